@@ -1,0 +1,106 @@
+// The scale-factor rule of the integer families: the exact result v times
+// 2^-sf, rounded to nearest with ties to even, then saturated to the
+// destination type.  Six cases by sf, one kernel shape per case:
+//
+//   sf = 0        unscaled      v, saturated
+//   sf = 1        halving       (v + ((v >> 1) & 1)) >> 1, saturated
+//   2 <= sf <= U  right shift   (v + 2^(sf-1) - 1 + ((v >> sf) & 1)) >> sf, saturated
+//   sf > U        zero fill     0 (the wrapper calls Zero)
+//   L <= sf <= -1 left shift    v * 2^-sf, saturated
+//   sf < L        saturation    0, hi or lo by the sign of v
+//
+// U and L are per family and operation: U is the largest sf at which a nonzero
+// result is still possible, L the most negative sf at which a nonzero v can
+// still escape saturation, so both outer cases give exactly what the rule gives.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace nuxs::sfs {
+
+enum class Case { Unscaled, Half, Right, Zero, Left, Saturate };
+
+// The case of sf for limits U (>= 1) and L (<= -1).  Never negates sf outside
+// [L, -1], so INT_MIN and INT_MAX need no care.
+constexpr Case classify(int sf, int U, int L) {
+    if (sf == 0) return Case::Unscaled;
+    if (sf > 0) {
+        if (sf > U) return Case::Zero;
+        return sf == 1 ? Case::Half : Case::Right;
+    }
+    return sf < L ? Case::Saturate : Case::Left;
+}
+
+// Destination ranges.
+template <class T> constexpr std::int64_t lo() { return std::numeric_limits<T>::min(); }
+template <class T> constexpr std::int64_t hi() { return std::numeric_limits<T>::max(); }
+
+// Clamps v to the range of T.
+template <class T, class I>
+constexpr T saturate(I v) {
+    static_assert(std::is_integral_v<I> && std::is_signed_v<I>);
+    if constexpr (sizeof(I) > sizeof(T) || (sizeof(I) == sizeof(T) && std::is_unsigned_v<T>)) {
+        if (v < I(lo<T>())) return T(lo<T>());
+        if (v > I(hi<T>())) return T(hi<T>());
+    } else if constexpr (std::is_unsigned_v<T>) {
+        if (v < 0) return T(0);
+    }
+    return T(v);
+}
+
+// Round v * 2^-sf to nearest, ties to even, for sf >= 1.  I must hold
+// v + 2^(sf-1); shifts of negative values are arithmetic (floor).
+template <class I>
+constexpr I roundShift(I v, int sf) {
+    using U = std::make_unsigned_t<I>;
+    const I q = v >> sf;
+    const I bias = I((U(1) << (sf - 1)) - 1);
+    return I((v + bias + (q & 1)) >> sf);
+}
+
+// The whole rule for one value: any sf, any signed intermediate I holding v.
+// The left shift is formed in 64 bits (plus a range test), so it never
+// overflows whatever sf is.
+template <class T, class I>
+constexpr T scale(I v, int sf) {
+    if (sf == 0) return saturate<T>(v);
+    if (sf > 0) {
+        if (sf >= int(sizeof(I) * 8)) return T(0);  // |v| <= 2^(bits-1) rounds to 0 (ties to even)
+        return saturate<T>(roundShift<I>(v, sf));
+    }
+    if (v == 0) return T(0);
+    const int k = sf < -62 ? 62 : -sf;  // beyond 62 places every nonzero value saturates
+    const std::int64_t w = std::int64_t(v);
+    const std::int64_t limit = std::int64_t(1) << (62 - (k > 62 ? 62 : k));
+    if (k >= 62 || w >= limit || w <= -limit) return w > 0 ? T(hi<T>()) : T(lo<T>());
+    return saturate<T>(std::int64_t(std::uint64_t(w) << k));
+}
+
+// ---- 32-bit lanes --------------------------------------------------------------
+// Per-lane round shift of signed 32-bit lanes by count (in the low quadword
+// of `count`), bias = 2^(sf-1) - 1 in every lane.  The caller guarantees that
+// v + bias + 1 fits 32 bits.
+inline __m128i roundShift32(__m128i v, __m128i count, __m128i bias) {
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i parity = _mm_and_si128(_mm_sra_epi32(v, count), one);
+    return _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(v, bias), parity), count);
+}
+// The halving case of signed 32-bit lanes.
+inline __m128i roundHalf32(__m128i v) {
+    const __m128i parity = _mm_and_si128(_mm_srai_epi32(v, 1), _mm_set1_epi32(1));
+    return _mm_srai_epi32(_mm_add_epi32(v, parity), 1);
+}
+
+// Shift count and bias registers for the right-shift case.
+struct RightShift {
+    __m128i count;
+    __m128i bias;
+    explicit RightShift(int sf)
+        : count(_mm_cvtsi32_si128(sf)), bias(_mm_set1_epi32(int((1u << (sf - 1)) - 1))) {}
+};
+
+}  // namespace nuxs::sfs

@@ -1,0 +1,462 @@
+/*
+ * nuxs - signal-processing primitives for x86 with SSE2/SSE3.
+ *
+ * One C interface (C99 and C++): plain functions over caller vectors, scalars and
+ * records created by the library.  Every function that can fail returns a
+ * NuxStatus: 0 is success, negative values are errors (nothing useful was done;
+ * a failed argument check writes nothing), positive values are warnings (the
+ * operation completed; see the status texts).
+ *
+ * Conventions shared by all families:
+ *  - A vector is a pointer and a length `len` (signed 32-bit count of elements;
+ *    complex elements count once).  A length below 1 is -6 (nuxStsSizeErr).
+ *  - Pointers are checked first, in argument order (-8, nuxStsNullPtrErr), then
+ *    lengths, then the family's own parameters; transform operations check the
+ *    context and its id word (-17) before the data pointers.
+ *  - `_I` forms work in place; a destination that coincides exactly with a
+ *    source gives the in-place result; partial overlap is outside the contract
+ *    unless a family says otherwise.
+ *  - `_Sfs` forms multiply the exact integer result by 2^-scaleFactor, round
+ *    (to nearest, ties to even, unless the family says otherwise) and saturate
+ *    to the destination type.  No scale factor is an error.
+ *  - Complex elements are stored real part first.
+ *  - All memory the library allocates comes from nuxsMalloc_* / nuxsFree;
+ *    blocks are aligned to 32 bytes.
+ */
+#ifndef NUXS_H
+#define NUXS_H
+
+#if defined(__GNUC__) || defined(__clang__)
+#  define NUXS_API __attribute__((visibility("default")))
+#else
+#  define NUXS_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ======================================================================== */
+/* Element types                                                            */
+/* ======================================================================== */
+
+typedef unsigned char      Nux8u;
+typedef signed char        Nux8s;
+typedef unsigned short     Nux16u;
+typedef short              Nux16s;
+typedef unsigned int       Nux32u;
+typedef int                Nux32s;
+typedef float              Nux32f;
+typedef long long          Nux64s;
+typedef unsigned long long Nux64u;
+typedef double             Nux64f;
+/* IEEE 754 binary16, stored as its 16-bit pattern. */
+typedef unsigned short     Nux16f;
+
+typedef struct { Nux8s  re; Nux8s  im; } Nux8sc;
+typedef struct { Nux16s re; Nux16s im; } Nux16sc;
+typedef struct { Nux32s re; Nux32s im; } Nux32sc;
+typedef struct { Nux64s re; Nux64s im; } Nux64sc;
+typedef struct { Nux32f re; Nux32f im; } Nux32fc;
+typedef struct { Nux64f re; Nux64f im; } Nux64fc;
+
+/* ======================================================================== */
+/* Status codes                                                             */
+/* ======================================================================== */
+
+typedef int NuxStatus;
+
+enum {
+    nuxStsNotSupportedModeErr = -9999,
+    nuxStsCpuNotSupportedErr = -9998,
+    nuxStsEphemeralKeyErr = -178,
+    nuxStsMessageDigestErr = -177,
+    nuxStsShareKeyErr = -176,
+    nuxStsPublicKeyErr = -175,
+    nuxStsPrivateKeyErr = -174,
+    nuxStsPointOutOfECErr = -173,
+    nuxStsECCInvalidFlagErr = -172,
+    nuxStsMP3FrameHeaderErr = -171,
+    nuxStsMP3SideInfoErr = -170,
+    nuxStsBlockStepErr = -169,
+    nuxStsMBStepErr = -168,
+    nuxStsAacPrgNumErr = -167,
+    nuxStsAacSectCbErr = -166,
+    nuxStsAacSfValErr = -164,
+    nuxStsAacCoefValErr = -163,
+    nuxStsAacMaxSfbErr = -162,
+    nuxStsAacPredSfbErr = -161,
+    nuxStsAacPlsDataErr = -160,
+    nuxStsAacGainCtrErr = -159,
+    nuxStsAacSectErr = -158,
+    nuxStsAacTnsNumFiltErr = -157,
+    nuxStsAacTnsLenErr = -156,
+    nuxStsAacTnsOrderErr = -155,
+    nuxStsAacTnsCoefResErr = -154,
+    nuxStsAacTnsCoefErr = -153,
+    nuxStsAacTnsDirectErr = -152,
+    nuxStsAacTnsProfileErr = -151,
+    nuxStsAacErr = -150,
+    nuxStsAacBitOffsetErr = -149,
+    nuxStsAacAdtsSyncWordErr = -148,
+    nuxStsAacSmplRateIdxErr = -147,
+    nuxStsAacWinLenErr = -146,
+    nuxStsAacWinGrpErr = -145,
+    nuxStsAacWinSeqErr = -144,
+    nuxStsAacComWinErr = -143,
+    nuxStsAacStereoMaskErr = -142,
+    nuxStsAacChanErr = -141,
+    nuxStsAacMonoStereoErr = -140,
+    nuxStsAacStereoLayerErr = -139,
+    nuxStsAacMonoLayerErr = -138,
+    nuxStsAacScalableErr = -137,
+    nuxStsAacObjTypeErr = -136,
+    nuxStsAacWinShapeErr = -135,
+    nuxStsAacPcmModeErr = -134,
+    nuxStsVLCUsrTblHeaderErr = -133,
+    nuxStsVLCUsrTblUnsupportedFmtErr = -132,
+    nuxStsVLCUsrTblEscAlgTypeErr = -131,
+    nuxStsVLCUsrTblEscCodeLengthErr = -130,
+    nuxStsVLCUsrTblCodeLengthErr = -129,
+    nuxStsVLCInternalTblErr = -128,
+    nuxStsVLCInputDataErr = -127,
+    nuxStsVLCAACEscCodeLengthErr = -126,
+    nuxStsNoiseRangeErr = -125,
+    nuxStsUnderRunErr = -124,
+    nuxStsPaddingErr = -123,
+    nuxStsCFBSizeErr = -122,
+    nuxStsPaddingSchemeErr = -121,
+    nuxStsInvalidCryptoKeyErr = -120,
+    nuxStsLengthErr = -119,
+    nuxStsBadModulusErr = -118,
+    nuxStsLPCCalcErr = -117,
+    nuxStsRCCalcErr = -116,
+    nuxStsIncorrectLSPErr = -115,
+    nuxStsNoRootFoundErr = -114,
+    nuxStsJPEG2KBadPassNumber = -113,
+    nuxStsJPEG2KDamagedCodeBlock = -112,
+    nuxStsH263CBPYCodeErr = -111,
+    nuxStsH263MCBPCInterCodeErr = -110,
+    nuxStsH263MCBPCIntraCodeErr = -109,
+    nuxStsNotEvenStepErr = -108,
+    nuxStsHistoNofLevelsErr = -107,
+    nuxStsLUTNofLevelsErr = -106,
+    nuxStsMP4BitOffsetErr = -105,
+    nuxStsMP4QPErr = -104,
+    nuxStsMP4BlockIdxErr = -103,
+    nuxStsMP4BlockTypeErr = -102,
+    nuxStsMP4MVCodeErr = -101,
+    nuxStsMP4VLCCodeErr = -100,
+    nuxStsMP4DCCodeErr = -99,
+    nuxStsMP4FcodeErr = -98,
+    nuxStsMP4AlignErr = -97,
+    nuxStsMP4TempDiffErr = -96,
+    nuxStsMP4BlockSizeErr = -95,
+    nuxStsMP4ZeroBABErr = -94,
+    nuxStsMP4PredDirErr = -93,
+    nuxStsMP4BitsPerPixelErr = -92,
+    nuxStsMP4VideoCompModeErr = -91,
+    nuxStsMP4LinearModeErr = -90,
+    nuxStsH263PredModeErr = -83,
+    nuxStsH263BlockStepErr = -82,
+    nuxStsH263MBStepErr = -81,
+    nuxStsH263FrameWidthErr = -80,
+    nuxStsH263FrameHeightErr = -79,
+    nuxStsH263ExpandPelsErr = -78,
+    nuxStsH263PlaneStepErr = -77,
+    nuxStsH263QuantErr = -76,
+    nuxStsH263MVCodeErr = -75,
+    nuxStsH263VLCCodeErr = -74,
+    nuxStsH263DCCodeErr = -73,
+    nuxStsH263ZigzagLenErr = -72,
+    nuxStsFBankFreqErr = -71,
+    nuxStsFBankFlagErr = -70,
+    nuxStsFBankErr = -69,
+    nuxStsNegOccErr = -67,
+    nuxStsCdbkFlagErr = -66,
+    nuxStsSVDCnvgErr = -65,
+    nuxStsJPEGHuffTableErr = -64,
+    nuxStsJPEGDCTRangeErr = -63,
+    nuxStsJPEGOutOfBufErr = -62,
+    nuxStsDrawTextErr = -61,
+    nuxStsChannelOrderErr = -60,
+    nuxStsZeroMaskValuesErr = -59,
+    nuxStsQuadErr = -58,
+    nuxStsRectErr = -57,
+    nuxStsCoeffErr = -56,
+    nuxStsNoiseValErr = -55,
+    nuxStsDitherLevelsErr = -54,
+    nuxStsNumChannelsErr = -53,
+    nuxStsCOIErr = -52,
+    nuxStsDivisorErr = -51,
+    nuxStsAlphaTypeErr = -50,
+    nuxStsGammaRangeErr = -49,
+    nuxStsGrayCoefSumErr = -48,
+    nuxStsChannelErr = -47,
+    nuxStsToneMagnErr = -46,
+    nuxStsToneFreqErr = -45,
+    nuxStsTonePhaseErr = -44,
+    nuxStsTrnglMagnErr = -43,
+    nuxStsTrnglFreqErr = -42,
+    nuxStsTrnglPhaseErr = -41,
+    nuxStsTrnglAsymErr = -40,
+    nuxStsHugeWinErr = -39,
+    nuxStsJaehneErr = -38,
+    nuxStsStrideErr = -37,
+    nuxStsEpsValErr = -36,
+    nuxStsWtOffsetErr = -35,
+    nuxStsAnchorErr = -34,
+    nuxStsMaskSizeErr = -33,
+    nuxStsShiftErr = -32,
+    nuxStsSampleFactorErr = -31,
+    nuxStsSamplePhaseErr = -30,
+    nuxStsFIRMRFactorErr = -29,
+    nuxStsFIRMRPhaseErr = -28,
+    nuxStsRelFreqErr = -27,
+    nuxStsFIRLenErr = -26,
+    nuxStsIIROrderErr = -25,
+    nuxStsDlyLineIndexErr = -24,
+    nuxStsResizeFactorErr = -23,
+    nuxStsInterpolationErr = -22,
+    nuxStsMirrorFlipErr = -21,
+    nuxStsMoment00ZeroErr = -20,
+    nuxStsThreshNegLevelErr = -19,
+    nuxStsThresholdErr = -18,
+    nuxStsContextMatchErr = -17,
+    nuxStsFftFlagErr = -16,
+    nuxStsFftOrderErr = -15,
+    nuxStsStepErr = -14,
+    nuxStsScaleRangeErr = -13,
+    nuxStsDataTypeErr = -12,
+    nuxStsOutOfRangeErr = -11,
+    nuxStsDivByZeroErr = -10,
+    nuxStsMemAllocErr = -9,
+    nuxStsNullPtrErr = -8,
+    nuxStsRangeErr = -7,
+    nuxStsSizeErr = -6,
+    nuxStsBadArgErr = -5,
+    nuxStsNoMemErr = -4,
+    nuxStsErr = -2,
+    nuxStsNoErr = 0,
+    nuxStsNoOperation = 1,
+    nuxStsMisalignedBuf = 2,
+    nuxStsSqrtNegArg = 3,
+    nuxStsInvZero = 4,
+    nuxStsEvenMedianMaskSize = 5,
+    nuxStsDivByZero = 6,
+    nuxStsLnZeroArg = 7,
+    nuxStsLnNegArg = 8,
+    nuxStsNanArg = 9,
+    nuxStsJPEGMarker = 10,
+    nuxStsResFloor = 11,
+    nuxStsOverflow = 12,
+    nuxStsLSFLow = 13,
+    nuxStsLSFHigh = 14,
+    nuxStsLSFLowAndHigh = 15,
+    nuxStsZeroOcc = 16,
+    nuxStsUnderflow = 17,
+    nuxStsSingularity = 18,
+    nuxStsDomain = 19,
+    nuxStsNonQuelCpu = 20,
+    nuxStsCpuMismatch = 21,
+    nuxStsNoNuxFunctionFound = 22,
+    nuxStsDllNotFoundBestUsed = 23,
+    nuxStsNoOperationInDll = 24,
+    nuxStsInsufficientEntropy = 25,
+    nuxStsOvermuchStrings = 26,
+    nuxStsOverlongString = 27,
+    nuxStsAffineQuadChanged = 28,
+    nuxStsOk = 0
+};
+
+/* Processor codes returned by nuxGetCpuType. */
+typedef enum {
+    nuxCpuUnknown       = 0,
+    nuxCpuFam5          = 1,  /* family 5 */
+    nuxCpuFam5MMX       = 2,  /* family 5 with MMX */
+    nuxCpuFam6          = 3,  /* family 6 */
+    nuxCpuFam6MMX       = 4,  /* family 6 with MMX */
+    nuxCpuFam6SSE       = 5,  /* family 6 with SSE */
+    nuxCpuFam15SSE2     = 6,  /* family 15 with SSE2 */
+    nuxCpuFam15SSE2HT   = 7,  /* family 15 with SSE2 and multi-threading */
+    nuxCpuFam15SSE3     = 8,  /* family 15 with SSE2 and SSE3 */
+    nuxCpuFam6SSE2      = 9,  /* family 6 with SSE2 */
+    nuxCpuFam7          = 16, /* family 7 */
+    nuxCpuFam15NoSSE2   = 17  /* family 15 without SSE2 */
+} NuxCpuType;
+
+/* The version record returned by nuxsGetLibVersion. */
+typedef struct {
+    int         major;       /* 4 */
+    int         minor;       /* 0 */
+    int         majorBuild;  /* 19 */
+    int         build;       /* 77 */
+    char        targetCpu[4];
+    const char* Name;
+    const char* Version;
+    const char* BuildDate;
+} NuxLibraryVersion;
+
+/* ======================================================================== */
+/* 1. Library frame                                                         */
+/* ======================================================================== */
+
+/* Text of a status code; "Unknown Status Code" for values without an entry.
+ * Never NULL; the text belongs to the library. */
+NUXS_API const char* nuxGetStatusString(NuxStatus status);
+
+/* Processor classification by vendor, family and features (0: unknown). */
+NUXS_API int nuxGetCpuType(void);
+/* The time-stamp counter (not serialised). */
+NUXS_API Nux64u nuxGetCpuClocks(void);
+/* Accepted for compatibility: they change nothing and return -9998. */
+NUXS_API NuxStatus nuxSetFlushToZero(int value, Nux32u mask);
+NUXS_API NuxStatus nuxSetDenormAreZeros(int value);
+
+/* Constant version record; the same pointer on every call. */
+NUXS_API const NuxLibraryVersion* nuxsGetLibVersion(void);
+
+/* Allocator: blocks aligned to 32 bytes with room for len elements; NULL for
+ * len < 1, for a byte count that does not fit, or when no memory is left.
+ * nuxsFree accepts NULL and any block from nuxsMalloc_*. */
+NUXS_API Nux8u*   nuxsMalloc_8u(int len);
+NUXS_API Nux8s*   nuxsMalloc_8s(int len);
+NUXS_API Nux16u*  nuxsMalloc_16u(int len);
+NUXS_API Nux16s*  nuxsMalloc_16s(int len);
+NUXS_API Nux8sc*  nuxsMalloc_8sc(int len);
+NUXS_API Nux32u*  nuxsMalloc_32u(int len);
+NUXS_API Nux32s*  nuxsMalloc_32s(int len);
+NUXS_API Nux32f*  nuxsMalloc_32f(int len);
+NUXS_API Nux16sc* nuxsMalloc_16sc(int len);
+NUXS_API Nux64s*  nuxsMalloc_64s(int len);
+NUXS_API Nux64f*  nuxsMalloc_64f(int len);
+NUXS_API Nux32sc* nuxsMalloc_32sc(int len);
+NUXS_API Nux32fc* nuxsMalloc_32fc(int len);
+NUXS_API Nux64sc* nuxsMalloc_64sc(int len);
+NUXS_API Nux64fc* nuxsMalloc_64fc(int len);
+NUXS_API void     nuxsFree(void* ptr);
+
+/* Copy (no overlap, except that a destination below an overlapping source is
+ * copied correctly), Move (any overlap), Set (bit pattern of val), Zero.
+ * -8 for a NULL pointer, then -6 for len < 1. */
+NUXS_API NuxStatus nuxsCopy_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsCopy_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsCopy_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsCopy_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsCopy_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsCopy_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsCopy_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+
+NUXS_API NuxStatus nuxsMove_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsMove_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsMove_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMove_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsMove_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMove_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsMove_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+
+NUXS_API NuxStatus nuxsZero_8u(Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsZero_16s(Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsZero_32f(Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsZero_16sc(Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsZero_64f(Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsZero_32fc(Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsZero_64fc(Nux64fc* pDst, int len);
+
+NUXS_API NuxStatus nuxsSet_8u(Nux8u val, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsSet_16s(Nux16s val, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsSet_32s(Nux32s val, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsSet_32f(Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSet_16sc(Nux16sc val, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsSet_64s(Nux64s val, Nux64s* pDst, int len);
+NUXS_API NuxStatus nuxsSet_64f(Nux64f val, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSet_32fc(Nux32fc val, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsSet_32sc(Nux32sc val, Nux32sc* pDst, int len);
+NUXS_API NuxStatus nuxsSet_64sc(Nux64sc val, Nux64sc* pDst, int len);
+NUXS_API NuxStatus nuxsSet_64fc(Nux64fc val, Nux64fc* pDst, int len);
+
+/* ======================================================================== */
+/* 2. Vector arithmetic                                                     */
+/* ======================================================================== */
+
+/* ---- Integer add, subtract and multiply with scale factors ---- */
+/* end: integer add, subtract and multiply */
+
+/* ---- Floating-point add, subtract, multiply, mixed types ---- */
+/* end: floating-point add, subtract, multiply */
+
+/* ---- Division, spectrum products ---- */
+/* end: division, spectrum products */
+
+/* ---- Integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts ---- */
+/* end: integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts */
+
+/* ======================================================================== */
+/* 3. Elementary functions                                                  */
+/* ======================================================================== */
+
+/* end: elementary functions */
+
+/* ======================================================================== */
+/* 4. Conversions and complex data                                          */
+/* ======================================================================== */
+
+/* ---- Conversions, conjugates, parts, flips, byte swaps, companding, join ---- */
+/* end: conversions */
+
+/* ---- Magnitude, phase, polar form, power spectrum, thresholds ---- */
+/* end: magnitude, phase, thresholds */
+
+/* ======================================================================== */
+/* 5. Statistics                                                            */
+/* ======================================================================== */
+
+/* end: statistics */
+
+/* ======================================================================== */
+/* 6. FFT                                                                   */
+/* ======================================================================== */
+
+/* ---- Single precision ---- */
+/* end: single-precision FFT */
+
+/* ---- 16-bit integer and double precision ---- */
+/* end: 16-bit and double-precision FFT */
+
+/* ======================================================================== */
+/* 7. FIR filters with floating-point taps                                  */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 8. IIR filters                                                           */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 9. Arbitrary-length transforms                                           */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 10. Windows and signal generators                                        */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 11. FIR direct forms, integer-tap and adaptive filters                   */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 12. Convolution and correlation                                          */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 13. Wavelet transforms                                                   */
+/* ======================================================================== */
+
+/* ======================================================================== */
+/* 14. Signal utilities                                                     */
+/* ======================================================================== */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NUXS_H */

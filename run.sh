@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The two commands of a newcomer:
+#   ./run.sh example   build the library (x86_64) and run the example programs
+#   ./run.sh test      build and test x86_64, i686 (-m32) and an x86_64 build
+#                      under AddressSanitizer + UndefinedBehaviorSanitizer
+# Build trees go to build/<target>.  NUXS_JOBS overrides the parallelism.
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=${NUXS_JOBS:-$(nproc)}
+
+configure() {  # name, extra cmake arguments...
+  local name=$1
+  shift
+  cmake -S . -B "build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+}
+
+build_and_test() {  # name
+  local name=$1
+  echo "== $name: build"
+  cmake --build "build/$name" -j "$jobs"
+  echo "== $name: test"
+  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure --timeout 900
+}
+
+case "${1:-}" in
+  example)
+    configure x86_64 -DNUXS_BUILD_TESTS=OFF -DNUXS_BUILD_BENCH=OFF
+    cmake --build build/x86_64 -j "$jobs"
+    for e in build/x86_64/examples/example_*; do
+      echo "== $(basename "$e")"
+      "$e"
+    done
+    ;;
+  test)
+    configure x86_64
+    build_and_test x86_64
+    configure i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686.cmake
+    build_and_test i686
+    configure sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUXS_SANITIZE=ON -DNUXS_BUILD_BENCH=OFF
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+    build_and_test sanitize
+    echo "== all targets passed"
+    ;;
+  *)
+    echo "usage: $0 example | test" >&2
+    exit 2
+    ;;
+esac
