@@ -405,6 +405,51 @@ NUXS_API NuxStatus nuxsSet_64fc(Nux64fc val, Nux64fc* pDst, int len);
 /* end: conversions */
 
 /* ---- Magnitude, phase, polar form, power spectrum, thresholds ---- */
+
+/* Magnitude |z| = sqrt(re^2 + im^2) of complex vectors, or of separate real
+ * and imaginary parts (pSrcRe, pSrcIm).  -8 for a NULL pointer (in argument
+ * order), then -6 for len < 1; no warnings.
+ *  - 32f results: single-precision estimate refined by one Newton step
+ *    (about 22 correct bits, not correctly rounded); 16-bit sources enter as
+ *    their exact sum of squares.
+ *  - 64f results: correctly rounded double square root of the rounded sum.
+ *  - _Sfs: round(|z| * 2^-scaleFactor) to nearest, ties to even, saturated
+ *    (32767, 2147483647).  Any scale factor is accepted. */
+NUXS_API NuxStatus nuxsMagnitude_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMagnitude_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMagnitude_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMagnitude_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMagnitude_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMagnitude_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMagnitude_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsMagnitude_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor);
+
+/* Squared magnitude (re^2 + im^2) * 2^-scaleFactor of 32sc data, formed in
+ * single precision and converted in the caller's rounding mode (to nearest
+ * by default), saturated to 2147483647.  The last len % 4 elements form the
+ * sum of squares exactly in the x87 unit before it is rounded.  Statuses as
+ * Magnitude. */
+NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor);
+
+/* Power spectrum re^2 + im^2.  Statuses as Magnitude.
+ *  - Float forms: the element's precision; the last len % 8 elements are
+ *    computed in the x87 unit at its current precision and rounded once, so
+ *    they may differ in the last bit from the same values earlier on.
+ *  - 16-bit to 32f: the exact integer sum rounded once to single precision.
+ *  - _Sfs: the exact sum times 2^-scaleFactor truncated toward zero,
+ *    limited to 32767. */
+NUXS_API NuxStatus nuxsPowerSpectr_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsPowerSpectr_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPowerSpectr_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPowerSpectr_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsPowerSpectr_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPowerSpectr_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsPowerSpectr_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
+                                           int scaleFactor);
+
 /* end: magnitude, phase, thresholds */
 
 /* ======================================================================== */

@@ -1,0 +1,188 @@
+// Magnitude, squared magnitude and power spectrum: argument checks, and the
+// scale factors whose results are known without running a kernel.
+//
+//   Magnitude    complex source: 32fc, 64fc, 16sc32f        split parts: 32f, 64f, 16s32f
+//                integer results: 16sc_Sfs, 16s_Sfs, 32sc_Sfs
+//   MagSquared   32sc32s_Sfs
+//   PowerSpectr  complex source: 64fc, 32fc, 16sc32f, 16sc_Sfs
+//                split parts:    64f, 32f, 16s32f, 16s_Sfs
+#include <cmath>
+#include <type_traits>
+
+#include "convert/kernels/cplx_access.h"
+#include "convert/kernels/magnitude_kernels.h"
+
+namespace {
+
+using namespace nuxs::cplx;
+
+template <class S, class D, void (*Kernel)(const S*, D*, int)>
+NuxStatus complexForm(const S* pSrc, D* pDst, int len) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Kernel(pSrc, pDst, len);
+    return nuxStsNoErr;
+}
+
+template <class S, class D, void (*Kernel)(const S*, const S*, D*, int)>
+NuxStatus splitForm(const S* pRe, const S* pIm, D* pDst, int len) {
+    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Kernel(pRe, pIm, pDst, len);
+    return nuxStsNoErr;
+}
+
+// 32767 for every element but (0, 0): a (re, im) pair is zero exactly when
+// its 32-bit lane is.
+inline __m128i saturateNonzero(__m128i pairs) {
+    return _mm_andnot_si128(_mm_cmpeq_epi32(pairs, _mm_setzero_si128()), _mm_set1_epi32(32767));
+}
+
+// The 16-bit magnitude at scale factor 16: round(|z| / 65536) is 1 exactly
+// when re^2 + im^2 > 2^30 (|z| = 32768 is a tie and rounds to 0); the sum of
+// (-32768, -32768), 2^31, reads negative and is above it too.
+inline __m128i magnitudeAt16(__m128i pairs) {
+    const __m128i x = sumSquares(pairs);
+    const __m128i above = _mm_or_si128(_mm_cmpgt_epi32(x, _mm_set1_epi32(1 << 30)), _mm_srai_epi32(x, 31));
+    return _mm_srli_epi32(above, 31);
+}
+
+template <class Src>
+void magnitude16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
+    const std::size_t n = std::size_t(len);
+    if (sf <= -15)
+        each4To16s(src, pDst, n, saturateNonzero);
+    else if (sf <= 15) {
+        if constexpr (std::is_same_v<Src, Inter16sc>)
+            ownsMagnitude_16sc_Sfs_krn(src.p, pDst, len, sf);
+        else
+            ownsMagnitude_16s_Sfs_krn(src.re, src.im, pDst, len, sf);
+    } else if (sf == 16)
+        each4To16s(src, pDst, n, magnitudeAt16);
+    else
+        ownsZero_8u(pDst, n * sizeof(Nux16s));
+}
+
+NuxStatus magnitude16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    magnitude16Driver(Inter16sc{pSrc}, pDst, len, sf);
+    return nuxStsNoErr;
+}
+
+NuxStatus magnitude16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
+    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    magnitude16Driver(Split16s{pRe, pIm}, pDst, len, sf);
+    return nuxStsNoErr;
+}
+
+NuxStatus magnitude32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    if (sf <= -31) {
+        for (int i = 0; i < len; ++i) pDst[i] = (pSrc[i].re | pSrc[i].im) != 0 ? 2147483647 : 0;
+    } else if (sf <= 32) {
+        ownsMagnitude_32sc_Sfs_krn(pSrc, pDst, len, sf);
+    } else {
+        nuxsSet_32s(0, pDst, len);
+    }
+    return nuxStsNoErr;
+}
+
+NuxStatus magSquared32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    // 2^-sf rounded to single precision: exact from -127 to 149, 0 above,
+    // +Inf below.
+    ownsMagSquared_32sc32s_Sfs(pSrc, pDst, len, float(std::pow(2.0, -double(sf))));
+    return nuxStsNoErr;
+}
+
+template <class Src>
+void power16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
+    if (sf <= -15)
+        each4To16s(src, pDst, std::size_t(len), saturateNonzero);
+    else if constexpr (std::is_same_v<Src, Inter16sc>)
+        ownsPowerSpectr_16sc_Sfs(src.p, pDst, len, sf);
+    else
+        ownsPowerSpectr_16s_Sfs(src.re, src.im, pDst, len, sf);
+}
+
+NuxStatus power16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    power16Driver(Inter16sc{pSrc}, pDst, len, sf);
+    return nuxStsNoErr;
+}
+
+NuxStatus power16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
+    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    power16Driver(Split16s{pRe, pIm}, pDst, len, sf);
+    return nuxStsNoErr;
+}
+
+}  // namespace
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsMagnitude_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
+    return complexForm<Nux32fc, Nux32f, ownsMagnitude_32fc>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsMagnitude_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
+    return complexForm<Nux64fc, Nux64f, ownsMagnitude_64fc>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsMagnitude_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
+    return complexForm<Nux16sc, Nux32f, ownsMagnitude_16sc32f>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsMagnitude_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
+    return splitForm<Nux32f, Nux32f, ownsMagnitude_32f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsMagnitude_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
+    return splitForm<Nux64f, Nux64f, ownsMagnitude_64f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsMagnitude_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
+    return splitForm<Nux16s, Nux32f, ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
+    return magnitude16sc(pSrc, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsMagnitude_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
+                                         int scaleFactor) {
+    return magnitude16s(pSrcRe, pSrcIm, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsMagnitude_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
+    return magnitude32sc(pSrc, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
+    return magSquared32sc(pSrc, pDst, len, scaleFactor);
+}
+
+NUXS_API NuxStatus nuxsPowerSpectr_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
+    return complexForm<Nux64fc, Nux64f, ownsPowerSpectr_64fc>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
+    return complexForm<Nux32fc, Nux32f, ownsPowerSpectr_32fc>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
+    return complexForm<Nux16sc, Nux32f, ownsPowerSpectr_16sc32f>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
+    return splitForm<Nux64f, Nux64f, ownsPowerSpectr_64f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
+    return splitForm<Nux32f, Nux32f, ownsPowerSpectr_32f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
+    return splitForm<Nux16s, Nux32f, ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
+    return power16sc(pSrc, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsPowerSpectr_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
+                                           int scaleFactor) {
+    return power16s(pSrcRe, pSrcIm, pDst, len, scaleFactor);
+}
+
+}  // extern "C"
