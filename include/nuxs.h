@@ -402,6 +402,58 @@ NUXS_API NuxStatus nuxsSet_64fc(Nux64fc val, Nux64fc* pDst, int len);
 /* ======================================================================== */
 
 /* ---- Conversions, conjugates, parts, flips, byte swaps, companding, join ---- */
+
+/* Type conversions.  (pSrc, pDst, len): -8 for a NULL pointer, then -6 for
+ * len < 1, else 0; a failed call writes nothing.  Source and destination must
+ * not overlap (nuxsConvert_32s32f_Sfs also converts in place).
+ *
+ * Exact conversions: 8s, 8u, 16s, 16u to 32f; 32s and 32f to 64f; 8s to 16s
+ * and 16s to 32s by sign extension.  32s to 32f rounds by the caller's MXCSR
+ * mode.  64f to 32f first limits the value to +-3.402823466e38 (a NaN gives
+ * the upper limit, +-Inf the limit of its sign), then rounds by the caller's
+ * mode.  32s to 16s saturates.
+ *
+ * Integer to float with scaleFactor: src * 2^-scaleFactor, with scaleFactor 0
+ * meaning no multiplication and others limited to [-112, 126] (16s32f),
+ * [-1008, 1022] (16s64f), [-96, 126] (32s32f, which rounds the integer by the
+ * caller's mode first) and [-992, 1022] (32s64f), so every product is exact
+ * and finite.  nuxsConvert_32s16s_Sfs: positive scaleFactor (at most 31)
+ * divides, rounding to nearest with ties to even; negative (at least -15)
+ * multiplies; both saturate.
+ *
+ * Float to integer (rndMode, scaleFactor): y = src * 2^-scaleFactor (any
+ * scaleFactor: a zero stays zero, an infinity keeps its sign), then rounded
+ * toward zero when rndMode is 0 and to nearest with ties to even for every
+ * other rndMode, whatever the caller's MXCSR, and saturated.  +Inf gives the
+ * largest value and -Inf the smallest; a NaN gives 127 (8s), 255 (8u), 32767
+ * (16s), 0 (16u), 2147483647 (64f32s), and 2147483647 or -2147483648 by its
+ * sign bit (32f32s).  A value is limited before it is rounded, so 65535.0 at
+ * scaleFactor 1 gives 32767 for 16s.  The caller's rounding field, masks and
+ * flush-to-zero come back unchanged; when nearest was forced or a NaN or an
+ * out-of-range value raised the invalid flag, the caller's MXCSR is reloaded
+ * with denormals-are-zero cleared. */
+NUXS_API NuxStatus nuxsConvert_8s32f(const Nux8s* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_8u32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_16s32f(const Nux16s* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_16u32f(const Nux16u* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_32s64f(const Nux32s* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_32s32f(const Nux32s* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_64f32f(const Nux64f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_8s16s(const Nux8s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_16s32s(const Nux16s* pSrc, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f8s_Sfs(const Nux32f* pSrc, Nux8s* pDst, int len, int rndMode, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f8u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int rndMode, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f16s_Sfs(const Nux32f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f16u_Sfs(const Nux32f* pSrc, Nux16u* pDst, int len, int rndMode, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f32s_Sfs(const Nux32f* pSrc, Nux32s* pDst, int len, int rndMode, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_64f32s_Sfs(const Nux64f* pSrc, Nux32s* pDst, int len, int rndMode, int scaleFactor);
 /* end: conversions */
 
 /* ---- Magnitude, phase, polar form, power spectrum, thresholds ---- */

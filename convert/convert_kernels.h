@@ -1,0 +1,67 @@
+// Conversion kernels of the conversions family, for the exported wrappers and
+// for the few families of other subsystems that call them directly (the
+// median filter reaches ownsConvert_32s64f and ownsConvert_64f32s_Sfs).
+//
+// Every kernel takes (source, destination, len) with len >= 1 and sources
+// that do not overlap the destination, checks nothing and cannot fail.
+// Kernels that round to an integer state how they treat the MXCSR.
+#pragma once
+
+#include "core/own.h"
+
+extern "C++" {
+
+// ---- integers to floating point (exact unless stated) -----------------------
+void ownsConvert_8s32f(const Nux8s* pSrc, Nux32f* pDst, int len);
+void ownsConvert_8u32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+void ownsConvert_16s32f(const Nux16s* pSrc, Nux32f* pDst, int len);
+void ownsConvert_16u32f(const Nux16u* pSrc, Nux32f* pDst, int len);
+// Rounded under the caller's MXCSR rounding mode; the MXCSR is not touched.
+void ownsConvert_32s32f(const Nux32s* pSrc, Nux32f* pDst, int len);
+void ownsConvert_32s64f(const Nux32s* pSrc, Nux64f* pDst, int len);
+// float(src) (rounded under the caller's MXCSR) times *pFactor.
+void ownsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, const Nux32f* pFactor);
+void ownsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, const Nux64f* pFactor);
+void ownsConvert_16s32f_NoSfs(const Nux16s* pSrc, Nux32f* pDst, int len);
+// dst = src * *pFactor (an exact power of two chosen so that every product is exact).
+void ownsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int len, const Nux32f* pFactor);
+void ownsConvert_16s64f(const Nux16s* pSrc, Nux64f* pDst, int len);
+void ownsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, const Nux64f* pFactor);
+
+// ---- between the floating-point types ------------------------------------------
+void ownsConvert_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len);
+// Limited to +-3.402823466e38 (a NaN gives the upper limit), then rounded
+// under the caller's MXCSR rounding mode.
+void ownsConvert_64f32f(const Nux64f* pSrc, Nux32f* pDst, int len);
+
+// ---- floating point to integers with rounding mode and scale factor ------------
+// y = src * 2^-scaleFactor, limited (min with the upper bound, which also
+// replaces a NaN; max with 0 for 16u), converted to a 32-bit integer (rndMode
+// 0: toward zero; any other value: nearest, ties to even) and saturated.
+// The scaling never turns a zero into a NaN or an overflow into the wrong sign:
+// a result is the saturated exact value whenever the source is finite.
+// MXCSR: for rndMode != 0 with a rounding field other than nearest, the call
+// runs with the field and denormals-are-zero cleared; on return, when the
+// rounding field or the invalid-operation flag differs from the caller's, the
+// caller's MXCSR is reloaded with denormals-are-zero cleared.
+void ownsConvert_32f8s_Sfs(const Nux32f* pSrc, Nux8s* pDst, int len, int rndMode, int scaleFactor);
+void ownsConvert_32f8u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int rndMode, int scaleFactor);
+void ownsConvert_32f16s_Sfs(const Nux32f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor);
+void ownsConvert_32f16u_Sfs(const Nux32f* pSrc, Nux16u* pDst, int len, int rndMode, int scaleFactor);
+// No limit: patterns above 0x4effffff (2^31 and up, +Inf, NaNs with the sign
+// clear) give 2147483647, everything below -2^31 gives -2147483648.
+void ownsConvert_32f32s_Sfs(const Nux32f* pSrc, Nux32s* pDst, int len, int rndMode, int scaleFactor);
+void ownsConvert_64f32s_Sfs(const Nux64f* pSrc, Nux32s* pDst, int len, int rndMode, int scaleFactor);
+
+// ---- integer widening and narrowing -----------------------------------------------
+void ownsConvert_8s16s(const Nux8s* pSrc, Nux16s* pDst, int len);
+void ownsConvert_16s32s(const Nux16s* pSrc, Nux32s* pDst, int len);
+// Saturated to [-32768, 32767].
+void ownsConvert_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len);
+void ownsConvert_32s16s_NoSfs(const Nux32s* pSrc, Nux16s* pDst, int len);
+// src / 2^shift rounded to nearest, ties to even, saturated (shift 1..31).
+void ownsConvert_32s16s_RSfs(const Nux32s* pSrc, Nux16s* pDst, int len, int shift);
+// src * 2^shift saturated (shift 1..15).
+void ownsConvert_32s16s_LSfs(const Nux32s* pSrc, Nux16s* pDst, int len, int shift);
+
+}  // extern "C++"

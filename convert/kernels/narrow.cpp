@@ -1,0 +1,115 @@
+// Integer widening (8s to 16s, 16s to 32s) and narrowing (32s to 16s, plain,
+// with a rounding right shift or a saturating left shift).  Pure integer
+// code: the MXCSR plays no part.
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "convert/convert_kernels.h"
+#include "convert/kernels/shape.h"
+
+namespace {
+
+using namespace nuxs::convert;
+using std::size_t;
+
+// Long conversions stream their blocks past the cache from this many
+// remaining elements on.
+constexpr size_t kStreamWiden = 43691;
+
+inline Nux16s sat16(std::int64_t v) { return Nux16s(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// floor(x / 2^n) rounded to nearest, ties to even, for n in 1..31: the
+// quotient of the arithmetic shift plus the carry of the dropped bits.  The
+// carry sum (dropped bits + 2^(n-1) - 1 + parity) stays below 2^32, so it is
+// formed unsigned and never overflows.
+inline std::int32_t roundShift(std::int32_t x, int n) {
+    const std::int32_t q = x >> n;
+    const std::uint32_t r = std::uint32_t(x) & ((std::uint32_t(1) << n) - 1);
+    const std::uint32_t carry = (r + ((std::uint32_t(1) << (n - 1)) - 1) + std::uint32_t(q & 1)) >> n;
+    return q + std::int32_t(carry);
+}
+
+struct RoundShift32 {
+    __m128i count, mask, bias, one;
+    explicit RoundShift32(int n)
+        : count(_mm_cvtsi32_si128(n)),
+          mask(_mm_set1_epi32(int((std::uint32_t(1) << n) - 1))),
+          bias(_mm_set1_epi32(int((std::uint32_t(1) << (n - 1)) - 1))),
+          one(_mm_set1_epi32(1)) {}
+    __m128i operator()(__m128i x) const {
+        const __m128i q = _mm_sra_epi32(x, count);
+        const __m128i r = _mm_and_si128(x, mask);
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(r, bias), _mm_and_si128(q, one));
+        return _mm_add_epi32(q, _mm_srl_epi32(sum, count));
+    }
+};
+
+// Sign extension of 16-bit lanes back to 32 bits.
+inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
+inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
+
+// 32s to 16s: narrowed(a, b) turns two blocks of 4 lanes into 8 results.
+template <class Scalar, class Narrow>
+void narrow(const Nux32s* s, Nux16s* d, size_t len, Scalar scalar, Narrow narrowed, size_t streamAbove) {
+    alignedLoop<8>(len, d, 2, [&](size_t i) { st(d + i, scalar(ld(s + i))); },
+        [&](auto tag, size_t i) {
+            constexpr Store S = decltype(tag)::value;
+            put<S>(d + i, narrowed(loadu(s + i), loadu(s + i + 4)));
+        },
+        streamAbove);
+}
+
+}  // namespace
+
+void ownsConvert_8s16s(const Nux8s* s, Nux16s* d, int len) {
+    alignedLoop<16>(size_t(len), d, 2, [&](size_t i) { st(d + i, Nux16s(s[i])); },
+        [&](auto tag, size_t i) {
+            constexpr Store S = decltype(tag)::value;
+            const __m128i v = loadu(s + i);
+            put<S>(d + i, _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8));
+            put<S>(d + i + 8, _mm_srai_epi16(_mm_unpackhi_epi8(v, v), 8));
+        });
+}
+
+void ownsConvert_16s32s(const Nux16s* s, Nux32s* d, int len) {
+    alignedLoop<16>(size_t(len), d, 4, [&](size_t i) { st(d + i, Nux32s(ld(s + i))); },
+        [&](auto tag, size_t i) {
+            constexpr Store S = decltype(tag)::value;
+            const __m128i a = loadu(s + i), b = loadu(s + i + 8);
+            put<S>(d + i, lo16to32s(a));
+            put<S>(d + i + 4, hi16to32s(a));
+            put<S>(d + i + 8, lo16to32s(b));
+            put<S>(d + i + 12, hi16to32s(b));
+        },
+        kStreamWiden);
+}
+
+void ownsConvert_32s16s(const Nux32s* s, Nux16s* d, int len) {
+    // Streaming pays only when the loads are aligned as well.
+    const std::uintptr_t headBytes = (16 - (std::uintptr_t(d) & 15)) & 15;
+    const bool srcAlignedAfterHead = ((std::uintptr_t(s) + 2 * headBytes) & 15) == 0;
+    narrow(s, d, size_t(len), [](Nux32s v) { return sat16(v); },
+           [](__m128i a, __m128i b) { return _mm_packs_epi32(a, b); },
+           srcAlignedAfterHead ? kStreamWiden : SIZE_MAX);
+}
+
+void ownsConvert_32s16s_NoSfs(const Nux32s* s, Nux16s* d, int len) { ownsConvert_32s16s(s, d, len); }
+
+void ownsConvert_32s16s_RSfs(const Nux32s* s, Nux16s* d, int len, int shift) {
+    const RoundShift32 rs(shift);
+    narrow(s, d, size_t(len), [shift](Nux32s v) { return sat16(roundShift(v, shift)); },
+           [&rs](__m128i a, __m128i b) { return _mm_packs_epi32(rs(a), rs(b)); }, SIZE_MAX);
+}
+
+void ownsConvert_32s16s_LSfs(const Nux32s* s, Nux16s* d, int len, int shift) {
+    // Saturating first keeps the shifted magnitude within 2^30.
+    const __m128i count = _mm_cvtsi32_si128(shift);
+    narrow(s, d, size_t(len),
+           [shift](Nux32s v) { return sat16(std::int64_t(sat16(v)) * (std::int64_t(1) << shift)); },
+           [count](__m128i a, __m128i b) {
+               const __m128i p = _mm_packs_epi32(a, b);
+               return _mm_packs_epi32(_mm_sll_epi32(lo16to32s(p), count), _mm_sll_epi32(hi16to32s(p), count));
+           },
+           SIZE_MAX);
+}

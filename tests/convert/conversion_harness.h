@@ -1,0 +1,102 @@
+// The shape "one source vector to one destination vector" of the conversion
+// tests: every length across the kernels' thresholds, every element offset of
+// source and destination from a 32-byte boundary plus an offset that is not a
+// multiple of the element size, guard bytes around both vectors, and a
+// bit-exact comparison of every element with an independent reference.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/guarded.h"
+#include "support/sweep.h"
+
+namespace nuxs::test {
+
+// Byte offsets of a vector of elements of `size` bytes: 0..3 elements, and one
+// byte for elements wider than a byte.
+inline std::vector<std::size_t> byteOffsets(std::size_t size) {
+    std::vector<std::size_t> v = {0, size, 2 * size, 3 * size};
+    if (size > 1) v.push_back(1);
+    return v;
+}
+
+template <class T>
+T readAt(const unsigned char* p, std::size_t i) {
+    T v;
+    std::memcpy(&v, p + i * sizeof(T), sizeof(T));
+    return v;
+}
+
+template <class T>
+std::string bitsOf(const T& v) {
+    std::string s;
+    const auto* p = reinterpret_cast<const unsigned char*>(&v);
+    static const char* hex = "0123456789abcdef";
+    for (std::size_t i = sizeof(T); i-- > 0;) {
+        s += hex[p[i] >> 4];
+        s += hex[p[i] & 15];
+    }
+    return "0x" + s;
+}
+
+// call(const S* src, D* dst, int len) must return 0 and give ref(src[i]) in
+// every dst[i] (same bits).  The pool is laid cyclically over the source, from
+// a different start for every length, so each value meets every position.
+// `elemsPerItem` is the number of S values per destination element (2 for a
+// complex source, for example), and ref then takes a pointer to them.
+template <class S, class D, class Call, class Ref>
+void sweepConversion(const char* name, const std::vector<S>& pool, Call call, Ref ref, const std::vector<int>& lengths,
+                     bool oddOffsets = true) {
+    std::size_t start = 0;
+    for (int len : lengths) {
+        const std::size_t n = std::size_t(len);
+        for (std::size_t so : byteOffsets(sizeof(S))) {
+            if (!oddOffsets && so % sizeof(S)) continue;
+            for (std::size_t dof : byteOffsets(sizeof(D))) {
+                if (!oddOffsets && dof % sizeof(D)) continue;
+                Guarded<unsigned char> src(n * sizeof(S), so);
+                Guarded<unsigned char> dst(n * sizeof(D), dof);
+                std::vector<S> in(n);
+                for (std::size_t i = 0; i < n; ++i) in[i] = pool[(start + i) % pool.size()];
+                std::memcpy(src.data(), in.data(), n * sizeof(S));
+                dst.fillPattern();
+                ASSERT_EQ(call(reinterpret_cast<const S*>(src.data()), reinterpret_cast<D*>(dst.data()), len), 0)
+                    << name << " len " << len;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const D got = readAt<D>(dst.data(), i);
+                    const D want = ref(in[i]);
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof(D)), 0)
+                        << name << " len " << len << " src+" << so << " dst+" << dof << " element " << i
+                        << ": source " << bitsOf(in[i]) << " gave " << bitsOf(got) << ", want " << bitsOf(want);
+                }
+                ASSERT_TRUE(dst.guardsIntact()) << name << " len " << len << " wrote outside the destination";
+                ASSERT_TRUE(src.guardsIntact()) << name << " len " << len;
+            }
+        }
+        start += 7;
+    }
+}
+
+// The checks every (pSrc, pDst, len, ...) function of the family makes, in
+// this order: NULL source or destination -8, then len < 1 -6; a failed call
+// writes nothing.
+template <class S, class D, class Call>
+void expectPointerAndLengthChecks(const char* name, Call call) {
+    S src[4] = {};
+    Guarded<D> dst(4);
+    dst.fillPattern();
+    EXPECT_EQ(call(nullptr, dst.data(), 4), -8) << name;
+    EXPECT_EQ(call(src, nullptr, 4), -8) << name;
+    EXPECT_EQ(call(nullptr, nullptr, 0), -8) << name;
+    EXPECT_EQ(call(src, dst.data(), 0), -6) << name;
+    EXPECT_EQ(call(src, dst.data(), -1), -6) << name;
+    EXPECT_EQ(call(src, dst.data(), INT32_MIN), -6) << name;
+    EXPECT_TRUE(dst.untouched()) << name << ": a failed call wrote";
+}
+
+}  // namespace nuxs::test
