@@ -508,6 +508,30 @@ NUXS_API NuxStatus nuxsPowerSpectr_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* p
 /* 5. Statistics                                                            */
 /* ======================================================================== */
 
+/* Shared by this section: pointers are checked first, in argument order (-8),
+ * then the length (-6 below 1, or below the minimum a family names); a failed
+ * check writes nothing.  Float reductions add and compare in fixed lane and
+ * block orders, some of which depend on the low bits of the source address;
+ * the same data at the same address always gives the same bits.
+ *
+ * NaN in extremes (Max, Min, MinMax, MinMaxIndx, MinIndx, MaxIndx and the
+ * infinity norms): a vector that holds a NaN has its first NaN, in index
+ * order, as the extreme (bits as stored; for norms its magnitude) and that
+ * element's position as the index.  This holds on every path and at every
+ * address; no other element decides anything then. */
+
+/* ---- Maximum and minimum ----
+ * Max, Min (pSrc, len, pRes): the largest or smallest element.  16s is exact.
+ * For 32f and 64f the comparison order depends on the source address and
+ * decides which zero comes back when the extreme is a zero of both signs. */
+NUXS_API NuxStatus nuxsMax_16s(const Nux16s* pSrc, int len, Nux16s* pMax);
+NUXS_API NuxStatus nuxsMax_32f(const Nux32f* pSrc, int len, Nux32f* pMax);
+NUXS_API NuxStatus nuxsMax_64f(const Nux64f* pSrc, int len, Nux64f* pMax);
+NUXS_API NuxStatus nuxsMin_16s(const Nux16s* pSrc, int len, Nux16s* pMin);
+NUXS_API NuxStatus nuxsMin_32f(const Nux32f* pSrc, int len, Nux32f* pMin);
+NUXS_API NuxStatus nuxsMin_64f(const Nux64f* pSrc, int len, Nux64f* pMin);
+/* end: maximum and minimum */
+
 /* end: statistics */
 
 /* ======================================================================== */

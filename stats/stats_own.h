@@ -1,0 +1,100 @@
+// Internal helpers of the statistics family: argument checks, the x87
+// rounding steps, ordered access to the MXCSR, the NaN policy of the
+// extremes, and the declarations of the kernels.
+#pragma once
+
+#include <emmintrin.h>
+#include <pmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/own.h"
+
+namespace nuxs::stats {
+
+// ---- argument checks: every pointer first (in argument order), then the length ----
+template <class... P>
+inline bool anyNull(const P*... p) {
+    return ((p == nullptr) || ...);
+}
+
+// -8 for a NULL pointer, then -6 for a length below minLen, else 0.
+template <class... P>
+inline NuxStatus check(int len, int minLen, const P*... p) {
+    if (anyNull(p...)) return nuxStsNullPtrErr;
+    if (len < minLen) return nuxStsSizeErr;
+    return nuxStsNoErr;
+}
+
+inline bool addrBit(const void* p, unsigned mask) { return (std::uintptr_t(p) & mask) != 0; }
+inline unsigned addrLow(const void* p, unsigned mask) { return unsigned(std::uintptr_t(p) & mask); }
+
+// Element access that does not assume the element's natural alignment: the
+// float forms accept any address (a 32f vector may start one byte past a
+// 4-byte boundary), so every scalar access goes through these.
+template <class T>
+inline T get(const T* p, std::ptrdiff_t i = 0) {
+    T v;
+    __builtin_memcpy(&v, p + i, sizeof(T));
+    return v;
+}
+template <class T>
+inline void put(T* p, const T& v) {
+    __builtin_memcpy(p, &v, sizeof(T));
+}
+
+// ---- x87 steps the compiler must not fold away ----------------------------------
+// The value rounded to float by an x87 store (the caller's x87 rounding control).
+inline float x87ToFloat(long double v) {
+    float r;
+    __asm__("fstps %0" : "=m"(r) : "t"(v) : "st");
+    return r;
+}
+
+// ---- ordered MXCSR access ----------------------------------------------------------
+// The compiler does not order floating-point arithmetic against _mm_getcsr;
+// these read and write the register inside volatile asm, which stays in
+// program order relative to the other volatile asm below.
+inline unsigned readMxcsr() {
+    unsigned v;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(v) : : "memory");
+    return v;
+}
+inline void writeMxcsr(unsigned v) { __asm__ __volatile__("ldmxcsr %0" : : "m"(v) : "memory"); }
+// Makes a value's computation happen before the next volatile asm.
+template <class T>
+inline void settle(T& v) {
+    __asm__ __volatile__("" : "+m"(v) : : "memory");
+}
+
+constexpr unsigned kMxcsrInvalid = 0x01;
+constexpr unsigned kMxcsrUnderflow = 0x10;
+
+// ---- NaN policy of the extremes ---------------------------------------------------
+// A vector that holds a NaN has that NaN as its extreme: the first one in index
+// order, with the bits it has in the vector, at its own position.  The SIMD
+// kernels only note that some NaN went by; this finds the first one.
+int firstNaN(const float* p, int len);
+int firstNaN(const double* p, int len);
+
+}  // namespace nuxs::stats
+
+// ---- kernels (lengths at least 1; callers have checked the arguments) --------------
+extern "C++" {
+
+// Sums of floating-point vectors.
+long double ownsSum_32f(const Nux32f* pSrc, int len, int hint);
+void ownsSum_32fc(const Nux32fc* pSrc, int len, double* pSum, int hint);
+double ownsSum_64f(const Nux64f* pSrc, int len);
+void ownsSum_64fc(const Nux64fc* pSrc, int len, Nux64fc* pSum);
+
+// Extremes (the NaN policy above is applied by the kernels).
+void ownsMax_16s(const Nux16s* pSrc, int len, Nux16s* pMax);
+void ownsMin_16s(const Nux16s* pSrc, int len, Nux16s* pMin);
+void ownsMax_32f(const Nux32f* pSrc, int len, Nux32f* pMax);
+void ownsMin_32f(const Nux32f* pSrc, int len, Nux32f* pMin);
+void ownsMax_64f(const Nux64f* pSrc, int len, Nux64f* pMax);
+void ownsMin_64f(const Nux64f* pSrc, int len, Nux64f* pMin);
+
+}  // extern "C++"

@@ -1,0 +1,115 @@
+// Support of the statistics tests: vectors at any byte offset with guard
+// bytes, the argument-check table, and small helpers on bits.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <nuxs.h>
+
+#include "support/guarded.h"
+#include "support/reference.h"
+#include "support/sweep.h"
+
+namespace nuxs::test::stats {
+
+// A vector `offset` bytes past a 32-byte boundary, guard bytes on both sides.
+// The float forms accept any address, so the offset need not be a multiple of
+// the element size; test code reads and writes it through memcpy.
+template <class T>
+class Vec {
+public:
+    Vec(std::size_t n, std::size_t offset) : g_(n * sizeof(T), offset), n_(n) {}
+    Vec(const std::vector<T>& v, std::size_t offset) : Vec(v.size(), offset) {
+        if (!v.empty()) std::memcpy(g_.data(), v.data(), v.size() * sizeof(T));
+    }
+    T* data() { return reinterpret_cast<T*>(g_.data()); }
+    std::uintptr_t addr() { return std::uintptr_t(g_.data()); }
+    std::size_t size() const { return n_; }
+    T get(std::size_t i) const {
+        T v;
+        std::memcpy(&v, g_.data() + i * sizeof(T), sizeof(T));
+        return v;
+    }
+    std::vector<T> vec() const {
+        std::vector<T> v(n_);
+        if (n_) std::memcpy(v.data(), g_.data(), n_ * sizeof(T));
+        return v;
+    }
+    void fillPattern() { g_.fillPattern(); }
+    bool untouched() const { return g_.untouched(); }
+    bool guardsIntact() { return g_.guardsIntact(); }
+
+private:
+    Guarded<unsigned char> g_;
+    std::size_t n_;
+};
+
+// Byte offsets from a 32-byte boundary: every element position within 32
+// bytes, and (withOdd) offsets that are not multiples of the element size.
+inline std::vector<std::size_t> offsetsOf(std::size_t elemBytes, bool withOdd) {
+    std::vector<std::size_t> v;
+    for (std::size_t o = 0; o < 32; o += elemBytes) v.push_back(o);
+    if (withOdd) {
+        v.push_back(1);
+        if (elemBytes > 2) v.push_back(elemBytes + 2);
+    }
+    return v;
+}
+
+template <class F>
+std::uint64_t bitsOf(F v) {
+    if constexpr (sizeof(F) == 4) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u;
+    } else {
+        std::uint64_t u;
+        std::memcpy(&u, &v, 8);
+        return u;
+    }
+}
+
+// A quiet NaN with a payload of its own (the payload tells NaNs apart).
+inline float nanf(std::uint32_t payload, bool negative = false) {
+    const std::uint32_t u = 0x7FC00000u | (payload & 0x3FFFFFu) | (negative ? 0x80000000u : 0u);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+inline double nand(std::uint64_t payload, bool negative = false) {
+    const std::uint64_t u = 0x7FF8000000000000ull | (payload & 0x7FFFFFFFFFFFFull) | (negative ? 1ull << 63 : 0ull);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+#define EXPECT_SAME_BITS(a, b) EXPECT_EQ(::nuxs::test::stats::bitsOf(a), ::nuxs::test::stats::bitsOf(b))
+
+// The argument checks of a function: fn(nullMask, len) calls it with the
+// pointers whose bit is set in nullMask replaced by NULL and returns the
+// status; every NULL pointer must give -8 (also with a bad length), then a
+// length below minLen -6.  `written()` tells whether the call wrote anything.
+template <class Call, class Written>
+void expectChecks(int pointers, int minLen, Call fn, Written written, const char* name) {
+    SCOPED_TRACE(name);
+    for (int m = 1; m < (1 << pointers); ++m) {
+        EXPECT_EQ(fn(m, minLen), nuxStsNullPtrErr) << "null mask " << m;
+        EXPECT_EQ(fn(m, 0), nuxStsNullPtrErr) << "null mask " << m << ", len 0";
+    }
+    EXPECT_EQ(fn(0, minLen - 1), nuxStsSizeErr);
+    EXPECT_EQ(fn(0, -1), nuxStsSizeErr);
+    EXPECT_FALSE(written()) << "a failed check wrote a result";
+}
+
+template <class P>
+P* maybeNull(int mask, int bit, P* p) {
+    return (mask >> bit) & 1 ? nullptr : p;
+}
+
+}  // namespace nuxs::test::stats
