@@ -389,6 +389,39 @@ NUXS_API NuxStatus nuxsSet_64fc(Nux64fc val, Nux64fc* pDst, int len);
 /* end: division, spectrum products */
 
 /* ---- Integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts ---- */
+/* Abs: |x| per element.  16s and 32s saturate the most negative value
+ * (-32768 gives 32767, -2^31 gives 2^31 - 1); 32f and 64f clear the sign bit
+ * only (-0 gives +0, NaN payloads kept, no floating-point flag raised).
+ * Sqr: x * x per element in the element precision; a complex square is
+ * (re*re - im*im, re*im + re*im), every operation rounded.  The _Sfs forms
+ * scale the exact square by 2^-scaleFactor, round to nearest (ties to even)
+ * and saturate; any scale factor is accepted.
+ * -8 for a NULL pointer, then -6 for len < 1; _I forms work in place. */
+NUXS_API NuxStatus nuxsAbs_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsAbs_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAbs_32s(const Nux32s* pSrc, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsAbs_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAbs_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsAbs_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAbs_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsAbs_64f_I(Nux64f* pSrcDst, int len);
+
+NUXS_API NuxStatus nuxsSqr_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSqr_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqr_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsSqr_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqr_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSqr_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqr_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsSqr_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqr_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_16s_ISfs(Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_16sc_ISfs(Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_8u_Sfs(const Nux8u* pSrc, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_8u_ISfs(Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_16u_Sfs(const Nux16u* pSrc, Nux16u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqr_16u_ISfs(Nux16u* pSrcDst, int len, int scaleFactor);
 /* end: integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts */
 
 /* ======================================================================== */
