@@ -422,6 +422,76 @@ NUXS_API NuxStatus nuxsSqr_8u_Sfs(const Nux8u* pSrc, Nux8u* pDst, int len, int s
 NUXS_API NuxStatus nuxsSqr_8u_ISfs(Nux8u* pSrcDst, int len, int scaleFactor);
 NUXS_API NuxStatus nuxsSqr_16u_Sfs(const Nux16u* pSrc, Nux16u* pDst, int len, int scaleFactor);
 NUXS_API NuxStatus nuxsSqr_16u_ISfs(Nux16u* pSrcDst, int len, int scaleFactor);
+/* And, Or, Xor: bit patterns of two vectors (pDst = pSrc1 op pSrc2; in place
+ * pSrcDst = pSrcDst op pSrc) or of a vector and a constant; Not: the complement
+ * (XorC with all ones, with its checks and status).  -8 for a NULL pointer,
+ * then -6 for len < 1.  The out-of-place 32u constant forms give the result
+ * of the increasing-order element loop also for overlapping vectors. */
+NUXS_API NuxStatus nuxsAnd_8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsAnd_8u_I(const Nux8u* pSrc, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAndC_8u(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsAndC_8u_I(Nux8u val, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAnd_16u(const Nux16u* pSrc1, const Nux16u* pSrc2, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsAnd_16u_I(const Nux16u* pSrc, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAndC_16u(const Nux16u* pSrc, Nux16u val, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsAndC_16u_I(Nux16u val, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAnd_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsAnd_32u_I(const Nux32u* pSrc, Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAndC_32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsAndC_32u_I(Nux32u val, Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsOr_8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsOr_8u_I(const Nux8u* pSrc, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsOrC_8u(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsOrC_8u_I(Nux8u val, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsOr_16u(const Nux16u* pSrc1, const Nux16u* pSrc2, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsOr_16u_I(const Nux16u* pSrc, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsOrC_16u(const Nux16u* pSrc, Nux16u val, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsOrC_16u_I(Nux16u val, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsOr_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsOr_32u_I(const Nux32u* pSrc, Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsOrC_32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsOrC_32u_I(Nux32u val, Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsXor_8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsXor_8u_I(const Nux8u* pSrc, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsXorC_8u(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsXorC_8u_I(Nux8u val, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsXor_16u(const Nux16u* pSrc1, const Nux16u* pSrc2, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsXor_16u_I(const Nux16u* pSrc, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsXorC_16u(const Nux16u* pSrc, Nux16u val, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsXorC_16u_I(Nux16u val, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsXor_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsXor_32u_I(const Nux32u* pSrc, Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsXorC_32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsXorC_32u_I(Nux32u val, Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsNot_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsNot_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsNot_16u(const Nux16u* pSrc, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsNot_16u_I(Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsNot_32u(const Nux32u* pSrc, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsNot_32u_I(Nux32u* pSrcDst, int len);
+
+/* LShiftC, RShiftC: every element shifted by the count val.  Left shifts drop
+ * the bits moved out (no saturation; 32s and 16s may change sign); right
+ * shifts of 8u and 16u are logical, of 16s and 32s arithmetic (floor of
+ * x / 2^val).  A count at or above the element width gives 0, or -1 for
+ * negative elements of the signed right shifts.  -8 for a NULL pointer, -6 for
+ * len < 1, then -32 for a negative count. */
+NUXS_API NuxStatus nuxsLShiftC_8u(const Nux8u* pSrc, int val, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_8u_I(int val, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_16u(const Nux16u* pSrc, int val, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_16u_I(int val, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_16s(const Nux16s* pSrc, int val, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_16s_I(int val, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_32s(const Nux32s* pSrc, int val, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsLShiftC_32s_I(int val, Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_8u(const Nux8u* pSrc, int val, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_8u_I(int val, Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_16u(const Nux16u* pSrc, int val, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_16u_I(int val, Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_16s(const Nux16s* pSrc, int val, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_16s_I(int val, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_32s(const Nux32s* pSrc, int val, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsRShiftC_32s_I(int val, Nux32s* pSrcDst, int len);
 /* end: integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts */
 
 /* ======================================================================== */

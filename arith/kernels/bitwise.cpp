@@ -1,0 +1,102 @@
+// Bitwise AND, OR and XOR of 8u, 16u and 32u vectors with a vector or a
+// constant (replicated once per call over a register), and the constant
+// shifts.  The 8u shifts move 16-bit lanes and clear, in every byte, the bits
+// that crossed over from its neighbour.
+#include "arith/kernels/bitwise.h"
+
+#include "arith/kernels/lanes.h"
+
+namespace {
+
+using nuxs::lanes::binary;
+using nuxs::lanes::unary;
+
+struct AndOp {
+    static __m128i apply(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+};
+struct OrOp {
+    static __m128i apply(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+};
+struct XorOp {
+    static __m128i apply(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
+};
+
+template <std::size_t Elem>
+inline __m128i splat(Nux32u val) {
+    if constexpr (Elem == 1) return _mm_set1_epi8(char(val & 0xFF));
+    else if constexpr (Elem == 2) return _mm_set1_epi16(short(val & 0xFFFF));
+    else return _mm_set1_epi32(int(val));
+}
+
+template <std::size_t Elem, class Op>
+inline void withConstant(const void* s, Nux32u val, void* d, int len) {
+    const __m128i c = splat<Elem>(val);
+    unary<Elem>(s, d, std::size_t(len), [c](__m128i x) { return Op::apply(x, c); });
+}
+
+template <std::size_t Elem, class Op>
+inline void withVector(const void* a, const void* b, void* d, int len) {
+    binary<Elem>(a, b, d, std::size_t(len), [](__m128i x, __m128i y) { return Op::apply(x, y); });
+}
+
+}  // namespace
+
+#define NUXS_BITWISE_KERNELS(Name)                                                                                  \
+    void owns##Name##C_8u_I(Nux32u v, Nux8u* p, int n) { withConstant<1, Name##Op>(p, v, p, n); }                    \
+    void owns##Name##C_8u(const Nux8u* s, Nux32u v, Nux8u* d, int n) { withConstant<1, Name##Op>(s, v, d, n); }      \
+    void owns##Name##_8u_I(const Nux8u* s, Nux8u* p, int n) { withVector<1, Name##Op>(p, s, p, n); }                 \
+    void owns##Name##_8u(const Nux8u* a, const Nux8u* b, Nux8u* d, int n) { withVector<1, Name##Op>(a, b, d, n); }  \
+    void owns##Name##C_16u_I(Nux32u v, Nux16u* p, int n) { withConstant<2, Name##Op>(p, v, p, n); }                  \
+    void owns##Name##C_16u(const Nux16u* s, Nux32u v, Nux16u* d, int n) { withConstant<2, Name##Op>(s, v, d, n); }   \
+    void owns##Name##_16u_I(const Nux16u* s, Nux16u* p, int n) { withVector<2, Name##Op>(p, s, p, n); }              \
+    void owns##Name##_16u(const Nux16u* a, const Nux16u* b, Nux16u* d, int n) { withVector<2, Name##Op>(a, b, d, n); } \
+    void owns##Name##C_32u_I(Nux32u v, Nux32u* p, int n) { withConstant<4, Name##Op>(p, v, p, n); }                  \
+    void owns##Name##_32u_I(const Nux32u* s, Nux32u* p, int n) { withVector<4, Name##Op>(p, s, p, n); }              \
+    void owns##Name##_32u(const Nux32u* a, const Nux32u* b, Nux32u* d, int n) { withVector<4, Name##Op>(a, b, d, n); }
+
+NUXS_BITWISE_KERNELS(And)
+NUXS_BITWISE_KERNELS(Or)
+NUXS_BITWISE_KERNELS(Xor)
+#undef NUXS_BITWISE_KERNELS
+
+// ---- shifts -------------------------------------------------------------------
+
+namespace {
+
+enum class Shift { Left8, Right8, Left16, Right16, RightArith16, Left32, RightArith32 };
+
+template <Shift K, std::size_t Elem>
+inline void shift(const void* s, void* d, int len, int count) {
+    const __m128i c = _mm_cvtsi32_si128(count);
+    if constexpr (K == Shift::Left8 || K == Shift::Right8) {
+        const unsigned m = K == Shift::Left8 ? (0xFFu << count) & 0xFFu : 0xFFu >> count;
+        const __m128i mask = _mm_set1_epi8(char(m));
+        unary<1>(s, d, std::size_t(len), [c, mask](__m128i x) {
+            const __m128i y = K == Shift::Left8 ? _mm_sll_epi16(x, c) : _mm_srl_epi16(x, c);
+            return _mm_and_si128(y, mask);
+        });
+    } else {
+        unary<Elem>(s, d, std::size_t(len), [c](__m128i x) {
+            if constexpr (K == Shift::Left16) return _mm_sll_epi16(x, c);
+            else if constexpr (K == Shift::Right16) return _mm_srl_epi16(x, c);
+            else if constexpr (K == Shift::RightArith16) return _mm_sra_epi16(x, c);
+            else if constexpr (K == Shift::Left32) return _mm_sll_epi32(x, c);
+            else return _mm_sra_epi32(x, c);
+        });
+    }
+}
+
+}  // namespace
+
+#define NUXS_SHIFT_KERNELS(Dir, T, Kind, Elem)                                                                     \
+    void owns##Dir##ShiftC_##T##_I(int v, Nux##T* p, int n) { shift<Shift::Kind, Elem>(p, p, n, v); }          \
+    void owns##Dir##ShiftC_##T(const Nux##T* s, int v, Nux##T* d, int n) { shift<Shift::Kind, Elem>(s, d, n, v); }
+
+NUXS_SHIFT_KERNELS(L, 8u, Left8, 1)
+NUXS_SHIFT_KERNELS(L, 16u, Left16, 2)
+NUXS_SHIFT_KERNELS(L, 32s, Left32, 4)
+NUXS_SHIFT_KERNELS(R, 8u, Right8, 1)
+NUXS_SHIFT_KERNELS(R, 16u, Right16, 2)
+NUXS_SHIFT_KERNELS(R, 16s, RightArith16, 2)
+NUXS_SHIFT_KERNELS(R, 32s, RightArith32, 4)
+#undef NUXS_SHIFT_KERNELS
