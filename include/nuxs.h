@@ -498,6 +498,28 @@ NUXS_API NuxStatus nuxsRShiftC_32s_I(int val, Nux32s* pSrcDst, int len);
 /* 3. Elementary functions                                                  */
 /* ======================================================================== */
 
+/* ---- Exponential ---- */
+/* e^x element by element; pSrc then pDst NULL: -8, len < 1: -6; otherwise 0
+ * (no warnings).  Overflow gives +Inf, underflow +0 (64f: +0 once k <= -1023,
+ * i.e. below about -708.4; subnormal results only just above), NaN a quiet
+ * NaN.  Single-precision results are accurate to a few ulps, double to about
+ * one; block and tail elements may differ in the last bits.  In place: _I. */
+NUXS_API NuxStatus nuxsExp_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsExp_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsExp_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsExp_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsExp_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len);
+/* min(MAX, floor(e^x * 2^-scaleFactor + 1/2)) for integers, never negative;
+ * every scale factor accepted, no warnings.  64s with scaleFactor 1 and -1
+ * scale the rounded e^x (x = 1 gives 2 and 6). */
+NUXS_API NuxStatus nuxsExp_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsExp_16s_ISfs(Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsExp_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsExp_32s_ISfs(Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsExp_64s_Sfs(const Nux64s* pSrc, Nux64s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsExp_64s_ISfs(Nux64s* pSrcDst, int len, int scaleFactor);
+/* end: exponential */
+
 /* end: elementary functions */
 
 /* ======================================================================== */

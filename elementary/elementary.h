@@ -1,0 +1,26 @@
+// Argument checks and status mapping shared by the elementary-function
+// wrappers.
+#pragma once
+
+#include "core/own.h"
+
+namespace nuxs::elem {
+
+// Source first, then destination, then the length.
+inline NuxStatus checkArgs(const void* pSrc, const void* pDst, int len) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    return nuxStsNoErr;
+}
+
+// Kernel code of the logarithm families to the status: 2 zero met, any other
+// nonzero code a negative one.
+inline NuxStatus lnStatus(int code) {
+    return code == 0 ? nuxStsNoErr : code == 2 ? nuxStsLnZeroArg : nuxStsLnNegArg;
+}
+
+// 2^-sf as the C runtime gives it, in double precision (-sf formed in double
+// so that it cannot overflow).
+double pow2Neg(int sf);
+
+}  // namespace nuxs::elem

@@ -1,0 +1,87 @@
+// Exponential of vectors.
+//
+//   nuxsExp_32f, nuxsExp_32f_I       32f -> 32f       never warns
+//   nuxsExp_64f, nuxsExp_64f_I       64f -> 64f       never warns
+//   nuxsExp_32f64f                   32f -> 64f       never warns
+//   nuxsExp_16s_Sfs, _ISfs           16s, scale factor, saturated
+//   nuxsExp_32s_Sfs, _ISfs           32s, scale factor, saturated
+//   nuxsExp_64s_Sfs, _ISfs           64s, scale factor, saturated
+#include <cmath>
+
+#include "elementary/elementary.h"
+#include "elementary/kernels/exp_int.h"
+#include "elementary/kernels/kernels.h"
+
+namespace nuxs::elem {
+
+double pow2Neg(int sf) { return std::pow(2.0, -double(sf)); }
+
+namespace {
+
+template <class S, class D, void (*Kernel)(const S*, D*, int)>
+NuxStatus expFloat(const S* pSrc, D* pDst, int len) {
+    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    Kernel(pSrc, pDst, len);
+    return nuxStsNoErr;
+}
+
+// 16s and 32s outside the tables: y = exp(x) * 2^-sf in double precision,
+// saturated, then rounded half up.
+template <class T>
+T expRuntime(T x, double scale) {
+    constexpr double kMax = double(T(~(1ull << (sizeof(T) * 8 - 1))));
+    const double y = std::exp(double(x)) * scale;
+    if (y >= kMax) return T(kMax);
+    if (!(y >= 0.0)) return 0;  // 0 * Inf where both the scale and e^x leave the range
+    return T(y + 0.5);  // y >= 0 and below kMax: in range
+}
+
+template <class T>
+NuxStatus expInt(const T* pSrc, T* pDst, int len, int sf) {
+    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    const std::size_t n = std::size_t(len);
+    if constexpr (sizeof(T) == 2) {
+        if (sf >= -16 && sf <= 16) {
+            for (std::size_t i = 0; i < n; ++i) pDst[i] = expTab16s(pSrc[i], sf);
+        } else {
+            const double scale = pow2Neg(sf);
+            for (std::size_t i = 0; i < n; ++i) pDst[i] = expRuntime(pSrc[i], scale);
+        }
+    } else if constexpr (sizeof(T) == 4) {
+        if (sf >= -31 && sf <= 31) {
+            for (std::size_t i = 0; i < n; ++i) pDst[i] = expTab32s(pSrc[i], sf);
+        } else {
+            const double scale = pow2Neg(sf);
+            for (std::size_t i = 0; i < n; ++i) pDst[i] = expRuntime(pSrc[i], scale);
+        }
+    } else {
+        if (sf >= -1 && sf <= 1) {
+            for (std::size_t i = 0; i < n; ++i) pDst[i] = expTab64s(pSrc[i], sf);
+        } else {
+            ownsExp_64s(pSrc, pDst, len, pow2Neg(sf));
+        }
+    }
+    return nuxStsNoErr;
+}
+
+}  // namespace
+}  // namespace nuxs::elem
+
+using namespace nuxs::elem;
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsExp_32f(const Nux32f* pSrc, Nux32f* pDst, int len) { return expFloat<Nux32f, Nux32f, ownsExp_32f>(pSrc, pDst, len); }
+NUXS_API NuxStatus nuxsExp_32f_I(Nux32f* pSrcDst, int len) { return expFloat<Nux32f, Nux32f, ownsExp_32f>(pSrcDst, pSrcDst, len); }
+NUXS_API NuxStatus nuxsExp_64f(const Nux64f* pSrc, Nux64f* pDst, int len) { return expFloat<Nux64f, Nux64f, ownsExp_64f>(pSrc, pDst, len); }
+NUXS_API NuxStatus nuxsExp_64f_I(Nux64f* pSrcDst, int len) { return expFloat<Nux64f, Nux64f, ownsExp_64f>(pSrcDst, pSrcDst, len); }
+NUXS_API NuxStatus nuxsExp_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len) { return expFloat<Nux32f, Nux64f, ownsExp_32f64f>(pSrc, pDst, len); }
+
+NUXS_API NuxStatus nuxsExp_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int sf) { return expInt(pSrc, pDst, len, sf); }
+NUXS_API NuxStatus nuxsExp_16s_ISfs(Nux16s* pSrcDst, int len, int sf) { return expInt(pSrcDst, pSrcDst, len, sf); }
+NUXS_API NuxStatus nuxsExp_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int sf) { return expInt(pSrc, pDst, len, sf); }
+NUXS_API NuxStatus nuxsExp_32s_ISfs(Nux32s* pSrcDst, int len, int sf) { return expInt(pSrcDst, pSrcDst, len, sf); }
+NUXS_API NuxStatus nuxsExp_64s_Sfs(const Nux64s* pSrc, Nux64s* pDst, int len, int sf) { return expInt(pSrc, pDst, len, sf); }
+NUXS_API NuxStatus nuxsExp_64s_ISfs(Nux64s* pSrcDst, int len, int sf) { return expInt(pSrcDst, pSrcDst, len, sf); }
+
+}  // extern "C"
