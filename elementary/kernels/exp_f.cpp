@@ -174,7 +174,7 @@ inline void expBlock64f(__m128d xa, __m128d xb, __m128d* ra, __m128d* rb) {
 }
 
 inline __m128d widen(const double* p) { return _mm_loadu_pd(p); }
-inline __m128d widen(const float* p) { return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)))); }
+inline __m128d widen(const float* p) { return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))); }
 
 inline bool anyAtLimit(const double* p) {
     const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
