@@ -6,7 +6,11 @@
 //   integer with sf:     16s32f_Sfs 16s64f_Sfs 32s32f_Sfs 32s64f_Sfs 32s16s_Sfs
 //   float to integer:    32f8s_Sfs 32f8u_Sfs 32f16s_Sfs 32f16u_Sfs 32f32s_Sfs 64f32s_Sfs
 //                        (rndMode, scaleFactor)
+//   half precision:      16s16f (rndMode) 16f32f 32f16f (rndMode) 16f16s_Sfs (rndMode, scaleFactor)
+//   packed 24-bit:       24s32s 24s32f 24u32u 24u32f 32s24s_Sfs 32u24u_Sfs 32f24s_Sfs 32f24u_Sfs
 #include <cstdint>
+
+#include "core/fpu.h"
 
 #include "convert/convert_kernels.h"
 #include "convert/kernels/sfs_factor.h"
@@ -42,7 +46,70 @@ NuxStatus rounded(const S* pSrc, D* pDst, int len, int rndMode, int scaleFactor)
     return nuxStsNoErr;
 }
 
+// Shifts beyond 31 places act as 31.
+template <class S, auto Plain, auto Right, auto Left>
+NuxStatus to24(const S* pSrc, Nux8u* pDst, int len, int scaleFactor) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    if (scaleFactor == 0) Plain(pSrc, pDst, len);
+    else if (scaleFactor > 0) Right(pSrc, pDst, len, scaleFactor > 31 ? 31 : scaleFactor);
+    else Left(pSrc, pDst, len, scaleFactor < -31 ? 31 : -scaleFactor);
+    return nuxStsNoErr;
+}
+
+template <auto Plain, auto Scaled>
+NuxStatus float24(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    if (scaleFactor == 0) Plain(pSrc, pDst, len);
+    else Scaled(pSrc, pDst, len, scaleFactor);
+    return nuxStsNoErr;
+}
+
+// 16f to 16s below scale factor -14, by integer arithmetic on the fields of
+// each half: the scaled magnitude m * 2^k, rounded or cut, then signed.
+Nux16s halfToInt16Wide(Nux16f h, bool nearest, int sf) {
+    const bool neg = (h & 0x8000) != 0;
+    const int e = (h >> 10) & 31, f = h & 0x3ff;
+    if (e == 31) return h == 0x7c00 ? 32767 : -32768;
+    if (e == 0 && f == 0) return 0;
+    const Nux16s sat = neg ? -32768 : 32767;
+    // The exponent of the lowest significand bit; sf is at most -15 here, so
+    // it lies in [-9, 2^31 + 5] and is formed in 64 bits.
+    const long long k = e ? (long long)e - sf - 25 : -24LL - sf;
+    const long long m = e ? f + 1024 : f;
+    long long mag;
+    if (k >= 16 || (e && k >= 5)) return sat;
+    if (k >= 0) {
+        mag = m << k;
+        if (mag > 32767) return sat;
+    } else {
+        const int r = int(-k);
+        mag = nearest ? (m + (1LL << (r - 1)) - 1 + ((m >> r) & 1)) >> r : m >> r;
+    }
+    return Nux16s(neg ? -mag : mag);
+}
+
 }  // namespace
+
+void ownsConvert_32f16f(const Nux32f* pSrc, Nux16f* pDst, int len, int rndMode) {
+    const bool nearest = rndMode == 1;
+    const nuxs::RoundModeScope mode(nearest ? nuxs::kMxcsrNearest : nuxs::kMxcsrTowardZero);
+    ownsConvert_32f16f_krn(pSrc, pDst, len, nearest ? 1 : 0);
+}
+
+void ownsConvert_16f16s_Sfs(const Nux16f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor) {
+    const bool nearest = rndMode == 1;
+    if (scaleFactor < -14) {
+        for (std::size_t i = 0; i < std::size_t(len); ++i)
+            nuxs::convert::st(pDst + i, halfToInt16Wide(nuxs::convert::ld(pSrc + i), nearest, scaleFactor));
+    } else if (nearest) {
+        const nuxs::RoundModeScope mode(nuxs::kMxcsrNearest);
+        ownsConvert_16f16s(pSrc, pDst, len, 1, scaleFactor);
+    } else {
+        ownsConvert_16f16s(pSrc, pDst, len, 0, scaleFactor);
+    }
+}
 
 extern "C" {
 
@@ -142,6 +209,57 @@ NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int 
     else
         ownsConvert_32s16s_LSfs(pSrc, pDst, len, scaleFactor < -15 ? 15 : -scaleFactor);
     return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsConvert_16s16f(const Nux16s* pSrc, Nux16f* pDst, int len, int rndMode) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    ownsConvert_16s16f(pSrc, pDst, len, rndMode == 1 ? 1 : 0);
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsConvert_16f32f(const Nux16f* pSrc, Nux32f* pDst, int len) {
+    return plain<ownsConvert_16f32f>(pSrc, pDst, len);
+}
+
+NUXS_API NuxStatus nuxsConvert_32f16f(const Nux32f* pSrc, Nux16f* pDst, int len, int rndMode) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    ownsConvert_32f16f(pSrc, pDst, len, rndMode);
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsConvert_16f16s_Sfs(const Nux16f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor) {
+    return rounded<ownsConvert_16f16s_Sfs>(pSrc, pDst, len, rndMode, scaleFactor);
+}
+
+NUXS_API NuxStatus nuxsConvert_24s32s(const Nux8u* pSrc, Nux32s* pDst, int len) {
+    return plain<ownsConvert_24s32s>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsConvert_24s32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
+    return plain<ownsConvert_24s32f>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsConvert_24u32u(const Nux8u* pSrc, Nux32u* pDst, int len) {
+    return plain<ownsConvert_24u32u>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsConvert_24u32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
+    return plain<ownsConvert_24u32f>(pSrc, pDst, len);
+}
+
+NUXS_API NuxStatus nuxsConvert_32s24s_Sfs(const Nux32s* pSrc, Nux8u* pDst, int len, int scaleFactor) {
+    return to24<Nux32s, ownsConvert_32s24s, ownsConvert_32s24s_RSfs, ownsConvert_32s24s_LSfs>(pSrc, pDst, len,
+                                                                                               scaleFactor);
+}
+NUXS_API NuxStatus nuxsConvert_32u24u_Sfs(const Nux32u* pSrc, Nux8u* pDst, int len, int scaleFactor) {
+    return to24<Nux32u, ownsConvert_32u24u, ownsConvert_32u24u_RSfs, ownsConvert_32u24u_LSfs>(pSrc, pDst, len,
+                                                                                               scaleFactor);
+}
+
+NUXS_API NuxStatus nuxsConvert_32f24s_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor) {
+    return float24<ownsConvert_32f24s, ownsConvert_32f24s_Sfs>(pSrc, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsConvert_32f24u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor) {
+    return float24<ownsConvert_32f24u, ownsConvert_32f24u_Sfs>(pSrc, pDst, len, scaleFactor);
 }
 
 }  // extern "C"

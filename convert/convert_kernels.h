@@ -64,4 +64,44 @@ void ownsConvert_32s16s_RSfs(const Nux32s* pSrc, Nux16s* pDst, int len, int shif
 // src * 2^shift saturated (shift 1..15).
 void ownsConvert_32s16s_LSfs(const Nux32s* pSrc, Nux16s* pDst, int len, int shift);
 
+// ---- half precision (binary16) ------------------------------------------------------
+// Rounded to 11 significant bits by integer arithmetic: to nearest with ties
+// to even when `nearest` is nonzero, toward zero otherwise; the MXCSR is not used.
+void ownsConvert_16s16f(const Nux16s* pSrc, Nux16f* pDst, int len, int nearest);
+// Exact; subnormal halves give zero under the caller's denormals-are-zero.
+void ownsConvert_16f32f(const Nux16f* pSrc, Nux32f* pDst, int len);
+// scaleFactor >= -14: value * 2^-scaleFactor converted to an integer (nearest
+// by the MXCSR, which the caller sets, or toward zero) and saturated; Inf and
+// NaN saturate by their sign.
+void ownsConvert_16f16s(const Nux16f* pSrc, Nux16s* pDst, int len, int nearest, int scaleFactor);
+// Magnitude limited to 65536, scaled by 2^-112 under the caller's MXCSR
+// rounding (which the caller sets), then rounded (nearest) or cut to 16 bits.
+void ownsConvert_32f16f_krn(const Nux32f* pSrc, Nux16f* pDst, int len, int nearest);
+// The routines around them: rndMode 1 rounds to nearest, any other value
+// toward zero; they set and give back the MXCSR rounding field.
+void ownsConvert_32f16f(const Nux32f* pSrc, Nux16f* pDst, int len, int rndMode);
+void ownsConvert_16f16s_Sfs(const Nux16f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor);
+
+// ---- packed three-byte integers (3 * len bytes, low byte first) ----------------------
+void ownsConvert_24s32s(const Nux8u* pSrc, Nux32s* pDst, int len);
+void ownsConvert_24s32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+void ownsConvert_24u32u(const Nux8u* pSrc, Nux32u* pDst, int len);
+void ownsConvert_24u32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+// Saturated to [-2^23, 2^23 - 1]; shifts 1..31 (right: to nearest, ties to even).
+void ownsConvert_32s24s(const Nux32s* pSrc, Nux8u* pDst, int len);
+void ownsConvert_32s24s_RSfs(const Nux32s* pSrc, Nux8u* pDst, int len, int shift);
+void ownsConvert_32s24s_LSfs(const Nux32s* pSrc, Nux8u* pDst, int len, int shift);
+// Saturated to 2^24 - 1.
+void ownsConvert_32u24u(const Nux32u* pSrc, Nux8u* pDst, int len);
+void ownsConvert_32u24u_RSfs(const Nux32u* pSrc, Nux8u* pDst, int len, int shift);
+void ownsConvert_32u24u_LSfs(const Nux32u* pSrc, Nux8u* pDst, int len, int shift);
+// Limited to the destination range (a NaN gives the lower bound) and rounded
+// to nearest, ties to even, whatever the caller's rounding field: the field
+// is cleared for the call when needed and the caller's MXCSR reloaded after.
+// The _Sfs forms first multiply by 2^-sf with sf limited to [-127, 126].
+void ownsConvert_32f24s(const Nux32f* pSrc, Nux8u* pDst, int len);
+void ownsConvert_32f24u(const Nux32f* pSrc, Nux8u* pDst, int len);
+void ownsConvert_32f24s_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
+void ownsConvert_32f24u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
+
 }  // extern "C++"

@@ -579,6 +579,42 @@ NUXS_API NuxStatus nuxsConvert_32f16s_Sfs(const Nux32f* pSrc, Nux16s* pDst, int 
 NUXS_API NuxStatus nuxsConvert_32f16u_Sfs(const Nux32f* pSrc, Nux16u* pDst, int len, int rndMode, int scaleFactor);
 NUXS_API NuxStatus nuxsConvert_32f32s_Sfs(const Nux32f* pSrc, Nux32s* pDst, int len, int rndMode, int scaleFactor);
 NUXS_API NuxStatus nuxsConvert_64f32s_Sfs(const Nux64f* pSrc, Nux32s* pDst, int len, int rndMode, int scaleFactor);
+
+/* Half precision (Nux16f holds the binary16 pattern) and packed 24-bit
+ * integers (3 bytes per element, least significant first, no padding; len
+ * counts elements).  Checks and statuses as above.
+ *
+ * rndMode of the half-precision forms: 1 rounds to nearest with ties to
+ * even, every other value toward zero.  nuxsConvert_16s16f rounds each value
+ * to 11 significant bits (32767 gives 32768 to nearest, 32752 toward zero).
+ * nuxsConvert_16f32f is exact (a NaN keeps its sign and payload, made quiet;
+ * subnormal halves give zero under the caller's denormals-are-zero).
+ * nuxsConvert_32f16f: magnitudes that round to 65536 or more give Inf (from
+ * 65520 to nearest, from 65536 toward zero), NaNs stay NaNs, the sign is
+ * kept.  nuxsConvert_16f16s_Sfs: value * 2^-scaleFactor rounded and saturated;
+ * +Inf gives 32767, -Inf -32768; a NaN gives 32767 or -32768 by its sign for
+ * scaleFactor -14 and up, -32768 below.  The half-precision forms set the
+ * MXCSR rounding field for the call and, when they changed it, reload the
+ * caller's whole MXCSR afterwards.
+ *
+ * 24-bit narrowing with scaleFactor: 0 saturates, positive (at most 31)
+ * divides rounding to nearest with ties to even, negative (at least -31)
+ * multiplies, then saturates to [-8388608, 8388607] or [0, 16777215].  From
+ * 32f: the value times 2^-scaleFactor (scaleFactor limited to [-127, 126]) is
+ * limited to the destination range (a NaN gives the lower bound) and rounded
+ * to nearest with ties to even whatever the caller's MXCSR mode. */
+NUXS_API NuxStatus nuxsConvert_16s16f(const Nux16s* pSrc, Nux16f* pDst, int len, int rndMode);
+NUXS_API NuxStatus nuxsConvert_16f32f(const Nux16f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_32f16f(const Nux32f* pSrc, Nux16f* pDst, int len, int rndMode);
+NUXS_API NuxStatus nuxsConvert_16f16s_Sfs(const Nux16f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_24s32s(const Nux8u* pSrc, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_24s32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_24u32u(const Nux8u* pSrc, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_24u32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsConvert_32s24s_Sfs(const Nux32s* pSrc, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32u24u_Sfs(const Nux32u* pSrc, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f24s_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsConvert_32f24u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
 /* end: conversions */
 
 /* ---- Magnitude, phase, polar form, power spectrum, thresholds ---- */

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "convert/convert_kernels.h"
+#include "convert/kernels/round_shift.h"
 #include "convert/kernels/shape.h"
 
 namespace {
@@ -18,32 +19,6 @@ using std::size_t;
 constexpr size_t kStreamWiden = 43691;
 
 inline Nux16s sat16(std::int64_t v) { return Nux16s(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
-
-// floor(x / 2^n) rounded to nearest, ties to even, for n in 1..31: the
-// quotient of the arithmetic shift plus the carry of the dropped bits.  The
-// carry sum (dropped bits + 2^(n-1) - 1 + parity) stays below 2^32, so it is
-// formed unsigned and never overflows.
-inline std::int32_t roundShift(std::int32_t x, int n) {
-    const std::int32_t q = x >> n;
-    const std::uint32_t r = std::uint32_t(x) & ((std::uint32_t(1) << n) - 1);
-    const std::uint32_t carry = (r + ((std::uint32_t(1) << (n - 1)) - 1) + std::uint32_t(q & 1)) >> n;
-    return q + std::int32_t(carry);
-}
-
-struct RoundShift32 {
-    __m128i count, mask, bias, one;
-    explicit RoundShift32(int n)
-        : count(_mm_cvtsi32_si128(n)),
-          mask(_mm_set1_epi32(int((std::uint32_t(1) << n) - 1))),
-          bias(_mm_set1_epi32(int((std::uint32_t(1) << (n - 1)) - 1))),
-          one(_mm_set1_epi32(1)) {}
-    __m128i operator()(__m128i x) const {
-        const __m128i q = _mm_sra_epi32(x, count);
-        const __m128i r = _mm_and_si128(x, mask);
-        const __m128i sum = _mm_add_epi32(_mm_add_epi32(r, bias), _mm_and_si128(q, one));
-        return _mm_add_epi32(q, _mm_srl_epi32(sum, count));
-    }
-};
 
 // Sign extension of 16-bit lanes back to 32 bits.
 inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
@@ -97,8 +72,8 @@ void ownsConvert_32s16s(const Nux32s* s, Nux16s* d, int len) {
 void ownsConvert_32s16s_NoSfs(const Nux32s* s, Nux16s* d, int len) { ownsConvert_32s16s(s, d, len); }
 
 void ownsConvert_32s16s_RSfs(const Nux32s* s, Nux16s* d, int len, int shift) {
-    const RoundShift32 rs(shift);
-    narrow(s, d, size_t(len), [shift](Nux32s v) { return sat16(roundShift(v, shift)); },
+    const RoundShift32<true> rs(shift);
+    narrow(s, d, size_t(len), [shift](Nux32s v) { return sat16(roundShift32(v, shift)); },
            [&rs](__m128i a, __m128i b) { return _mm_packs_epi32(rs(a), rs(b)); }, SIZE_MAX);
 }
 
