@@ -16,22 +16,6 @@ namespace {
 
 using namespace nuxs::cplx;
 
-template <class S, class D, void (*Kernel)(const S*, D*, int)>
-NuxStatus complexForm(const S* pSrc, D* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
-}
-
-template <class S, class D, void (*Kernel)(const S*, const S*, D*, int)>
-NuxStatus splitForm(const S* pRe, const S* pIm, D* pDst, int len) {
-    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pRe, pIm, pDst, len);
-    return nuxStsNoErr;
-}
-
 // 32767 for every element but (0, 0): a (re, im) pair is zero exactly when
 // its 32-bit lane is.
 inline __m128i saturateNonzero(__m128i pairs) {
@@ -128,22 +112,22 @@ NuxStatus power16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, 
 extern "C" {
 
 NUXS_API NuxStatus nuxsMagnitude_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return complexForm<Nux32fc, Nux32f, ownsMagnitude_32fc>(pSrc, pDst, len);
+    return checkedComplex<Nux32fc, Nux32f, ownsMagnitude_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return complexForm<Nux64fc, Nux64f, ownsMagnitude_64fc>(pSrc, pDst, len);
+    return checkedComplex<Nux64fc, Nux64f, ownsMagnitude_64fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return complexForm<Nux16sc, Nux32f, ownsMagnitude_16sc32f>(pSrc, pDst, len);
+    return checkedComplex<Nux16sc, Nux32f, ownsMagnitude_16sc32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return splitForm<Nux32f, Nux32f, ownsMagnitude_32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedSplit<Nux32f, Nux32f, ownsMagnitude_32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return splitForm<Nux64f, Nux64f, ownsMagnitude_64f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedSplit<Nux64f, Nux64f, ownsMagnitude_64f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return splitForm<Nux16s, Nux32f, ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedSplit<Nux16s, Nux32f, ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return magnitude16sc(pSrc, pDst, len, scaleFactor);
@@ -160,22 +144,22 @@ NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst,
 }
 
 NUXS_API NuxStatus nuxsPowerSpectr_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return complexForm<Nux64fc, Nux64f, ownsPowerSpectr_64fc>(pSrc, pDst, len);
+    return checkedComplex<Nux64fc, Nux64f, ownsPowerSpectr_64fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return complexForm<Nux32fc, Nux32f, ownsPowerSpectr_32fc>(pSrc, pDst, len);
+    return checkedComplex<Nux32fc, Nux32f, ownsPowerSpectr_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return complexForm<Nux16sc, Nux32f, ownsPowerSpectr_16sc32f>(pSrc, pDst, len);
+    return checkedComplex<Nux16sc, Nux32f, ownsPowerSpectr_16sc32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return splitForm<Nux64f, Nux64f, ownsPowerSpectr_64f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedSplit<Nux64f, Nux64f, ownsPowerSpectr_64f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return splitForm<Nux32f, Nux32f, ownsPowerSpectr_32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedSplit<Nux32f, Nux32f, ownsPowerSpectr_32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return splitForm<Nux16s, Nux32f, ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedSplit<Nux16s, Nux32f, ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return power16sc(pSrc, pDst, len, scaleFactor);

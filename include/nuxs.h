@@ -663,6 +663,53 @@ NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, i
 NUXS_API NuxStatus nuxsPowerSpectr_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
                                            int scaleFactor);
 
+/* Phase atan2(im, re) in radians, in [-pi, pi], of complex vectors or of
+ * separate parts.  -8 for a NULL pointer, then -6 for len < 1.
+ *  - Float results: elements in groups of four from the start by fast
+ *    approximations (within 1e-6 rad for 32f, 1e-14 rad for 64f), the last
+ *    len % 4 elements by the x87 arctangent (16-bit and 64f data) or an x87
+ *    approximation (32f data); so the last bits of a result can depend on the
+ *    element's position from the end.  The sign is the sign bit of im (also
+ *    for im = -0); zeros, infinities and NaNs have fixed results.
+ *  - _Sfs: round(phase * 2^-scaleFactor), saturated.  scaleFactor 0 rounds
+ *    a two-octant linear approximation in the groups (it can be 1 off the
+ *    rounded phase); 1, 2 and -1 ... -28 round to nearest in the caller's
+ *    mode; -29 and below round half away from zero; 3 and above give 0. */
+NUXS_API NuxStatus nuxsPhase_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsPhase_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPhase_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPhase_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsPhase_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPhase_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsPhase_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
+                                     int scaleFactor);
+NUXS_API NuxStatus nuxsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor);
+
+/* Polar to cartesian: re = magn * cos(phase), im = magn * sin(phase), by a
+ * sine polynomial on the phase reduced by multiples of pi (accurate for
+ * |phase| below 2^31 * pi; larger or infinite phases give meaningless
+ * values, NaN phases NaN).  -8 for a NULL pointer, then -6 for len < 1.  The
+ * caller's MXCSR comes back with its denormal and underflow flags cleared. */
+NUXS_API NuxStatus nuxsPolarToCart_32fc(const Nux32f* pSrcMagn, const Nux32f* pSrcPhase, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsPolarToCart_64fc(const Nux64f* pSrcMagn, const Nux64f* pSrcPhase, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsPolarToCart_32f(const Nux32f* pSrcMagn, const Nux32f* pSrcPhase, Nux32f* pDstRe,
+                                       Nux32f* pDstIm, int len);
+NUXS_API NuxStatus nuxsPolarToCart_64f(const Nux64f* pSrcMagn, const Nux64f* pSrcPhase, Nux64f* pDstRe,
+                                       Nux64f* pDstIm, int len);
+
+/* Cartesian to polar: the magnitudes of nuxsMagnitude_* and the phases of
+ * nuxsPhase_* of the same source.  All pointers (-8) and the length (-6)
+ * are checked before anything is written.  The magnitudes are written
+ * before the phases are computed: the destinations must not overlap the
+ * sources. */
+NUXS_API NuxStatus nuxsCartToPolar_32fc(const Nux32fc* pSrc, Nux32f* pDstMagn, Nux32f* pDstPhase, int len);
+NUXS_API NuxStatus nuxsCartToPolar_64fc(const Nux64fc* pSrc, Nux64f* pDstMagn, Nux64f* pDstPhase, int len);
+NUXS_API NuxStatus nuxsCartToPolar_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstMagn,
+                                       Nux32f* pDstPhase, int len);
+NUXS_API NuxStatus nuxsCartToPolar_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstMagn,
+                                       Nux64f* pDstPhase, int len);
+
 /* end: magnitude, phase, thresholds */
 
 /* ======================================================================== */

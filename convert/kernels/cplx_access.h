@@ -150,6 +150,25 @@ struct Inter64fc {
     Nux64f imag(std::size_t i) const { return p[i].im; }
 };
 
+// ---- wrappers ---------------------------------------------------------------------------
+// The checks of the one-destination forms: pointers in argument order (-8),
+// then the length (-6), then the kernel.
+template <class S, class D, void (*Kernel)(const S*, D*, int)>
+NuxStatus checkedComplex(const S* pSrc, D* pDst, int len) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Kernel(pSrc, pDst, len);
+    return nuxStsNoErr;
+}
+
+template <class S, class D, void (*Kernel)(const S*, const S*, D*, int)>
+NuxStatus checkedSplit(const S* pRe, const S* pIm, D* pDst, int len) {
+    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Kernel(pRe, pIm, pDst, len);
+    return nuxStsNoErr;
+}
+
 // ---- the x87 unit ---------------------------------------------------------------------
 // These run at the precision and rounding of the caller's x87 control word.
 namespace x87 {

@@ -38,6 +38,12 @@ inline std::string where(const char* name, int len, int m, int i) {
            std::to_string(i);
 }
 
+// fn with its last argument (a scale factor) fixed.
+template <class Fn>
+auto withLast(Fn fn, int v) {
+    return [fn, v](auto... a) { return fn(a..., v); };
+}
+
 // fn(const C* src, D* dst, int len).
 template <class C, class D, class Fn>
 void sweepComplex(const char* name, Fn fn, Gen<Part<C>> gen, Check<D, Part<C>> check,

@@ -83,11 +83,6 @@ void expectSplitStatuses(NuxStatus (*fn)(const P*, const P*, D*, int), const cha
     EXPECT_TRUE(dst.untouched()) << name;
 }
 
-template <class Fn>
-auto withSf(Fn fn, int sf) {
-    return [fn, sf](auto... a) { return fn(a..., sf); };
-}
-
 TEST(MagnitudeFamily, Statuses) {
     expectComplexStatuses(nuxsMagnitude_32fc, "Magnitude_32fc");
     expectComplexStatuses(nuxsMagnitude_64fc, "Magnitude_64fc");
@@ -249,8 +244,8 @@ TEST(Magnitude, SixteenBitScaledMatchesExactRounding) {
                                                << " sf " << sf;
         };
         const std::vector<int> lengths = lengthsAcross({8}, 20);
-        sweepComplex<Nux16sc, Nux16s>("Magnitude_16sc_Sfs", withSf(nuxsMagnitude_16sc_Sfs, sf), any16s, check, lengths);
-        sweepSplit<Nux16s, Nux16s>("Magnitude_16s_Sfs", withSf(nuxsMagnitude_16s_Sfs, sf), any16s, check, lengths);
+        sweepComplex<Nux16sc, Nux16s>("Magnitude_16sc_Sfs", withLast(nuxsMagnitude_16sc_Sfs, sf), any16s, check, lengths);
+        sweepSplit<Nux16s, Nux16s>("Magnitude_16s_Sfs", withLast(nuxsMagnitude_16s_Sfs, sf), any16s, check, lengths);
     }
 }
 
@@ -317,7 +312,7 @@ TEST(Magnitude, ThirtyTwoBitScaled) {
             if (got == want) return testing::AssertionSuccess();
             return testing::AssertionFailure() << "got " << got << " want " << want << " sf " << sf;
         };
-        sweepComplex<Nux32sc, Nux32s>("Magnitude_32sc_Sfs", withSf(nuxsMagnitude_32sc_Sfs, sf), any32s, check,
+        sweepComplex<Nux32sc, Nux32s>("Magnitude_32sc_Sfs", withLast(nuxsMagnitude_32sc_Sfs, sf), any32s, check,
                                       lengthsAcross({2}, 9));
     }
     struct Row {
@@ -383,7 +378,7 @@ TEST(MagSquared, BlocksAndTail) {
             const int u = rng.uniformInt<int>(0, 3);
             return u == 0 ? any32s(rng) : rng.uniformInt<Nux32s>(-50000, 50000);
         };
-        sweepComplex<Nux32sc, Nux32s>("MagSquared_32sc32s_Sfs", withSf(nuxsMagSquared_32sc32s_Sfs, sf), gen, check,
+        sweepComplex<Nux32sc, Nux32s>("MagSquared_32sc32s_Sfs", withLast(nuxsMagSquared_32sc32s_Sfs, sf), gen, check,
                                       lengthsAcross({4}, 13));
     }
 }
@@ -475,9 +470,9 @@ TEST(PowerSpectr, SixteenBitExact) {
             return testing::AssertionFailure() << "got " << got << " want " << (long long)want << " sf " << sf;
         };
         const std::vector<int> lengths = lengthsAcross({8}, 20);
-        sweepComplex<Nux16sc, Nux16s>("PowerSpectr_16sc_Sfs", withSf(nuxsPowerSpectr_16sc_Sfs, sf), any16s, check,
+        sweepComplex<Nux16sc, Nux16s>("PowerSpectr_16sc_Sfs", withLast(nuxsPowerSpectr_16sc_Sfs, sf), any16s, check,
                                       lengths);
-        sweepSplit<Nux16s, Nux16s>("PowerSpectr_16s_Sfs", withSf(nuxsPowerSpectr_16s_Sfs, sf), any16s, check, lengths);
+        sweepSplit<Nux16s, Nux16s>("PowerSpectr_16s_Sfs", withLast(nuxsPowerSpectr_16s_Sfs, sf), any16s, check, lengths);
     }
 }
 

@@ -1,0 +1,193 @@
+// Phase, polar and cartesian forms: argument checks, the choice of phase
+// kernel by scale factor, and cartesian to polar through the exported
+// magnitude and phase functions.
+//
+//   Phase        complex source: 64fc, 32fc, 16sc32f      split parts: 64f, 32f, 16s32f
+//                integer results: 16sc_Sfs, 16s_Sfs, 32sc_Sfs
+//   PolarToCart  32fc, 64fc (complex result), 32f, 64f (split result)
+//   CartToPolar  32fc, 64fc (complex source), 32f, 64f (split parts)
+#include <cmath>
+#include <type_traits>
+
+#include "convert/kernels/cplx_access.h"
+#include "convert/kernels/phase_kernels.h"
+
+namespace {
+
+using nuxs::cplx::checkedComplex;
+using nuxs::cplx::checkedSplit;
+
+// ---- integer phase -------------------------------------------------------------
+
+// Large negative scale factors, where theta * f no longer fits the kernels'
+// 32-bit conversion: per element through the C runtime, rounded half away
+// from zero, saturated.  A phase of 0 stays 0 even when f is infinite.
+template <class T>
+T phaseByRuntime(int re, int im, float f) {
+    if (im == 0 && re >= 0) return 0;
+    const float p = float(std::atan2(double(im), double(re))) * f;
+    const float w = float(p >= 0 ? double(p) + 0.5 : double(p) - 0.5);
+    constexpr bool wide = sizeof(T) == 4;
+    if (wide ? w >= 2147483648.0f : w > 32767.0f) return wide ? T(2147483647) : T(32767);
+    if (wide ? w < -2147483648.0f : w < -32768.0f) return wide ? T(-2147483647 - 1) : T(-32768);
+    return T(std::trunc(w));
+}
+
+// The work by scale factor; f = 2^-sf rounded to single precision.
+template <class T, class Src, class NoSfs, class Sfs>
+void integerPhase(const Src& src, T* pDst, int len, int sf, NoSfs noSfs, Sfs sfs) {
+    if (sf >= 3) {  // |theta| * 2^-3 < 0.5: every phase rounds to 0
+        ownsZero_8u(pDst, std::size_t(len) * sizeof(T));
+        return;
+    }
+    if (sf == 0) {
+        noSfs();
+        return;
+    }
+    const float f = float(std::pow(2.0, -double(sf)));
+    if (sf >= -28) {
+        sfs(f);
+        return;
+    }
+    for (int i = 0; i < len; ++i) pDst[i] = phaseByRuntime<T>(src(i).re, src(i).im, f);
+}
+
+struct Parts {
+    int re, im;
+};
+
+NuxStatus phase16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    integerPhase(
+        [&](int i) { return Parts{pSrc[i].re, pSrc[i].im}; }, pDst, len, sf,
+        [&] { ownsPhase_16sc_NoSfs(pSrc, pDst, len); }, [&](float f) { ownsPhase_16sc_Sfs(pSrc, pDst, len, f); });
+    return nuxStsNoErr;
+}
+
+NuxStatus phase16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
+    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    integerPhase(
+        [&](int i) { return Parts{pRe[i], pIm[i]}; }, pDst, len, sf,
+        [&] { ownsPhase_16s_NoSfs(pRe, pIm, pDst, len); }, [&](float f) { ownsPhase_16s_Sfs(pRe, pIm, pDst, len, f); });
+    return nuxStsNoErr;
+}
+
+NuxStatus phase32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
+    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    integerPhase(
+        [&](int i) { return Parts{pSrc[i].re, pSrc[i].im}; }, pDst, len, sf,
+        [&] { ownsPhase_32sc_NoSfs(pSrc, pDst, len); }, [&](float f) { ownsPhase_32sc_Sfs(pSrc, pDst, len, f); });
+    return nuxStsNoErr;
+}
+
+// ---- polar to cartesian ------------------------------------------------------------
+
+template <class T, void (*Kernel)(const T*, const T*, T*, T*, int)>
+NuxStatus polarSplit(const T* pMagn, const T* pPhase, T* pRe, T* pIm, int len) {
+    if (pMagn == nullptr || pPhase == nullptr || pRe == nullptr || pIm == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Kernel(pMagn, pPhase, pRe, pIm, len);
+    return nuxStsNoErr;
+}
+
+template <class T, class C, void (*Kernel)(const T*, const T*, C*, int)>
+NuxStatus polarComplex(const T* pMagn, const T* pPhase, C* pDst, int len) {
+    if (pDst == nullptr || pMagn == nullptr || pPhase == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Kernel(pMagn, pPhase, pDst, len);
+    return nuxStsNoErr;
+}
+
+// ---- cartesian to polar -------------------------------------------------------------
+// Every pointer and the length are checked before anything is written, so a
+// failed call leaves both destinations untouched.  Then the magnitudes are
+// written first and the phases read the sources afterwards.
+
+template <class C, class T>
+NuxStatus cartComplex(const C* pSrc, T* pMagn, T* pPhase, int len, NuxStatus (*magnitude)(const C*, T*, int),
+                      NuxStatus (*phase)(const C*, T*, int)) {
+    if (pSrc == nullptr || pMagn == nullptr || pPhase == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    const NuxStatus s1 = magnitude(pSrc, pMagn, len);
+    const NuxStatus s2 = phase(pSrc, pPhase, len);
+    return s1 != nuxStsNoErr ? s1 : s2;
+}
+
+template <class T>
+NuxStatus cartSplit(const T* pRe, const T* pIm, T* pMagn, T* pPhase, int len,
+                    NuxStatus (*magnitude)(const T*, const T*, T*, int),
+                    NuxStatus (*phase)(const T*, const T*, T*, int)) {
+    if (pRe == nullptr || pIm == nullptr || pMagn == nullptr || pPhase == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    const NuxStatus s1 = magnitude(pRe, pIm, pMagn, len);
+    const NuxStatus s2 = phase(pRe, pIm, pPhase, len);
+    return s1 != nuxStsNoErr ? s1 : s2;
+}
+
+}  // namespace
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsPhase_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
+    return checkedComplex<Nux64fc, Nux64f, ownsPhase_64fc>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsPhase_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
+    return checkedComplex<Nux32fc, Nux32f, ownsPhase_32fc>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsPhase_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
+    return checkedComplex<Nux16sc, Nux32f, ownsPhase_16sc32f>(pSrc, pDst, len);
+}
+NUXS_API NuxStatus nuxsPhase_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
+    return checkedSplit<Nux64f, Nux64f, ownsPhase_64f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsPhase_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
+    return checkedSplit<Nux32f, Nux32f, ownsPhase_32f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsPhase_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
+    return checkedSplit<Nux16s, Nux32f, ownsPhase_16s32f>(pSrcRe, pSrcIm, pDst, len);
+}
+NUXS_API NuxStatus nuxsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
+    return phase16sc(pSrc, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsPhase_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
+                                     int scaleFactor) {
+    return phase16s(pSrcRe, pSrcIm, pDst, len, scaleFactor);
+}
+NUXS_API NuxStatus nuxsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
+    return phase32sc(pSrc, pDst, len, scaleFactor);
+}
+
+NUXS_API NuxStatus nuxsPolarToCart_32fc(const Nux32f* pSrcMagn, const Nux32f* pSrcPhase, Nux32fc* pDst, int len) {
+    return polarComplex<Nux32f, Nux32fc, ownsPolarToCart_32fc>(pSrcMagn, pSrcPhase, pDst, len);
+}
+NUXS_API NuxStatus nuxsPolarToCart_64fc(const Nux64f* pSrcMagn, const Nux64f* pSrcPhase, Nux64fc* pDst, int len) {
+    return polarComplex<Nux64f, Nux64fc, ownsPolarToCart_64fc>(pSrcMagn, pSrcPhase, pDst, len);
+}
+NUXS_API NuxStatus nuxsPolarToCart_32f(const Nux32f* pSrcMagn, const Nux32f* pSrcPhase, Nux32f* pDstRe,
+                                       Nux32f* pDstIm, int len) {
+    return polarSplit<Nux32f, ownsPolarToCart_32f>(pSrcMagn, pSrcPhase, pDstRe, pDstIm, len);
+}
+NUXS_API NuxStatus nuxsPolarToCart_64f(const Nux64f* pSrcMagn, const Nux64f* pSrcPhase, Nux64f* pDstRe,
+                                       Nux64f* pDstIm, int len) {
+    return polarSplit<Nux64f, ownsPolarToCart_64f>(pSrcMagn, pSrcPhase, pDstRe, pDstIm, len);
+}
+
+NUXS_API NuxStatus nuxsCartToPolar_32fc(const Nux32fc* pSrc, Nux32f* pDstMagn, Nux32f* pDstPhase, int len) {
+    return cartComplex(pSrc, pDstMagn, pDstPhase, len, nuxsMagnitude_32fc, nuxsPhase_32fc);
+}
+NUXS_API NuxStatus nuxsCartToPolar_64fc(const Nux64fc* pSrc, Nux64f* pDstMagn, Nux64f* pDstPhase, int len) {
+    return cartComplex(pSrc, pDstMagn, pDstPhase, len, nuxsMagnitude_64fc, nuxsPhase_64fc);
+}
+NUXS_API NuxStatus nuxsCartToPolar_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstMagn,
+                                       Nux32f* pDstPhase, int len) {
+    return cartSplit(pSrcRe, pSrcIm, pDstMagn, pDstPhase, len, nuxsMagnitude_32f, nuxsPhase_32f);
+}
+NUXS_API NuxStatus nuxsCartToPolar_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstMagn,
+                                       Nux64f* pDstPhase, int len) {
+    return cartSplit(pSrcRe, pSrcIm, pDstMagn, pDstPhase, len, nuxsMagnitude_64f, nuxsPhase_64f);
+}
+
+}  // extern "C"
