@@ -740,6 +740,35 @@ NUXS_API NuxStatus nuxsMin_32f(const Nux32f* pSrc, int len, Nux32f* pMin);
 NUXS_API NuxStatus nuxsMin_64f(const Nux64f* pSrc, int len, Nux64f* pMin);
 /* end: maximum and minimum */
 
+/* ---- Sums and means ----
+ * Sum, Mean (pSrc, len, pRes[, hint]).  hint (32f and 32fc only): 1 adds in
+ * single-precision lanes per block of 32768 floats and collects the blocks on
+ * the x87 unit; any other value adds everything on the x87 unit (the caller's
+ * x87 precision and rounding apply; the library does not change them).  64f
+ * and 64fc add in double lanes; their order, and that of hint 1, depends on
+ * the low bits of pSrc.  Mean_64fc multiplies by the rounded reciprocal of
+ * len, so it can differ in the last bit from a division.
+ * Integer forms with scaleFactor: the exact sum (for Mean divided by len in
+ * double) times 2^-scaleFactor, rounded with the SSE rounding mode (ties to
+ * even by default) and saturated; 16s_Sfs and 16sc_Sfs saturate the 32-bit
+ * result once more. */
+NUXS_API NuxStatus nuxsSum_32f(const Nux32f* pSrc, int len, Nux32f* pSum, int hint);
+NUXS_API NuxStatus nuxsSum_64f(const Nux64f* pSrc, int len, Nux64f* pSum);
+NUXS_API NuxStatus nuxsSum_32fc(const Nux32fc* pSrc, int len, Nux32fc* pSum, int hint);
+NUXS_API NuxStatus nuxsSum_64fc(const Nux64fc* pSrc, int len, Nux64fc* pSum);
+NUXS_API NuxStatus nuxsMean_32f(const Nux32f* pSrc, int len, Nux32f* pMean, int hint);
+NUXS_API NuxStatus nuxsMean_64f(const Nux64f* pSrc, int len, Nux64f* pMean);
+NUXS_API NuxStatus nuxsMean_32fc(const Nux32fc* pSrc, int len, Nux32fc* pMean, int hint);
+NUXS_API NuxStatus nuxsMean_64fc(const Nux64fc* pSrc, int len, Nux64fc* pMean);
+NUXS_API NuxStatus nuxsSum_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pSum, int scaleFactor);
+NUXS_API NuxStatus nuxsSum_16sc32sc_Sfs(const Nux16sc* pSrc, int len, Nux32sc* pSum, int scaleFactor);
+NUXS_API NuxStatus nuxsSum_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pSum, int scaleFactor);
+NUXS_API NuxStatus nuxsSum_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pSum, int scaleFactor);
+NUXS_API NuxStatus nuxsSum_32s_Sfs(const Nux32s* pSrc, int len, Nux32s* pSum, int scaleFactor);
+NUXS_API NuxStatus nuxsMean_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pMean, int scaleFactor);
+NUXS_API NuxStatus nuxsMean_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pMean, int scaleFactor);
+/* end: sums and means */
+
 /* end: statistics */
 
 /* ======================================================================== */

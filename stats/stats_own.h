@@ -78,6 +78,11 @@ constexpr unsigned kMxcsrUnderflow = 0x10;
 int firstNaN(const float* p, int len);
 int firstNaN(const double* p, int len);
 
+// Exact integer sums (any length below 2^31 fits).
+std::int64_t sum16s(const Nux16s* x, std::size_t n);
+void sum16sc(const Nux16sc* x, std::size_t n, std::int64_t* re, std::int64_t* im);
+std::int64_t sum32s(const Nux32s* x, std::size_t n);
+
 }  // namespace nuxs::stats
 
 // ---- kernels (lengths at least 1; callers have checked the arguments) --------------

@@ -86,20 +86,12 @@ double model64f(const std::vector<double>& x, std::uintptr_t p) {
 }
 
 TEST(Extrema, ArgumentChecks) {
-    auto run = [](auto fn, auto tag, const char* name) {
-        using T = decltype(tag);
-        Vec<T> src(std::vector<T>(4, T(1)), 0), res(1, 0);
-        res.fillPattern();
-        expectChecks(
-            2, 1, [&](int m, int len) { return fn(maybeNull(m, 0, src.data()), len, maybeNull(m, 1, res.data())); },
-            [&] { return !res.untouched(); }, name);
-    };
-    run(nuxsMax_16s, Nux16s(), "Max_16s");
-    run(nuxsMin_16s, Nux16s(), "Min_16s");
-    run(nuxsMax_32f, Nux32f(), "Max_32f");
-    run(nuxsMin_32f, Nux32f(), "Min_32f");
-    run(nuxsMax_64f, Nux64f(), "Max_64f");
-    run(nuxsMin_64f, Nux64f(), "Min_64f");
+    checkOneSource(nuxsMax_16s, "Max_16s", 1);
+    checkOneSource(nuxsMin_16s, "Min_16s", 1);
+    checkOneSource(nuxsMax_32f, "Max_32f", 1);
+    checkOneSource(nuxsMin_32f, "Min_32f", 1);
+    checkOneSource(nuxsMax_64f, "Max_64f", 1);
+    checkOneSource(nuxsMin_64f, "Min_64f", 1);
 }
 
 // Every length across the block sizes at every offset: the exact extreme of

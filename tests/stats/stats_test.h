@@ -112,4 +112,31 @@ P* maybeNull(int mask, int bit, P* p) {
     return (mask >> bit) & 1 ? nullptr : p;
 }
 
+// The checks of the shape (source, len, result, extra...).
+template <class S, class R, class... X>
+void checkOneSource(NuxStatus (*fn)(const S*, int, R*, X...), const char* name, int minLen, X... extra) {
+    Vec<S> src(std::vector<S>(8), 0);
+    Vec<R> res(1, 0);
+    res.fillPattern();
+    expectChecks(
+        2, minLen,
+        [&](int m, int len) { return fn(maybeNull(m, 0, src.data()), len, maybeNull(m, 1, res.data()), extra...); },
+        [&] { return !res.untouched(); }, name);
+}
+
+// The checks of the shape (source, source, len, result, extra...).
+template <class S1, class S2, class R, class... X>
+void checkTwoSources(NuxStatus (*fn)(const S1*, const S2*, int, R*, X...), const char* name, X... extra) {
+    Vec<S1> a(std::vector<S1>(8), 0);
+    Vec<S2> b(std::vector<S2>(8), 0);
+    Vec<R> res(1, 0);
+    res.fillPattern();
+    expectChecks(
+        3, 1,
+        [&](int m, int len) {
+            return fn(maybeNull(m, 0, a.data()), maybeNull(m, 1, b.data()), len, maybeNull(m, 2, res.data()), extra...);
+        },
+        [&] { return !res.untouched(); }, name);
+}
+
 }  // namespace nuxs::test::stats
