@@ -47,13 +47,36 @@ void family(const char* name, double lo, double hi, NuxStatus (*nuxs)(const T*, 
 
 float expf_(float x) { return std::exp(x); }
 double exp_(double x) { return std::exp(x); }
+float logf_(float x) { return std::log(x); }
+float sqrtf_(float x) { return std::sqrt(x); }
+float atanf_(float x) { return std::atan(x); }
+
+#if NUXS_BENCH_HAVE_VOLK
+template <class Fn>
+void volk(const char* name, double lo, double hi, Fn fn) {
+    nuxs::bench::add(name, "volk", [=](benchmark::State& s) {
+        run<float>(s, lo, hi, [fn](const float* x, float* y, int n) { fn(y, x, unsigned(n)); });
+    }, kSizes);
+}
+#endif
 
 const bool registered = [] {
     family<float>("Exp_32f", -80, 80, nuxsExp_32f, expf_);
 #if NUXS_BENCH_HAVE_VOLK
-    nuxs::bench::add("Exp_32f", "volk", [](benchmark::State& s) {
-        run<float>(s, -80, 80, [](const float* x, float* y, int n) { volk_32f_expfast_32f(y, x, unsigned(n)); });
-    }, kSizes);
+    volk("Exp_32f", -80, 80, [](float* y, const float* x, unsigned n) { volk_32f_expfast_32f(y, x, n); });
+#endif
+    family<float>("Ln_32f", 1e-30, 1e30, nuxsLn_32f, logf_);
+#if NUXS_BENCH_HAVE_VOLK
+    // VOLK has log2, not ln: the nearest kernel it offers.
+    volk("Ln_32f", 1e-30, 1e30, [](float* y, const float* x, unsigned n) { volk_32f_log2_32f(y, x, n); });
+#endif
+    family<float>("Sqrt_32f", 0, 1e6, nuxsSqrt_32f, sqrtf_);
+#if NUXS_BENCH_HAVE_VOLK
+    volk("Sqrt_32f", 0, 1e6, [](float* y, const float* x, unsigned n) { volk_32f_sqrt_32f(y, x, n); });
+#endif
+    family<float>("Arctan_32f", -100, 100, nuxsArctan_32f, atanf_);
+#if NUXS_BENCH_HAVE_VOLK
+    volk("Arctan_32f", -100, 100, [](float* y, const float* x, unsigned n) { volk_32f_atan_32f(y, x, n); });
 #endif
     family<double>("Exp_64f", -700, 700, nuxsExp_64f, exp_);
     return true;

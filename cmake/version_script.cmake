@@ -3,10 +3,10 @@
 file(READ ${HEADER} text)
 # Drop comments so that names mentioned in them do not count.
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
-string(REGEX MATCHALL "NUXS_API[^;(]*[ *\t\n]nuxs?[A-Z][A-Za-z0-9_]*[ \t]*\\(" decls "${text}")
+string(REGEX MATCHALL "NUXS_API[^;(]*[ *\t\n]nuxs?[A-Z0-9][A-Za-z0-9_]*[ \t]*\\(" decls "${text}")
 set(names)
 foreach(d IN LISTS decls)
-  string(REGEX MATCH "nuxs?[A-Z][A-Za-z0-9_]*[ \t]*\\($" n "${d}")
+  string(REGEX MATCH "nuxs?[A-Z0-9][A-Za-z0-9_]*[ \t]*\\($" n "${d}")
   string(REGEX REPLACE "[ \t]*\\($" "" n "${n}")
   list(APPEND names ${n})
 endforeach()

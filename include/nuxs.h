@@ -520,6 +520,90 @@ NUXS_API NuxStatus nuxsExp_64s_Sfs(const Nux64s* pSrc, Nux64s* pDst, int len, in
 NUXS_API NuxStatus nuxsExp_64s_ISfs(Nux64s* pSrcDst, int len, int scaleFactor);
 /* end: exponential */
 
+/* ---- Logarithms ---- */
+/* ln x element by element; pSrc then pDst NULL: -8, len < 1: -6.  +0 gives
+ * -Inf and -0, negative numbers, -Inf and NaNs with the sign bit give a
+ * negative quiet NaN; every element is written, and the status is 7 (zero)
+ * or 8 (negative) by the kind of the highest-indexed such element (32f) or
+ * the lowest-indexed one (64f, 64f32f); else 0.  +Inf gives +Inf. */
+NUXS_API NuxStatus nuxsLn_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsLn_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsLn_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsLn_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsLn_64f32f(const Nux64f* pSrc, Nux32f* pDst, int len);
+/* ln x * 2^-scaleFactor of integers, saturated; zero and negative elements
+ * give 0, and the first of them in index order decides between 7 and 8.
+ * scaleFactor >= 0 rounds ln x to an integer first and then shifts it right;
+ * a negative one scales the single-precision logarithm (within its error).
+ * 16s: every row is the nearest integer except scaleFactor -1, which may be
+ * one off beyond x = 181. */
+NUXS_API NuxStatus nuxsLn_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsLn_32s_ISfs(Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsLn_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsLn_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsLn_16s_ISfs(Nux16s* pSrcDst, int len, int scaleFactor);
+/* 10 log10 x * 2^-scaleFactor of 32s, with the rules and warnings of Ln_32s. */
+NUXS_API NuxStatus nuxs10Log10_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxs10Log10_32s_ISfs(Nux32s* pSrcDst, int len, int scaleFactor);
+/* Sum of ln x over pSrc[0..len-1] into *pSum; pSrc or pSum NULL: -8, len < 1:
+ * -6.  The first zero (7) or negative element (8, -0 included) ends the sum;
+ * *pSum then holds the sum up to the last 1024-element block (or, in the
+ * last len mod 4 / 2 / 8 elements, up to that element).  A +Inf or NaN in the
+ * vector part ends the sum with status 0 and *pSum +Inf or NaN.  16s32f
+ * multiplies samples k and k+4 of each group of 8 in single precision. */
+NUXS_API NuxStatus nuxsSumLn_32f(const Nux32f* pSrc, int len, Nux32f* pSum);
+NUXS_API NuxStatus nuxsSumLn_64f(const Nux64f* pSrc, int len, Nux64f* pSum);
+NUXS_API NuxStatus nuxsSumLn_32f64f(const Nux32f* pSrc, int len, Nux64f* pSum);
+NUXS_API NuxStatus nuxsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum);
+/* end: logarithms */
+
+/* ---- Square roots ---- */
+/* pSrc then pDst NULL: -8, len < 1: -6.  32f/64f: elements with the sign bit
+ * set (negative numbers, -Inf, -0, negative NaNs) make the status 3 after the
+ * whole vector is written (-0 gives -0, the others the default NaN); results
+ * come from refined estimates (32f about 2^-22, 64f about 2^-44 relative) or
+ * are correctly rounded, by block.  Complex forms: principal roots, never
+ * warn; every finite element gets its root (parts are scaled where their
+ * squares would leave the range); a NaN part gives NaN parts. */
+NUXS_API NuxStatus nuxsSqrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSqrt_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqrt_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSqrt_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqrt_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsSqrt_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSqrt_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsSqrt_64fc_I(Nux64fc* pSrcDst, int len);
+/* round(sqrt(x) * 2^-scaleFactor), ties to even, saturated; any scale
+ * factor.  Negative 16s and 64s elements give 0 and the status 3. */
+NUXS_API NuxStatus nuxsSqrt_8u_Sfs(const Nux8u* pSrc, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_8u_ISfs(Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_16u_Sfs(const Nux16u* pSrc, Nux16u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_16u_ISfs(Nux16u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_16s_ISfs(Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_64s_Sfs(const Nux64s* pSrc, Nux64s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_64s_ISfs(Nux64s* pSrcDst, int len, int scaleFactor);
+/* Principal root of 16sc, each part rounded (MXCSR mode) and saturated:
+ * re = sqrt((|z| + re)/2), im = +-sqrt((|z| - re)/2) by the sign of im. */
+NUXS_API NuxStatus nuxsSqrt_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSqrt_16sc_ISfs(Nux16sc* pSrcDst, int len, int scaleFactor);
+/* end: square roots */
+
+/* ---- Arctangent and cube root ---- */
+/* atan x in radians; pSrc then pDst NULL: -8, len < 1: -6; otherwise 0.
+ * +-0 give +0, +-Inf give +-pi/2, NaNs the default quiet NaN of their sign;
+ * 64f: denormals below 2^-1042 give +0. */
+NUXS_API NuxStatus nuxsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsArctan_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsArctan_64f_I(Nux64f* pSrcDst, int len);
+/* Real cube roots; +-0 give +0, +-Inf give +-Inf, NaN gives NaN, subnormals
+ * their (normal) roots.  32s16s: times 2^-scaleFactor, rounded in the MXCSR
+ * mode and saturated.  Checks as above; always 0 after them. */
+NUXS_API NuxStatus nuxsCubrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsCubrt_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int scaleFactor);
+/* end: arctangent and cube root */
+
 /* end: elementary functions */
 
 /* ======================================================================== */

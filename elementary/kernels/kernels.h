@@ -26,4 +26,38 @@ void ownsExp_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
 void ownsExp_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len);
 void ownsExp_64s(const Nux64s* pSrc, Nux64s* pDst, int len, double scale);
 
+// ---- logarithms (codes as above)
+int ownsLn_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+int ownsLn_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+int ownsLn_64f32f(const Nux64f* pSrc, Nux32f* pDst, int len);
+int ownsLn_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float scale);
+int ownsLn_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, float scale);
+int owns10Log10_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float mult);
+int lnRound32s(Nux32s x);     // nearest integer to ln x, 0 for x <= 1
+int levelRound32s(Nux32s x);  // nearest integer to 10 log10 x, 0 for x <= 1
+
+// ---- square roots (the real and signed kernels return nonzero when an
+// element counted as negative)
+int ownsSqrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+int ownsSqrt_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+void ownsSqrt_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+void ownsSqrt_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+void ownsSqrt_8u_Sfs(const Nux8u* pSrc, Nux8u* pDst, int len, int sf);
+void ownsSqrt_16u(const Nux16u* pSrc, Nux16u* pDst, int len, int sf);
+int ownsSqrt_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int sf);
+int ownsSqrt_64s(const Nux64s* pSrc, Nux64s* pDst, int len, int sf);
+void ownsSqrt_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, int sf);
+
+// ---- arctangent, cube root
+void ownsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+void ownsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+void ownsCubrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+void ownsCubrt_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, float scale);
+
+// ---- sums of logarithms (always write *pSum; codes as above)
+int ownsSumLn_32f(const Nux32f* pSrc, int len, Nux32f* pSum);
+int ownsSumLn_64f(const Nux64f* pSrc, int len, Nux64f* pSum);
+int ownsSumLn_32f64f(const Nux32f* pSrc, int len, Nux64f* pSum);
+int ownsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum);
+
 }  // namespace nuxs::elem

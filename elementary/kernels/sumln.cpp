@@ -1,0 +1,226 @@
+// Sums of logarithms.  Each element is split into an exponent and a
+// significand in [1, 2); two lanes add up the exponents and multiply the
+// significands in double precision, and one logarithm is taken per block of
+// 1024 elements (512 significands below 2 per lane cannot overflow a double),
+// in the x87 unit's extended format, whose range holds the product of both
+// lanes.  The 16-bit form first multiplies samples k and k + 4 of each group
+// of eight, so that one split serves two samples.
+#include <emmintrin.h>
+
+#include "elementary/kernels/kernels.h"
+#include "elementary/kernels/x87.h"
+
+namespace nuxs::elem {
+
+namespace {
+
+constexpr std::size_t kBlock = 1024;
+
+struct Lanes {
+    __m128d e = _mm_setzero_pd();    // exponent sums, lanes 0 and 1
+    __m128d p = _mm_set1_pd(1.0);    // significand products
+};
+
+// total + ln 2 (E0 + E1) + ln(P0 P1).
+inline double fold(double total, const Lanes& l) {
+    alignas(16) double e[2], p[2];
+    _mm_store_pd(e, l.e);
+    _mm_store_pd(p, l.p);
+    const x87::ext prod = x87::ext(p[0]) * x87::ext(p[1]);
+    const x87::ext t = x87::ln2() * (x87::ext(e[0]) + x87::ext(e[1])) + x87::ln(prod);
+    return x87::toDouble(t + x87::ext(total));
+}
+
+// Four positive floats (in positions 0..3): exponents and significands into
+// the lanes, positions 0 and 2 to lane 0, 1 and 3 to lane 1.
+inline void accumulate4(__m128 x, Lanes& l) {
+    const __m128i b = _mm_castps_si128(x);
+    const __m128i e = _mm_srai_epi32(_mm_sub_epi32(b, _mm_set1_epi32(0x3F800000)), 23);
+    const __m128 m = _mm_castsi128_ps(_mm_sub_epi32(b, _mm_slli_epi32(e, 23)));
+    l.e = _mm_add_pd(l.e, _mm_cvtepi32_pd(e));
+    l.e = _mm_add_pd(l.e, _mm_cvtepi32_pd(_mm_srli_si128(e, 8)));
+    l.p = _mm_mul_pd(l.p, _mm_cvtps_pd(m));
+    l.p = _mm_mul_pd(l.p, _mm_cvtps_pd(_mm_movehl_ps(m, m)));
+}
+
+inline void accumulate2(__m128d x, Lanes& l) {
+    const __m128i b = _mm_castpd_si128(x);
+    const __m128i h = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128i e = _mm_srai_epi32(_mm_sub_epi32(h, _mm_set1_epi32(0x3FF00000)), 20);
+    const __m128i eHigh = _mm_unpacklo_epi32(_mm_setzero_si128(), _mm_slli_epi32(e, 20));  // e << 52 per lane
+    l.e = _mm_add_pd(l.e, _mm_cvtepi32_pd(e));
+    l.p = _mm_mul_pd(l.p, _mm_castsi128_pd(_mm_sub_epi64(b, eHigh)));
+}
+
+// Outcome of the group tests: continue, or end with a code (and for +Inf or
+// NaN, with the value the sum takes).
+struct Stop {
+    bool stop = false;
+    int code = kMetNone;
+    bool special = false;  // +Inf or NaN met
+    bool nan = false;
+};
+
+inline Stop test4(__m128 x) {
+    Stop s;
+    const int low = _mm_movemask_ps(_mm_cmple_ps(x, _mm_setzero_ps()));
+    if (low) {
+        const int j = __builtin_ctz(unsigned(low));
+        s.stop = true;
+        s.code = (_mm_movemask_ps(x) >> j & 1) ? kMetNegative : kMetZero;
+        return s;
+    }
+    const __m128 high = _mm_cmpnlt_ps(x, _mm_set1_ps(__builtin_inff()));
+    if (_mm_movemask_ps(high)) {
+        s.stop = s.special = true;
+        s.nan = _mm_movemask_ps(_mm_cmpunord_ps(x, x)) != 0;
+    }
+    return s;
+}
+
+inline Stop test2(__m128d x) {
+    Stop s;
+    const int low = _mm_movemask_pd(_mm_cmple_pd(x, _mm_setzero_pd()));
+    if (low) {
+        const int j = __builtin_ctz(unsigned(low));
+        s.stop = true;
+        s.code = (_mm_movemask_pd(x) >> j & 1) ? kMetNegative : kMetZero;
+        return s;
+    }
+    if (_mm_movemask_pd(_mm_cmpnlt_pd(x, _mm_set1_pd(__builtin_inf())))) {
+        s.stop = s.special = true;
+        s.nan = _mm_movemask_pd(_mm_cmpunord_pd(x, x)) != 0;
+    }
+    return s;
+}
+
+// Pairs (s_k, s_k+4) of a group of eight: the first lane with a sample <= 0
+// decides, s_k before s_k+4 and negative before zero within a sample.
+inline Stop test8(__m128i v) {
+    Stop s;
+    const __m128i bad = _mm_cmpgt_epi16(_mm_set1_epi16(1), v);
+    if (!_mm_movemask_epi8(bad)) return s;
+    alignas(16) Nux16s x[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), v);
+    for (int k = 0; k < 4; ++k) {
+        if (x[k] > 0 && x[k + 4] > 0) continue;
+        s.stop = true;
+        s.code = x[k] < 0 ? kMetNegative : x[k] == 0 ? kMetZero : x[k + 4] < 0 ? kMetNegative : kMetZero;
+        return s;
+    }
+    return s;
+}
+
+inline __m128 pairProducts(__m128i v) {  // s_k * s_k+4 in single precision
+    const __m128i w = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+    const __m128i u = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+    return _mm_mul_ps(_mm_cvtepi32_ps(w), _mm_cvtepi32_ps(u));
+}
+
+// The value a sum takes when the vector part meets +Inf or a NaN: what the
+// sum of the logarithms is, +Inf, or NaN when any NaN was met.
+inline double specialSum(const Stop& s) { return s.nan ? nuxsBits<double>(0x7FFC000000000000ull) : __builtin_inf(); }
+
+// Full blocks of 1024, then the rest of the groups (folded once, also when
+// empty), then the tail element by element.  step(p, lanes) tests and
+// accumulates one group; tail(x, total, code) adds one element or returns
+// false with the code that ends the scan.
+template <std::size_t Group, class T, class Step, class Tail>
+int sumLn(const T* pSrc, int len, double* pSum, Step step, Tail tail) {
+    const std::size_t n = std::size_t(len);
+    double total = 0.0;
+    std::size_t i = 0;
+    auto run = [&](std::size_t end) {
+        Lanes l;
+        for (; i + Group <= end; i += Group) {
+            const Stop s = step(pSrc + i, l);
+            if (s.stop) {
+                *pSum = s.special ? specialSum(s) : total;
+                return s.code + 1;  // nonzero: the scan ended
+            }
+        }
+        total = fold(total, l);
+        return 0;
+    };
+    for (std::size_t b = 0; b < n / kBlock; ++b)
+        if (int r = run(i + kBlock)) return r - 1;
+    if (int r = run(n)) return r - 1;
+    for (; i < n; ++i) {
+        int code = kMetNone;
+        if (!tail(pSrc[i], total, code)) {
+            *pSum = total;
+            return code;
+        }
+    }
+    *pSum = total;
+    return kMetNone;
+}
+
+inline bool addLn(double x, double& total) {
+    total = x87::toDouble(x87::ext(total) + x87::ln(x87::ext(x)));
+    return true;
+}
+
+}  // namespace
+
+int ownsSumLn_32f64f(const Nux32f* pSrc, int len, Nux64f* pSum) {
+    return sumLn<4>(
+        pSrc, len, pSum,
+        [](const Nux32f* p, Lanes& l) {
+            const __m128 x = _mm_loadu_ps(p);
+            const Stop s = test4(x);
+            if (!s.stop) accumulate4(x, l);
+            return s;
+        },
+        [](Nux32f x, double& total, int& code) {
+            const std::uint32_t b = nuxsBits<std::uint32_t>(x);
+            if (b == 0) return code = kMetZero, false;
+            if (b >> 31) return code = kMetNegative, false;
+            return addLn(x, total);
+        });
+}
+
+int ownsSumLn_32f(const Nux32f* pSrc, int len, Nux32f* pSum) {
+    double total;
+    const int code = ownsSumLn_32f64f(pSrc, len, &total);
+    *pSum = x87::toFloat(x87::ext(total));
+    return code;
+}
+
+int ownsSumLn_64f(const Nux64f* pSrc, int len, Nux64f* pSum) {
+    return sumLn<2>(
+        pSrc, len, pSum,
+        [](const Nux64f* p, Lanes& l) {
+            const __m128d x = _mm_loadu_pd(p);
+            const Stop s = test2(x);
+            if (!s.stop) accumulate2(x, l);
+            return s;
+        },
+        [](Nux64f x, double& total, int& code) {
+            const std::uint64_t b = nuxsBits<std::uint64_t>(x);
+            if (b >> 63) return code = kMetNegative, false;
+            if (b == 0) return code = kMetZero, false;
+            return addLn(x, total);
+        });
+}
+
+int ownsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum) {
+    double total;
+    const int code = sumLn<8>(
+        pSrc, len, &total,
+        [](const Nux16s* p, Lanes& l) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const Stop s = test8(v);
+            if (!s.stop) accumulate4(pairProducts(v), l);
+            return s;
+        },
+        [](Nux16s x, double& total, int& code) {
+            if (x == 0) return code = kMetZero, false;
+            if (x < 0) return code = kMetNegative, false;
+            return addLn(double(x), total);
+        });
+    *pSum = x87::toFloat(x87::ext(total));
+    return code;
+}
+
+}  // namespace nuxs::elem
