@@ -383,9 +383,174 @@ NUXS_API NuxStatus nuxsSet_64fc(Nux64fc val, Nux64fc* pDst, int len);
 /* end: integer add, subtract and multiply */
 
 /* ---- Floating-point add, subtract, multiply, mixed types ---- */
+/* Element-wise add, subtract and multiply of 32f, 32fc, 64f and 64fc vectors.
+ *  Op_T(pSrc1, pSrc2, pDst, len)   Add: src1 + src2; Sub: src2 - src1 (the first
+ *                                  source is subtracted); Mul: src1 * src2
+ *  Op_T_I(pSrc, pSrcDst, len)      srcDst = srcDst op src (Sub: srcDst - src)
+ *  OpC_T(pSrc, val, pDst, len)     element op val (SubC: element - val)
+ *  OpC_T_I(val, pSrcDst, len)
+ *  SubCRev_T(pSrc, val, pDst, len), SubCRev_T_I(val, pSrcDst, len): val - element
+ * Each result is one IEEE operation in the element precision, rounded by the
+ * caller's rounding mode.  The complex product (a, b)(c, d) is
+ * (fl(fl(ac) - fl(bd)), fl(fl(bc) + fl(ad))): every product rounded, no fused
+ * multiply-add, the same bits on every length and alignment.
+ * Statuses: -8 for a NULL pointer, then -6 for len < 1.  The complex vector
+ * Add and Sub forms test len first (-6) and then run the real form over
+ * 2*len values (so len >= 2^30 is -6 after the pointer checks).
+ * Short cuts (IEEE equality: -0 equals 0, NaN equals nothing; 1 is tested
+ * before 0): AddC/SubC of real 0 copy the source (in place: nothing is read
+ * or written); MulC of real 1 copies (in place: untouched), MulC of real 0
+ * writes +0.0 everywhere, whatever the source holds.  Complex constants and
+ * SubCRev have no short cuts. */
+NUXS_API NuxStatus nuxsAdd_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsAdd_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAdd_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsAdd_32fc_I(const Nux32fc* pSrc, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAdd_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsAdd_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAdd_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsAdd_64fc_I(const Nux64fc* pSrc, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSub_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSub_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSub_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsSub_32fc_I(const Nux32fc* pSrc, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSub_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSub_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSub_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsSub_64fc_I(const Nux64fc* pSrc, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMul_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMul_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMul_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsMul_32fc_I(const Nux32fc* pSrc, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMul_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMul_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMul_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsMul_64fc_I(const Nux64fc* pSrc, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddC_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsAddC_32f_I(Nux32f val, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddC_32fc(const Nux32fc* pSrc, Nux32fc val, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsAddC_32fc_I(Nux32fc val, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddC_64f(const Nux64f* pSrc, Nux64f val, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsAddC_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddC_64fc(const Nux64fc* pSrc, Nux64fc val, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsAddC_64fc_I(Nux64fc val, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubC_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSubC_32f_I(Nux32f val, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubC_32fc(const Nux32fc* pSrc, Nux32fc val, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsSubC_32fc_I(Nux32fc val, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubC_64f(const Nux64f* pSrc, Nux64f val, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSubC_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubC_64fc(const Nux64fc* pSrc, Nux64fc val, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsSubC_64fc_I(Nux64fc val, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_32f_I(Nux32f val, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_32fc(const Nux32fc* pSrc, Nux32fc val, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_32fc_I(Nux32fc val, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_64f(const Nux64f* pSrc, Nux64f val, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_64fc(const Nux64fc* pSrc, Nux64fc val, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsSubCRev_64fc_I(Nux64fc val, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulC_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMulC_32f_I(Nux32f val, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulC_32fc(const Nux32fc* pSrc, Nux32fc val, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsMulC_32fc_I(Nux32fc val, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulC_64f(const Nux64f* pSrc, Nux64f val, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMulC_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulC_64fc(const Nux64fc* pSrc, Nux64fc val, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsMulC_64fc_I(Nux64fc val, Nux64fc* pSrcDst, int len);
+
+/* Mixed 16s and 32f types.
+ *  Add/Sub/Mul_16s32f(pSrc1, pSrc2, pDst, len): src1 + src2, src2 - src1 and
+ *    src1 * src2 formed exactly in 32-bit integers, then converted to 32f in
+ *    the caller's rounding mode (products above 2^24 may round).
+ *  MulC_Low_32f16s(pSrc, val, pDst, len): fl(src * val) converted to an
+ *    integer in the caller's rounding mode and saturated to 16 bits by sign;
+ *    a NaN product gives 32767.
+ *  MulC_32f16s_Sfs(pSrc, val, pDst, len, scaleFactor): fl(src * val') with
+ *    val' = fl(val * 2^-sf) (sf clamped to [-127, 126]; val' = val for sf 0),
+ *    clamped to [-32768, 32767] (NaN: 32767) and rounded to nearest even; the
+ *    rounding field is set to nearest for the call and given back afterwards,
+ *    keeping the exception flags raised meanwhile.
+ * Statuses: -8 for a NULL pointer, then -6 for len < 1. */
+NUXS_API NuxStatus nuxsAdd_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsSub_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMul_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMulC_Low_32f16s(const Nux32f* pSrc, Nux32f val, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* pDst, int len, int scaleFactor);
 /* end: floating-point add, subtract, multiply */
 
 /* ---- Division, spectrum products ---- */
+/* Division of 32f, 64f, 32fc and 64fc vectors.
+ *  Div_T(pSrc1, pSrc2, pDst, len): pSrc2 / pSrc1 (the first source is the
+ *    divisor); Div_T_I(pSrc, pSrcDst, len): srcDst / src.
+ *  DivC_T(pSrc, val, pDst, len), DivC_T_I(val, pSrcDst, len): element / val.
+ *    Real forms multiply by fl(1/val) through MulC (its short cuts included),
+ *    so the results are x * fl(1/val).
+ *  DivCRev_32f(pSrc, val, pDst, len), DivCRev_32f_I(val, pSrcDst, len):
+ *    val / element; val equal to 0 writes +0.0 everywhere (through Zero:
+ *    only the destination and len are checked, no warning).
+ * A zero divisor (+0 or -0; complex: both parts) is no error: the element
+ * gets +Inf for a positive dividend, -Inf for a negative one and the default
+ * NaN (0xFFC00000 / 0xFFF8000000000000) for a zero or NaN dividend (complex:
+ * part by part), and the call returns the warning 6.  A NaN divisor gives NaN
+ * without a warning.
+ * Routes: 64f results are IEEE quotients on every route.  From 32 elements
+ * (16 for DivCRev) the 32f and 32fc forms divide whole blocks through the
+ * 12-bit reciprocal estimate and one Newton step (a few ulps from the
+ * correctly rounded quotient); shorter vectors, the elements left over by the
+ * blocks and blocks that hold a divisor outside the estimate's range (zero,
+ * subnormal, infinite, NaN or beyond 2^125; complex: a squared magnitude out
+ * of that range) are divided exactly.  The complex element routes work in
+ * double precision.
+ * Statuses: DivC real: val equal to 0 is -10 before any other check; DivC
+ * complex: -8, -6, then -10 for val (0, 0); the others: -8 for a NULL
+ * pointer, then -6 for len < 1; 6 as described. */
+NUXS_API NuxStatus nuxsDiv_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsDiv_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDiv_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsDiv_32fc_I(const Nux32fc* pSrc, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDiv_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsDiv_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDiv_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsDiv_64fc_I(const Nux64fc* pSrc, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDivC_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsDivC_32f_I(Nux32f val, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDivC_32fc(const Nux32fc* pSrc, Nux32fc val, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsDivC_32fc_I(Nux32fc val, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDivC_64f(const Nux64f* pSrc, Nux64f val, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsDivC_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDivC_64fc(const Nux64fc* pSrc, Nux64fc val, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsDivC_64fc_I(Nux64fc val, Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsDivCRev_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsDivCRev_32f_I(Nux32f val, Nux32f* pSrcDst, int len);
+
+/* Products of real-signal spectra in the Pack and Perm layouts (len = the
+ * signal length N, at least 1).  Real terms: element 0 (DC) and, for even len,
+ * the Nyquist term (Pack: element len-1; Perm: element 1).  Complex pairs:
+ * Pack (2k-1, 2k); Perm, even len: (2k, 2k+1); Perm, odd len: as Pack.
+ *  MulPack/MulPerm_T(pSrc1, pSrc2, pDst, len): dst = src1 * src2;
+ *  MulPack/MulPerm_T_I(pSrc, pSrcDst, len): srcDst = src * srcDst;
+ *  MulPackConj_T_I(pSrc, pSrcDst, len): srcDst = src * conj(srcDst), Pack.
+ * 32f and 64f pairs are complex products with every product rounded and no
+ * fused multiply-add.  16s forms take the exact integer products (a pair's
+ * imaginary part reaches 2^31), multiply by 2^-scaleFactor rounding toward
+ * minus infinity (an arithmetic shift; exact for a negative scale factor) and
+ * saturate to 16 bits; any scale factor is valid.
+ * Statuses: -8 for a NULL pointer, then -6 for len < 1. */
+NUXS_API NuxStatus nuxsMulPack_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMulPack_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulPack_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMulPack_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulPack_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulPack_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulPerm_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMulPerm_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulPerm_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsMulPerm_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulPerm_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulPerm_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulPackConj_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulPackConj_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int len);
 /* end: division, spectrum products */
 
 /* ---- Integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts ---- */

@@ -1,0 +1,419 @@
+// Floating-point division kernels.
+//
+//   element routes     exact: IEEE quotients, complex ones in double precision
+//   32f blocks of 8    r1 = (r + r) - (x*r)*r from the 12-bit estimate, q = r1*y
+//   32fc blocks of 4   the same on n = |x|^2, numerators in single precision
+//   64f, 64fc blocks   IEEE divisions
+//   DivC complex       1/n once per call, then products
+//   DivCRev 32f        the estimate on blocks of 4
+//
+// A block whose divisors hold a zero, or (estimate routes) a divisor outside
+// the estimate's reach, is divided by the element route: the estimate gives
+// NaN for infinite and subnormal divisors and loses tiny quotients of large
+// ones, which the exact route does not.  One compare per register keeps
+// vectors without such divisors in the fast loop.
+#include "arith/kernels/div_float.h"
+
+#include "core/simd.h"
+
+namespace {
+
+using namespace nuxs::divf;
+using nuxs::simd::load;
+
+// Aligned block routines write results of at least this many bytes with
+// non-temporal stores (no read-for-ownership of lines nobody reads soon).
+constexpr std::size_t kStreamBytes = std::size_t(512) * 1024;
+
+template <bool Stream> inline void put(float* p, __m128 v) {
+    if constexpr (Stream) _mm_stream_ps(p, v);
+    else _mm_store_ps(p, v);
+}
+template <bool Stream> inline void put(double* p, __m128d v) {
+    if constexpr (Stream) _mm_stream_pd(p, v);
+    else _mm_store_pd(p, v);
+}
+inline void putu(float* p, __m128 v) { _mm_storeu_ps(p, v); }
+inline void putu(double* p, __m128d v) { _mm_storeu_pd(p, v); }
+
+// How a block routine stores: unaligned, aligned, or aligned and streaming.
+enum class Out { U, A, S };
+
+template <Out O, class S, class V> inline void out(S* p, V v) {
+    if constexpr (O == Out::U) putu(p, v);
+    else put<O == Out::S>(p, v);
+}
+
+// Streaming only pays for results that leave the cache anyway, and never in place.
+inline bool streams(std::size_t bytes, const void* d, std::initializer_list<const void*> srcs) {
+    if (bytes < kStreamBytes) return false;
+    for (const void* s : srcs)
+        if (s == d) return false;
+    return true;
+}
+
+// A block of exact results: written in place, or through a small buffer when
+// the block routine streams (a line is then written by one kind of store only).
+template <Out O, class T, class Exact>
+inline int exactBlock(T* d, std::size_t n, Exact&& exact) {
+    if constexpr (O == Out::S) {
+        alignas(16) T t[8];
+        const int st = exact(t);
+        const std::size_t bytes = n * sizeof(T);
+        for (std::size_t k = 0; k < bytes / 16; ++k)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d) + k, _mm_load_si128(reinterpret_cast<const __m128i*>(t) + k));
+        return st;
+    } else {
+        return exact(d);
+    }
+}
+
+// ---- 32f ---------------------------------------------------------------------------------
+template <bool A, Out O>
+int div32f(const float* x, const float* y, float* d, std::size_t n) {
+    int st = 0;
+    for (std::size_t i = 0; i < n; i += 8) {
+        const __m128 x0 = load<A>(x + i), x1 = load<A>(x + i + 4);
+        if (!allInEstimateRange(x0, x1)) {
+            st |= exactBlock<O>(d + i, 8, [&](float* t) { return ownsDivSafe_32f(x + i, y + i, t, 8); });
+            continue;
+        }
+        const __m128 q0 = _mm_mul_ps(rcpNewton(x0), load<A>(y + i));
+        const __m128 q1 = _mm_mul_ps(rcpNewton(x1), load<A>(y + i + 4));
+        out<O>(d + i, q0);
+        out<O>(d + i + 4, q1);
+    }
+    if constexpr (O == Out::S) _mm_sfence();
+    return st;
+}
+
+// ---- 64f ---------------------------------------------------------------------------------
+template <bool A, Out O>
+int div64f(const double* x, const double* y, double* d, std::size_t n) {
+    int st = 0;
+    const __m128d zero = _mm_setzero_pd();
+    for (std::size_t i = 0; i < n; i += 4) {
+        const __m128d x0 = load<A>(x + i), x1 = load<A>(x + i + 2);
+        if (_mm_movemask_pd(_mm_or_pd(_mm_cmpeq_pd(x0, zero), _mm_cmpeq_pd(x1, zero)))) {
+            st |= exactBlock<O>(d + i, 4, [&](double* t) { return ownsDivSafe_64f(x + i, y + i, t, 4); });
+            continue;
+        }
+        out<O>(d + i, _mm_div_pd(load<A>(y + i), x0));
+        out<O>(d + i + 2, _mm_div_pd(load<A>(y + i + 2), x1));
+    }
+    if constexpr (O == Out::S) _mm_sfence();
+    return st;
+}
+
+// ---- 32fc: two registers hold four complex divisors ---------------------------------------
+inline __m128 swapParts(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
+inline __m128d swapParts(__m128d v) { return _mm_shuffle_pd(v, v, 1); }
+
+template <bool A, Out O>
+int div32fc(const float* x, const float* y, float* d, std::size_t n) {
+    int st = 0;
+    const __m128 zero = _mm_setzero_ps();
+    for (std::size_t i = 0; i < 2 * n; i += 8) {
+        const __m128 x0 = load<A>(x + i), x1 = load<A>(x + i + 4);
+        const unsigned zeros = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(x0, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(x1, zero)));
+        // n = re*re + im*im per element, each square rounded, then the sum.
+        const __m128 nn = _mm_hadd_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1));
+        if (complexBlockHasZeros(zeros) || !allInEstimateRange(nn)) {
+            st |= exactBlock<O>(d + i, 8, [&](float* t) {
+                return ownsDivSafe_32fc(reinterpret_cast<const Nux32fc*>(x + i), reinterpret_cast<const Nux32fc*>(y + i),
+                                        reinterpret_cast<Nux32fc*>(t), 4);
+            });
+            continue;
+        }
+        const __m128 r1 = rcpNewton(nn);
+        const __m128 y0 = load<A>(y + i), y1 = load<A>(y + i + 4);
+        const __m128 re = _mm_hadd_ps(_mm_mul_ps(y0, x0), _mm_mul_ps(y1, x1));                       // y.re*x.re + y.im*x.im
+        const __m128 im = _mm_hsub_ps(_mm_mul_ps(swapParts(y0), x0), _mm_mul_ps(swapParts(y1), x1));  // y.im*x.re - y.re*x.im
+        const __m128 qr = _mm_mul_ps(re, r1), qi = _mm_mul_ps(im, r1);
+        out<O>(d + i, _mm_unpacklo_ps(qr, qi));
+        out<O>(d + i + 4, _mm_unpackhi_ps(qr, qi));
+    }
+    if constexpr (O == Out::S) _mm_sfence();
+    return st;
+}
+
+// ---- 64fc: one register per complex divisor, two per block ---------------------------------
+template <bool A, Out O>
+int div64fc(const double* x, const double* y, double* d, std::size_t n) {
+    int st = 0;
+    const __m128d zero = _mm_setzero_pd();
+    for (std::size_t i = 0; i < 2 * n; i += 4) {
+        const __m128d x0 = load<A>(x + i), x1 = load<A>(x + i + 2);
+        const unsigned zeros = unsigned(_mm_movemask_pd(_mm_cmpeq_pd(x0, zero)) | _mm_movemask_pd(_mm_cmpeq_pd(x1, zero)));
+        if (complexBlockHasZeros(zeros)) {
+            st |= exactBlock<O>(d + i, 4, [&](double* t) {
+                return ownsDivSafe_64fc(reinterpret_cast<const Nux64fc*>(x + i), reinterpret_cast<const Nux64fc*>(y + i),
+                                        reinterpret_cast<Nux64fc*>(t), 2);
+            });
+            continue;
+        }
+        const __m128d nn = _mm_hadd_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(x1, x1));
+        const __m128d y0 = load<A>(y + i), y1 = load<A>(y + i + 2);
+        const __m128d re = _mm_hadd_pd(_mm_mul_pd(y0, x0), _mm_mul_pd(y1, x1));
+        const __m128d im = _mm_hsub_pd(_mm_mul_pd(swapParts(y0), x0), _mm_mul_pd(swapParts(y1), x1));
+        const __m128d qr = _mm_div_pd(re, nn), qi = _mm_div_pd(im, nn);
+        out<O>(d + i, _mm_unpacklo_pd(qr, qi));
+        out<O>(d + i + 2, _mm_unpackhi_pd(qr, qi));
+    }
+    if constexpr (O == Out::S) _mm_sfence();
+    return st;
+}
+
+// ---- complex constant divisors: ((a*c + b*d)*inv, (b*c - a*d)*inv) ---------------------------
+template <bool A, Out O, class S, class V>
+void divC(S c, S dd, const S* x, S* d, std::size_t n) {
+    constexpr std::size_t kStep = 16 / sizeof(S);  // scalars per register
+    const S nn = c * c + dd * dd;
+    const S inv = S(1) / nn;
+    V vc, vd, vinv, odd;
+    if constexpr (sizeof(S) == 4) {
+        vc = _mm_set1_ps(c), vd = _mm_set1_ps(dd), vinv = _mm_set1_ps(inv);
+        odd = _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)));
+    } else {
+        vc = _mm_set1_pd(c), vd = _mm_set1_pd(dd), vinv = _mm_set1_pd(inv);
+        odd = _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)));
+    }
+    const auto one = [&](V v) {
+        if constexpr (sizeof(S) == 4) {
+            // (a*c, b*c) plus (b*d, -(a*d)): negating a rounded product is exact.
+            const V num = _mm_add_ps(_mm_mul_ps(v, vc), _mm_xor_ps(_mm_mul_ps(swapParts(v), vd), odd));
+            return _mm_mul_ps(num, vinv);
+        } else {
+            const V num = _mm_add_pd(_mm_mul_pd(v, vc), _mm_xor_pd(_mm_mul_pd(swapParts(v), vd), odd));
+            return _mm_mul_pd(num, vinv);
+        }
+    };
+    for (std::size_t i = 0; i < 2 * n; i += 2 * kStep) {
+        out<O>(d + i, one(load<A>(x + i)));
+        out<O>(d + i + kStep, one(load<A>(x + i + kStep)));
+    }
+    if constexpr (O == Out::S) _mm_sfence();
+}
+
+// ---- DivCRev 32f: value / x ---------------------------------------------------------------------
+template <bool A>
+int divCRevBlocks(float value, const float* x, float* d, std::size_t n) {
+    int st = 0;
+    const __m128 v = _mm_set1_ps(value);
+    for (std::size_t i = 0; i < n; i += 4) {
+        const __m128 x0 = load<A>(x + i);
+        if (!allInEstimateRange(x0)) {
+            st |= ownsDivCRevSafe_32f(value, x + i, d + i, 4);
+            continue;
+        }
+        nuxs::simd::store<A>(d + i, _mm_mul_ps(rcpNewton(x0), v));
+    }
+    return st;
+}
+
+template <class T> const auto* sc(const T* p) {
+    if constexpr (sizeof(T) == 8) return reinterpret_cast<const float*>(p);
+    else return reinterpret_cast<const double*>(p);
+}
+template <class T> auto* sc(T* p) {
+    if constexpr (sizeof(T) == 8) return reinterpret_cast<float*>(p);
+    else return reinterpret_cast<double*>(p);
+}
+
+// An aligned block routine: streaming for long results, plain aligned stores otherwise.
+template <template <bool, Out> class Body, class... Args>
+int alignedRoutine(std::size_t bytes, const void* d, std::initializer_list<const void*> srcs, Args... args) {
+    return streams(bytes, d, srcs) ? Body<true, Out::S>::run(args...) : Body<true, Out::A>::run(args...);
+}
+
+template <bool A, Out O> struct Div32f { static int run(const float* x, const float* y, float* d, std::size_t n) { return div32f<A, O>(x, y, d, n); } };
+template <bool A, Out O> struct Div64f { static int run(const double* x, const double* y, double* d, std::size_t n) { return div64f<A, O>(x, y, d, n); } };
+template <bool A, Out O> struct Div32fc { static int run(const float* x, const float* y, float* d, std::size_t n) { return div32fc<A, O>(x, y, d, n); } };
+template <bool A, Out O> struct Div64fc { static int run(const double* x, const double* y, double* d, std::size_t n) { return div64fc<A, O>(x, y, d, n); } };
+template <bool A, Out O> struct DivC32fc { static int run(float c, float dd, const float* x, float* d, std::size_t n) { divC<A, O, float, __m128>(c, dd, x, d, n); return 0; } };
+template <bool A, Out O> struct DivC64fc { static int run(double c, double dd, const double* x, double* d, std::size_t n) { divC<A, O, double, __m128d>(c, dd, x, d, n); return 0; } };
+
+}  // namespace
+
+// ---- element routes ---------------------------------------------------------------------------
+namespace {
+
+// One exact quotient y / x, or the zero-divisor value.
+template <class S> inline S quotient(S x, S y, int& st) {
+    if (x == S(0)) {
+        st = kZeroDivisor;
+        return zeroQuotient(y);
+    }
+    return y / x;
+}
+
+template <class S> int divReal(const S* x, const S* y, S* d, int len) {
+    int st = 0;
+    for (int k = 0; k < len; ++k) d[k] = quotient(x[k], y[k], st);
+    return st;
+}
+
+// n = x.re^2 + x.im^2 and 1/n in double, then both numerators times 1/n; a
+// float divisor's n is 0 only when both of its parts are.
+template <class C> int divComplex(const C* x, const C* y, C* d, int len) {
+    using S = decltype(C::re);
+    int st = 0;
+    for (int k = 0; k < len; ++k) {
+        const double ar = x[k].re, ai = x[k].im, br = y[k].re, bi = y[k].im;
+        const double n = ar * ar + ai * ai;
+        if (n == 0.0) {
+            d[k].re = zeroQuotient(y[k].re);
+            d[k].im = zeroQuotient(y[k].im);
+            st = kZeroDivisor;
+            continue;
+        }
+        const double inv = 1.0 / n;
+        const double re = (ar * br + ai * bi) * inv;
+        const double im = (ar * bi - ai * br) * inv;
+        d[k].re = S(re);
+        d[k].im = S(im);
+    }
+    return st;
+}
+
+}  // namespace
+
+int ownsDivSafe_32f(const Nux32f* x, const Nux32f* y, Nux32f* d, int len) { return divReal(x, y, d, len); }
+int ownsDivSafe_64f(const Nux64f* x, const Nux64f* y, Nux64f* d, int len) { return divReal(x, y, d, len); }
+int ownsDivSafe_32fc(const Nux32fc* x, const Nux32fc* y, Nux32fc* d, int len) { return divComplex(x, y, d, len); }
+int ownsDivSafe_64fc(const Nux64fc* x, const Nux64fc* y, Nux64fc* d, int len) { return divComplex(x, y, d, len); }
+
+int ownsDivCRevSafe_32f(Nux32f value, const Nux32f* x, Nux32f* d, int len) {
+    int st = 0;
+    for (int k = 0; k < len; ++k) d[k] = quotient(x[k], value, st);
+    return st;
+}
+
+int ownsDivCSafe_32fc(Nux32f c, Nux32f dd, const Nux32fc* x, Nux32fc* d, int len) {
+    const float n = c * c + dd * dd;
+    const double inv = 1.0 / double(n);
+    for (int k = 0; k < len; ++k) {
+        const float a = x[k].re, b = x[k].im;
+        const float re = a * c + b * dd;
+        const float im = b * c - a * dd;
+        d[k].re = float(double(re) * inv);
+        d[k].im = float(double(im) * inv);
+    }
+    return 0;
+}
+
+int ownsDivCSafe_64fc(Nux64f c, Nux64f dd, const Nux64fc* x, Nux64fc* d, int len) {
+    const double n = c * c + dd * dd;
+    const double inv = 1.0 / n;
+    for (int k = 0; k < len; ++k) {
+        const double a = x[k].re, b = x[k].im;
+        const double re = (a * c + b * dd) * inv;
+        const double im = (b * c - a * dd) * inv;
+        d[k].re = re;
+        d[k].im = im;
+    }
+    return 0;
+}
+
+// ---- block routines ------------------------------------------------------------------------------
+int ownsDiv_32f_A32(const Nux32f* x, const Nux32f* y, Nux32f* d, int len) {
+    return alignedRoutine<Div32f>(std::size_t(len) * 4, d, {x, y}, x, y, d, std::size_t(len));
+}
+int ownsDiv_32f_U(const Nux32f* x, const Nux32f* y, Nux32f* d, int len) { return div32f<false, Out::U>(x, y, d, std::size_t(len)); }
+int ownsDiv_64f_A32(const Nux64f* x, const Nux64f* y, Nux64f* d, int len) {
+    return alignedRoutine<Div64f>(std::size_t(len) * 8, d, {x, y}, x, y, d, std::size_t(len));
+}
+int ownsDiv_64f_U(const Nux64f* x, const Nux64f* y, Nux64f* d, int len) { return div64f<false, Out::U>(x, y, d, std::size_t(len)); }
+int ownsDiv_32fc_VecA(const Nux32fc* x, const Nux32fc* y, Nux32fc* d, int len) {
+    return alignedRoutine<Div32fc>(std::size_t(len) * 8, d, {x, y}, sc(x), sc(y), sc(d), std::size_t(len));
+}
+int ownsDiv_32fc_VecB(const Nux32fc* x, const Nux32fc* y, Nux32fc* d, int len) {
+    return div32fc<false, Out::U>(sc(x), sc(y), sc(d), std::size_t(len));
+}
+int ownsDiv_64fc_VecA(const Nux64fc* x, const Nux64fc* y, Nux64fc* d, int len) {
+    return alignedRoutine<Div64fc>(std::size_t(len) * 16, d, {x, y}, sc(x), sc(y), sc(d), std::size_t(len));
+}
+int ownsDiv_64fc_VecB(const Nux64fc* x, const Nux64fc* y, Nux64fc* d, int len) {
+    return div64fc<false, Out::U>(sc(x), sc(y), sc(d), std::size_t(len));
+}
+int ownsDivC_32fc_VecA(Nux32f re, Nux32f im, const Nux32fc* x, Nux32fc* d, int len) {
+    return alignedRoutine<DivC32fc>(std::size_t(len) * 8, d, {x}, re, im, sc(x), sc(d), std::size_t(len));
+}
+int ownsDivC_32fc_VecB(Nux32f re, Nux32f im, const Nux32fc* x, Nux32fc* d, int len) {
+    divC<false, Out::U, float, __m128>(re, im, sc(x), sc(d), std::size_t(len));
+    return 0;
+}
+int ownsDivC_64fc_VecA(Nux64f re, Nux64f im, const Nux64fc* x, Nux64fc* d, int len) {
+    return alignedRoutine<DivC64fc>(std::size_t(len) * 16, d, {x}, re, im, sc(x), sc(d), std::size_t(len));
+}
+int ownsDivC_64fc_VecB(Nux64f re, Nux64f im, const Nux64fc* x, Nux64fc* d, int len) {
+    divC<false, Out::U, double, __m128d>(re, im, sc(x), sc(d), std::size_t(len));
+    return 0;
+}
+
+int ownsDivCRev_32f_Vec(Nux32f value, const Nux32f* x, Nux32f* d, int len) {
+    const std::size_t n = std::size_t(len);
+    const std::uintptr_t ox = std::uintptr_t(x) & 15, od = std::uintptr_t(d) & 15;
+    if (ox == od && ox % 4 == 0) {
+        // Co-aligned: exact elements up to the boundary, aligned blocks, exact rest.
+        const std::size_t head = ox ? (16 - ox) / 4 : 0;
+        const std::size_t body = (n - head) / 4 * 4;
+        int st = ownsDivCRevSafe_32f(value, x, d, int(head));
+        st |= divCRevBlocks<true>(value, x + head, d + head, body);
+        st |= ownsDivCRevSafe_32f(value, x + head + body, d + head + body, int(n - head - body));
+        return st ? kZeroDivisor : 0;
+    }
+    const int st = divCRevBlocks<false>(value, x, d, n);
+    return st ? kZeroDivisor : 0;
+}
+
+// ---- first-level routines --------------------------------------------------------------------------
+// The element route's and the block routines' pieces of one vector.
+#define NUXS_DIV_PIECES(safe, blockA, blockU, T)                                                                 \
+    [&](std::size_t i, std::size_t n) { return safe(x + i, y + i, d + i, int(n)); },                             \
+        [&](std::size_t i, std::size_t n) { return blockA(x + i, y + i, d + i, int(n)); },                       \
+        [&](std::size_t i, std::size_t n) { return blockU(x + i, y + i, d + i, int(n)); }
+
+int ownsDiv_32f(const Nux32f* x, const Nux32f* y, Nux32f* d, int len) {
+    const std::size_t n = std::size_t(len);
+    // Blocks of 32f start at the first element on every route.
+    return run(plan(n, 32, 8, 4, false, {x, y, d}), n, NUXS_DIV_PIECES(ownsDivSafe_32f, ownsDiv_32f_A32, ownsDiv_32f_U, Nux32f));
+}
+int ownsDiv_64f(const Nux64f* x, const Nux64f* y, Nux64f* d, int len) {
+    const std::size_t n = std::size_t(len);
+    return run(plan(n, 32, 4, 8, true, {x, y, d}), n, NUXS_DIV_PIECES(ownsDivSafe_64f, ownsDiv_64f_A32, ownsDiv_64f_U, Nux64f));
+}
+int ownsDiv_32fc(const Nux32fc* x, const Nux32fc* y, Nux32fc* d, int len) {
+    const std::size_t n = std::size_t(len);
+    return run(plan(n, 32, 4, 8, true, {x, y, d}), n,
+               NUXS_DIV_PIECES(ownsDivSafe_32fc, ownsDiv_32fc_VecA, ownsDiv_32fc_VecB, Nux32fc));
+}
+int ownsDiv_64fc(const Nux64fc* x, const Nux64fc* y, Nux64fc* d, int len) {
+    const std::size_t n = std::size_t(len);
+    return run(plan(n, 32, 2, 16, true, {x, y, d}), n,
+               NUXS_DIV_PIECES(ownsDivSafe_64fc, ownsDiv_64fc_VecA, ownsDiv_64fc_VecB, Nux64fc));
+}
+#undef NUXS_DIV_PIECES
+
+#define NUXS_DIVC_PIECES(safe, blockA, blockU)                                                             \
+    [&](std::size_t i, std::size_t n) { return safe(re, im, x + i, d + i, int(n)); },                      \
+        [&](std::size_t i, std::size_t n) { return blockA(re, im, x + i, d + i, int(n)); },                \
+        [&](std::size_t i, std::size_t n) { return blockU(re, im, x + i, d + i, int(n)); }
+
+int ownsDivC_32fc(Nux32f re, Nux32f im, const Nux32fc* x, Nux32fc* d, int len) {
+    const std::size_t n = std::size_t(len);
+    return run(plan(n, 32, 4, 8, true, {x, d}), n, NUXS_DIVC_PIECES(ownsDivCSafe_32fc, ownsDivC_32fc_VecA, ownsDivC_32fc_VecB));
+}
+int ownsDivC_64fc(Nux64f re, Nux64f im, const Nux64fc* x, Nux64fc* d, int len) {
+    const std::size_t n = std::size_t(len);
+    return run(plan(n, 32, 2, 16, true, {x, d}), n, NUXS_DIVC_PIECES(ownsDivCSafe_64fc, ownsDivC_64fc_VecA, ownsDivC_64fc_VecB));
+}
+#undef NUXS_DIVC_PIECES
+
+int ownsDivCRev_32f(Nux32f value, const Nux32f* x, Nux32f* d, int len) {
+    if (len < 16) return ownsDivCRevSafe_32f(value, x, d, len);
+    const int blocks = len / 8 * 8;
+    int st = ownsDivCRev_32f_Vec(value, x, d, blocks);
+    st |= ownsDivCRevSafe_32f(value, x + blocks, d + blocks, len - blocks);
+    return st ? kZeroDivisor : 0;
+}
