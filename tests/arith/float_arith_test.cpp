@@ -17,6 +17,7 @@
 namespace {
 
 using namespace nuxs::test;
+using namespace nuxs::test::flt;
 
 template <class T> using S = typename Fp<T>::S;
 template <class T> using W = typename Fp<T>::W;

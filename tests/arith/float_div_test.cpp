@@ -19,6 +19,7 @@
 namespace {
 
 using namespace nuxs::test;
+using namespace nuxs::test::flt;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr std::uint32_t kNaN32 = 0xFFC00000u;

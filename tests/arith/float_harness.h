@@ -21,7 +21,9 @@
 #include "support/reference.h"
 #include "support/sweep.h"
 
-namespace nuxs::test {
+// Own namespace: other families' harnesses in the same test program define
+// helpers of the same names.
+namespace nuxs::test::flt {
 
 // S: the scalar type, K: scalars per element, W: a type wide enough that one
 // operation on two S values rounded to W and then to S is correctly rounded
@@ -270,4 +272,4 @@ inline auto noWarning() {
     return [](const Call&) { return NuxStatus(nuxStsNoErr); };
 }
 
-}  // namespace nuxs::test
+}  // namespace nuxs::test::flt

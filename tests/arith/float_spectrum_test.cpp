@@ -12,6 +12,7 @@
 namespace {
 
 using namespace nuxs::test;
+using namespace nuxs::test::flt;
 
 enum class Layout { Pack, Perm, PackConj };
 
