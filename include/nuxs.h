@@ -554,6 +554,25 @@ NUXS_API NuxStatus nuxsMulPackConj_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, in
 /* end: division, spectrum products */
 
 /* ---- Integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts ---- */
+/* AddProduct: pSrcDst[i] = pSrcDst[i] + pSrc1[i] * pSrc2[i].  The integer
+ * forms scale the exact new sum by 2^-scaleFactor (ties to even) and
+ * saturate to the accumulator type; 32s computes the sum in double precision
+ * (exact while |product| < 2^52) and rounds to nearest whatever the caller's
+ * mode.  The accumulator is cleared for scale factors above 30 (16s, 16s32s)
+ * or 62 (32s).  Floats: each product and sum rounded, no fused multiply-add;
+ * complex forms add the accumulator to the first partial products
+ * ((a.re*b.re + d.re) - a.im*b.im, (a.im*b.re + d.im) + a.re*b.im), except in
+ * the 32fc four-element steps whose sources are not both 16-byte aligned,
+ * which add it to the rounded complex product.
+ * -8 for a NULL pointer, then -6 for len < 1. */
+NUXS_API NuxStatus nuxsAddProduct_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddProduct_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddProduct_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddProduct_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddProduct_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddProduct_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pSrcDst, int len);
+
 /* Abs: |x| per element.  16s and 32s saturate the most negative value
  * (-32768 gives 32767, -2^31 gives 2^31 - 1); 32f and 64f clear the sign bit
  * only (-0 gives +0, NaN payloads kept, no floating-point flag raised).

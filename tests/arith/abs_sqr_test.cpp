@@ -265,27 +265,27 @@ TEST(Sqr, Complex16sForEveryScaleFactor) {
 
 TEST(Sqr, IntegerRoutesAgreeAcrossLengthsAndAlignments) {
     for (int sf : {-15, -7, -1, 0, 1, 2, 3, 10, 16, 17, 31}) {
-        const std::string tag = " sf " + std::to_string(sf);
+        const std::string tag = std::string(" sf ") + std::to_string(sf);
         sweepUnary<Nux8u, Nux8u>(
-            "Sqr_8u" + tag,
+            std::string("Sqr_8u") + tag,
             {[sf](const Nux8u* s, Nux8u* d, int n) { return nuxsSqr_8u_Sfs(s, d, n, sf); },
              [sf](Nux8u* sd, int n) { return nuxsSqr_8u_ISfs(sd, n, sf); }},
             kLengths, ints<Nux8u>(0, 255, {255, 0, 182, 181, 1}),
             [sf](const auto& s, std::size_t i) { return scaleRef<Nux8u>(Wide(s[i]) * s[i], sf); });
         sweepUnary<Nux16u, Nux16u>(
-            "Sqr_16u" + tag,
+            std::string("Sqr_16u") + tag,
             {[sf](const Nux16u* s, Nux16u* d, int n) { return nuxsSqr_16u_Sfs(s, d, n, sf); },
              [sf](Nux16u* sd, int n) { return nuxsSqr_16u_ISfs(sd, n, sf); }},
             kLengths, ints<Nux16u>(0, 65535, {65535, 0, 46341, 256, 1}),
             [sf](const auto& s, std::size_t i) { return scaleRef<Nux16u>(Wide(s[i]) * s[i], sf); });
         sweepUnary<Nux16s, Nux16s>(
-            "Sqr_16s" + tag,
+            std::string("Sqr_16s") + tag,
             {[sf](const Nux16s* s, Nux16s* d, int n) { return nuxsSqr_16s_Sfs(s, d, n, sf); },
              [sf](Nux16s* sd, int n) { return nuxsSqr_16s_ISfs(sd, n, sf); }},
             kLengths, ints<Nux16s>(-32768, 32767, {-32768, 0, 181, -182, 1}),
             [sf](const auto& s, std::size_t i) { return scaleRef<Nux16s>(Wide(s[i]) * s[i], sf); });
         sweepUnary<Nux16sc, Nux16sc>(
-            "Sqr_16sc" + tag,
+            std::string("Sqr_16sc") + tag,
             {[sf](const Nux16sc* s, Nux16sc* d, int n) { return nuxsSqr_16sc_Sfs(s, d, n, sf); },
              [sf](Nux16sc* sd, int n) { return nuxsSqr_16sc_ISfs(sd, n, sf); }},
             kLengths,

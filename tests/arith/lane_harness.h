@@ -32,7 +32,12 @@ std::string show(const T& v) {
     if constexpr (std::is_arithmetic_v<T>) {
         return std::to_string(+v);
     } else {
-        return "(" + std::to_string(+v.re) + ", " + std::to_string(+v.im) + ")";
+        std::string s = "(";
+        s += std::to_string(+v.re);
+        s += ", ";
+        s += std::to_string(+v.im);
+        s += ")";
+        return s;
     }
 }
 
@@ -128,6 +133,32 @@ void sweepBinary(const std::string& name, const Binary<A, B, D>& fn, const std::
                     ASSERT_TRUE(gd.guardsIntact()) << name << " in place wrote outside, len " << len;
                 }
         }
+    }
+}
+
+// srcDst = f(a, b, srcDst): call(a, b, srcDst, len), every misalignment of the
+// three vectors (in steps of misalignStep elements).
+template <class A, class D>
+void sweepAccumulate(const std::string& name, const std::function<int(const A*, const A*, D*, int)>& call,
+                     const std::vector<int>& lengths, const std::function<std::vector<A>(Rng&, int)>& genA,
+                     const std::function<std::vector<D>(Rng&, int)>& genD,
+                     const std::function<D(A, A, D)>& ref, Same<D> same = sameValue<D>, int misalignStep = 1) {
+    Rng rng(std::hash<std::string>{}(name));
+    for (int len : lengths) {
+        const std::vector<A> a = genA(rng, len), b = genA(rng, len);
+        const std::vector<D> d = genD(rng, len);
+        std::vector<D> want(static_cast<std::size_t>(len));
+        for (std::size_t i = 0; i < want.size(); ++i) want[i] = ref(a[i], b[i], d[i]);
+        for (int ma = 0; ma < 4; ma += misalignStep)
+            for (int mb = 0; mb < 4; mb += misalignStep)
+                for (int md = 0; md < 4; md += misalignStep) {
+                    Guarded<A> ga(a, std::size_t(ma)), gb(b, std::size_t(mb));
+                    Guarded<D> gd(d, std::size_t(md));
+                    ASSERT_EQ(call(ga.data(), gb.data(), gd.data(), len), 0) << name << " len " << len;
+                    ASSERT_TRUE(matches(gd.data(), want, same))
+                        << name << " len " << len << " misalign " << ma << "/" << mb << "/" << md;
+                    ASSERT_TRUE(gd.guardsIntact()) << name << " wrote outside, len " << len;
+                }
     }
 }
 

@@ -1,0 +1,127 @@
+// AddProduct: srcDst[i] becomes srcDst[i] + src1[i] * src2[i].
+//
+//   16s_Sfs     16s sources, 16s accumulator   U = 30, L = -14
+//   16s32s_Sfs  16s sources, 32s accumulator   U = 30, L = -30
+//   32s_Sfs     32s, computed in double         U = 62, L = -30
+//   32f, 64f    in this file; 32fc, 64fc       kernels
+//
+// The integer forms scale the whole new sum by 2^-scaleFactor.  Above U the
+// accumulator is cleared (the limits follow the range of the product alone);
+// below L each element saturates by the sign of the exact sum, formed here.
+#include "arith/kernels/addproduct.h"
+
+#include "arith/sfs.h"
+#include "core/simd.h"
+
+namespace {
+
+template <class S, class D>
+NuxStatus checked(const S* a, const S* b, const D* d, int len) {
+    if (a == nullptr || b == nullptr || d == nullptr) return nuxStsNullPtrErr;
+    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
+}
+
+// The sign of the exact sum, saturated to D.
+template <class S, class D>
+void saturateBySign(const S* a, const S* b, D* d, int len) {
+    for (std::size_t i = 0, n = std::size_t(len); i < n; ++i) {
+        const std::int64_t x = std::int64_t(d[i]) + std::int64_t(a[i]) * std::int64_t(b[i]);
+        d[i] = x > 0 ? nuxs::sfs::hi<D>() : (x < 0 ? nuxs::sfs::lo<D>() : D(0));
+    }
+}
+
+// d = d + a*b, each operation rounded, four elements per step.
+template <class T>
+void addProductFloat(const T* a, const T* b, T* d, int len) {
+    constexpr std::size_t lanes = 16 / sizeof(T);
+    nuxs::simd::forEach<4>(
+        std::size_t(len), 4, d, sizeof(T), [&](std::size_t i) { d[i] = d[i] + a[i] * b[i]; },
+        [&](std::size_t i) {
+            const bool aligned = nuxs::simd::aligned16(d + i);
+            for (std::size_t k = i; k < i + 4; k += lanes) {
+                if constexpr (sizeof(T) == 4) {
+                    const __m128 v = _mm_add_ps(_mm_loadu_ps(d + k), _mm_mul_ps(_mm_loadu_ps(a + k), _mm_loadu_ps(b + k)));
+                    aligned ? _mm_store_ps(d + k, v) : _mm_storeu_ps(d + k, v);
+                } else {
+                    const __m128d v = _mm_add_pd(_mm_loadu_pd(d + k), _mm_mul_pd(_mm_loadu_pd(a + k), _mm_loadu_pd(b + k)));
+                    aligned ? _mm_store_pd(d + k, v) : _mm_storeu_pd(d + k, v);
+                }
+            }
+        });
+}
+
+}  // namespace
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsAddProduct_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pSrcDst, int len,
+                                          int scaleFactor) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (scaleFactor > 30) return nuxsZero_16s(pSrcDst, len);
+    if (scaleFactor < -14) {
+        saturateBySign(pSrc1, pSrc2, pSrcDst, len);
+    } else if (scaleFactor > 0) {
+        ownsAddProduct_16s_PosSfs(pSrc1, pSrc2, pSrcDst, len, scaleFactor);
+    } else if (scaleFactor < 0) {
+        ownsAddProduct_16s_NegSfs(pSrc1, pSrc2, pSrcDst, len, -scaleFactor);
+    } else {
+        ownsAddProduct_16s(pSrc1, pSrc2, pSrcDst, len);
+    }
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsAddProduct_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pSrcDst, int len,
+                                             int scaleFactor) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (scaleFactor > 30) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pSrcDst), len);
+    if (scaleFactor < -30) {
+        saturateBySign(pSrc1, pSrc2, pSrcDst, len);
+    } else if (scaleFactor > 0) {
+        ownsAddProduct_16s32s_PosSfs(pSrc1, pSrc2, pSrcDst, len, scaleFactor);
+    } else if (scaleFactor < 0) {
+        ownsAddProduct_16s32s_NegSfs(pSrc1, pSrc2, pSrcDst, len, -scaleFactor);
+    } else {
+        ownsAddProduct_16s32s(pSrc1, pSrc2, pSrcDst, len);
+    }
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len,
+                                          int scaleFactor) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (scaleFactor > 62) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pSrcDst), len);
+    if (scaleFactor < -30) {
+        saturateBySign(pSrc1, pSrc2, pSrcDst, len);
+    } else if (scaleFactor != 0) {
+        ownsAddProduct_32s_Sfs(pSrc1, pSrc2, pSrcDst, len, scaleFactor);
+    } else {
+        ownsAddProduct_32s(pSrc1, pSrc2, pSrcDst, len);
+    }
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsAddProduct_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pSrcDst, int len) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    addProductFloat(pSrc1, pSrc2, pSrcDst, len);
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsAddProduct_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pSrcDst, int len) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    addProductFloat(pSrc1, pSrc2, pSrcDst, len);
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsAddProduct_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pSrcDst, int len) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    ownsAddProduct_32fc(pSrc1, pSrc2, pSrcDst, len);
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsAddProduct_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pSrcDst, int len) {
+    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    ownsAddProduct_64fc(pSrc1, pSrc2, pSrcDst, len);
+    return nuxStsNoErr;
+}
+
+}  // extern "C"
