@@ -606,6 +606,23 @@ NUXS_API NuxStatus nuxsSqr_8u_Sfs(const Nux8u* pSrc, Nux8u* pDst, int len, int s
 NUXS_API NuxStatus nuxsSqr_8u_ISfs(Nux8u* pSrcDst, int len, int scaleFactor);
 NUXS_API NuxStatus nuxsSqr_16u_Sfs(const Nux16u* pSrc, Nux16u* pDst, int len, int scaleFactor);
 NUXS_API NuxStatus nuxsSqr_16u_ISfs(Nux16u* pSrcDst, int len, int scaleFactor);
+/* Normalize: pDst[i] = (pSrc[i] - vSub) / vDiv, computed as a product with
+ * the reciprocal of vDiv (no division per element); complex forms divide both
+ * parts by the real vDiv.  16s and 16sc: the difference (exact) times
+ * fl(1/vDiv) times 2^-scaleFactor in single precision, converted in the
+ * caller's rounding mode and saturated; scale factors above 126 give 0, below
+ * -127 saturate every nonzero quotient by its sign.  32f: blocks of 8 in
+ * single precision, the last len % 8 elements in double precision (they may
+ * differ in the last bit).  No in-place forms.
+ * -8 for a NULL pointer, -6 for len < 1, then -10 for vDiv 0 (integer forms)
+ * or |vDiv| below the smallest normal value or NaN (float forms). */
+NUXS_API NuxStatus nuxsNormalize_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s vSub, int vDiv, int scaleFactor);
+NUXS_API NuxStatus nuxsNormalize_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16sc vSub, int vDiv, int scaleFactor);
+NUXS_API NuxStatus nuxsNormalize_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f vSub, Nux32f vDiv);
+NUXS_API NuxStatus nuxsNormalize_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32fc vSub, Nux32f vDiv);
+NUXS_API NuxStatus nuxsNormalize_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f vSub, Nux64f vDiv);
+NUXS_API NuxStatus nuxsNormalize_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64fc vSub, Nux64f vDiv);
+
 /* And, Or, Xor: bit patterns of two vectors (pDst = pSrc1 op pSrc2; in place
  * pSrcDst = pSrcDst op pSrc) or of a vector and a constant; Not: the complement
  * (XorC with all ones, with its checks and status).  -8 for a NULL pointer,
