@@ -104,4 +104,53 @@ void ownsConvert_32f24u(const Nux32f* pSrc, Nux8u* pDst, int len);
 void ownsConvert_32f24s_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
 void ownsConvert_32f24u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
 
+// ---- conjugates (bit-pattern sign flips for 32fc and 64fc, saturating
+// negation for 16sc: -32768 gives 32767) ----------------------------------------------
+void ownsConj_16sc_I(Nux16sc* pSrcDst, int len);
+void ownsConj_32fc_I(Nux32fc* pSrcDst, int len);
+void ownsConj_64fc_I(Nux64fc* pSrcDst, int len);
+void ownsConj_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+void ownsConj_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+void ownsConj_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+// dst[n-1-j] = conj(src[j]); n may be 0 for the 16sc form.
+void ownsConjCopy_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int n);
+void ownsConjFlip_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+void ownsConjFlip_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+
+// ---- complex parts (bit patterns moved unchanged; a missing part is zero) --------------
+// dst[i] = pSrc[2i]: the real parts of a 64fc vector, or with pSrc one double
+// in, its imaginary parts.
+void ownsCplxToReal_64fc(const Nux64f* pSrc, Nux64f* pDst, int len);
+void ownsReal_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len);
+void ownsImag_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len);
+void ownsReal_16sc(const Nux16sc* pSrc, Nux16s* pDst, int len);
+void ownsImag_16sc(const Nux16sc* pSrc, Nux16s* pDst, int len);
+void ownsRealToCplx_64f(const Nux64f* pRe, const Nux64f* pIm, Nux64fc* pDst, int len);
+void ownsRealToCplx_64f_NoIm(const Nux64f* pRe, Nux64fc* pDst, int len);
+void ownsRealToCplx_64f_NoRe(const Nux64f* pIm, Nux64fc* pDst, int len);
+void ownsRealToCplx_32f(const Nux32f* pRe, const Nux32f* pIm, Nux32fc* pDst, int len);
+void ownsRealToCplx_32f_NoIm(const Nux32f* pRe, Nux32fc* pDst, int len);
+void ownsRealToCplx_32f_NoRe(const Nux32f* pIm, Nux32fc* pDst, int len);
+void ownsRealToCplx_16s(const Nux16s* pRe, const Nux16s* pIm, Nux16sc* pDst, int len);
+void ownsRealToCplx_16s_NoIm(const Nux16s* pRe, Nux16sc* pDst, int len);
+void ownsRealToCplx_16s_NoRe(const Nux16s* pIm, Nux16sc* pDst, int len);
+
+// ---- flips (element order reversed, bit patterns unchanged) ---------------------------------
+void ownsFlip_8u_I(Nux8u* pSrcDst, int len);
+void ownsFlip_16u_I(Nux16u* pSrcDst, int len);
+void ownsFlip_32f_I(Nux32f* pSrcDst, int len);
+void ownsFlip_64f_I(Nux64f* pSrcDst, int len);
+void ownsFlip_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+void ownsFlip_16u(const Nux16u* pSrc, Nux16u* pDst, int len);
+void ownsFlip_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+void ownsFlip_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+
+// ---- byte swaps within 16-, 24- (packed) and 32-bit elements --------------------------------
+void ownsSwapBytes_16u(const Nux16u* pSrc, Nux16u* pDst, int len);
+void ownsSwapBytes_16u_I(Nux16u* pSrcDst, int len);
+void ownsSwapBytes_24u(const Nux8u* pSrc, Nux8u* pDst, int len);
+void ownsSwapBytes_24u_I(Nux8u* pSrcDst, int len);
+void ownsSwapBytes_32u(const Nux32u* pSrc, Nux32u* pDst, int len);
+void ownsSwapBytes_32u_I(Nux32u* pSrcDst, int len);
+
 }  // extern "C++"

@@ -900,6 +900,85 @@ NUXS_API NuxStatus nuxsConvert_32s24s_Sfs(const Nux32s* pSrc, Nux8u* pDst, int l
 NUXS_API NuxStatus nuxsConvert_32u24u_Sfs(const Nux32u* pSrc, Nux8u* pDst, int len, int scaleFactor);
 NUXS_API NuxStatus nuxsConvert_32f24s_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
 NUXS_API NuxStatus nuxsConvert_32f24u_Sfs(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor);
+
+/* Conjugates.  -8 for a NULL pointer, then -6 for len < 1, else 0; a failed
+ * call writes nothing.  The float forms flip the sign bit of each imaginary
+ * part (no arithmetic: NaN payloads and subnormals pass, +0.0 becomes -0.0);
+ * 16sc negates with saturation (-32768 gives 32767).  nuxsConjFlip_*:
+ * pDst[len-1-i] = conj(pSrc[i]); the vectors must not overlap.
+ *
+ * Expansion of the spectrum of a real signal of length len (N) into its N
+ * complex values, X[N-k] = conj(X[k]).  With h = N/2 and c = (N-1)/2 pairs:
+ *   CCS:  h + 1 complex values X[0] .. X[h]; X[0] and (N even) X[h] are copied
+ *         with their imaginary parts as given.
+ *   Pack: N parts R0, R1, I1, ..., R(h-1), I(h-1), Rh (N even) or
+ *         R0, R1, I1, ..., Rh, Ih (N odd).
+ *   Perm: N parts R0, Rh, R1, I1, ..., R(h-1), I(h-1) (N even), Pack order for odd N.
+ * Pack and Perm write zero imaginary parts for X[0] and X[h].  The _I forms
+ * take a vector of N complex elements that holds the layout at its start. */
+NUXS_API NuxStatus nuxsConj_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConj_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConj_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConj_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsConj_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsConj_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjFlip_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsConjFlip_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjFlip_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjCcs_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjCcs_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjCcs_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjCcs_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsConjCcs_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjCcs_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjPack_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjPack_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjPack_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjPack_16sc(const Nux16s* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsConjPack_32fc(const Nux32f* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjPack_64fc(const Nux64f* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjPerm_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjPerm_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjPerm_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsConjPerm_16sc(const Nux16s* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsConjPerm_32fc(const Nux32f* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsConjPerm_64fc(const Nux64f* pSrc, Nux64fc* pDst, int len);
+
+/* Complex parts: bit patterns moved unchanged.  nuxsCplxToReal_* returns -8
+ * when any of its three pointers is NULL and writes neither output.
+ * nuxsRealToCplx_*: -8 for a NULL pDst, then -6 for len < 1; one NULL source
+ * reads as zero parts (+0.0 or 0), two NULL sources are -8. */
+NUXS_API NuxStatus nuxsReal_16sc(const Nux16sc* pSrc, Nux16s* pDstRe, int len);
+NUXS_API NuxStatus nuxsReal_32fc(const Nux32fc* pSrc, Nux32f* pDstRe, int len);
+NUXS_API NuxStatus nuxsReal_64fc(const Nux64fc* pSrc, Nux64f* pDstRe, int len);
+NUXS_API NuxStatus nuxsImag_16sc(const Nux16sc* pSrc, Nux16s* pDstIm, int len);
+NUXS_API NuxStatus nuxsImag_32fc(const Nux32fc* pSrc, Nux32f* pDstIm, int len);
+NUXS_API NuxStatus nuxsImag_64fc(const Nux64fc* pSrc, Nux64f* pDstIm, int len);
+NUXS_API NuxStatus nuxsCplxToReal_16sc(const Nux16sc* pSrc, Nux16s* pDstRe, Nux16s* pDstIm, int len);
+NUXS_API NuxStatus nuxsCplxToReal_32fc(const Nux32fc* pSrc, Nux32f* pDstRe, Nux32f* pDstIm, int len);
+NUXS_API NuxStatus nuxsCplxToReal_64fc(const Nux64fc* pSrc, Nux64f* pDstRe, Nux64f* pDstIm, int len);
+NUXS_API NuxStatus nuxsRealToCplx_16s(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsRealToCplx_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsRealToCplx_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64fc* pDst, int len);
+
+/* Flips (element order reversed, bit patterns unchanged; the not-in-place
+ * forms need separate vectors) and byte swaps within each element (16u and
+ * 32u reversed, 24u: 3-byte packed elements with the first and third byte
+ * exchanged).  -8 for a NULL pointer, then -6 for len < 1. */
+NUXS_API NuxStatus nuxsFlip_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsFlip_16u_I(Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsFlip_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsFlip_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsFlip_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsFlip_16u(const Nux16u* pSrc, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsFlip_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsFlip_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsSwapBytes_16u_I(Nux16u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSwapBytes_24u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSwapBytes_32u_I(Nux32u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSwapBytes_16u(const Nux16u* pSrc, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsSwapBytes_24u(const Nux8u* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsSwapBytes_32u(const Nux32u* pSrc, Nux32u* pDst, int len);
 /* end: conversions */
 
 /* ---- Magnitude, phase, polar form, power spectrum, thresholds ---- */

@@ -82,6 +82,31 @@ void sweepConversion(const char* name, const std::vector<S>& pool, Call call, Re
     }
 }
 
+// call(T* srcDst, int len) in place: every element must become ref(element).
+template <class T, class Call, class Ref>
+void sweepInPlace(const char* name, const std::vector<T>& pool, Call call, Ref ref, const std::vector<int>& lengths) {
+    std::size_t start = 3;
+    for (int len : lengths) {
+        const std::size_t n = std::size_t(len);
+        for (std::size_t off : byteOffsets(sizeof(T))) {
+            Guarded<unsigned char> buf(n * sizeof(T), off);
+            std::vector<T> in(n);
+            for (std::size_t i = 0; i < n; ++i) in[i] = pool[(start + i) % pool.size()];
+            std::memcpy(buf.data(), in.data(), n * sizeof(T));
+            ASSERT_EQ(call(reinterpret_cast<T*>(buf.data()), len), 0) << name << " len " << len;
+            for (std::size_t i = 0; i < n; ++i) {
+                const T got = readAt<T>(buf.data(), i);
+                const T want = ref(in[i]);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof(T)), 0)
+                    << name << " len " << len << " at +" << off << " element " << i << ": " << bitsOf(in[i])
+                    << " gave " << bitsOf(got) << ", want " << bitsOf(want);
+            }
+            ASSERT_TRUE(buf.guardsIntact()) << name << " len " << len << " wrote outside the vector";
+        }
+        start += 7;
+    }
+}
+
 // The checks every (pSrc, pDst, len, ...) function of the family makes, in
 // this order: NULL source or destination -8, then len < 1 -6; a failed call
 // writes nothing.
