@@ -1133,6 +1133,71 @@ NUXS_API NuxStatus nuxsMean_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pMean, 
 NUXS_API NuxStatus nuxsMean_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pMean, int scaleFactor);
 /* end: sums and means */
 
+/* ---- Standard deviation ----
+ * StdDev (pSrc, len, pRes[, hint | scaleFactor]): the sample deviation
+ * sqrt((n*Q - S*S) / (n*(n-1))) from one pass forming the sum S and the sum
+ * of squares Q; len below 2 is -6.  A variance that cancellation makes
+ * negative gives 0; an infinite or NaN element gives NaN.  32f: hint as for
+ * Sum_32f, the final step on the x87 unit.  64f: double lanes.  16s forms:
+ * exact S and Q, the root on the x87 unit, times 2^-scaleFactor, converted
+ * with the x87 rounding control and limited to 2^31 - 1 (16s: to 32767). */
+NUXS_API NuxStatus nuxsStdDev_32f(const Nux32f* pSrc, int len, Nux32f* pStdDev, int hint);
+NUXS_API NuxStatus nuxsStdDev_64f(const Nux64f* pSrc, int len, Nux64f* pStdDev);
+NUXS_API NuxStatus nuxsStdDev_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pStdDev, int scaleFactor);
+NUXS_API NuxStatus nuxsStdDev_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pStdDev, int scaleFactor);
+/* end: standard deviation */
+
+/* ---- Norms and norm differences ----
+ * Norm_Inf/L1/L2 (pSrc, len, pNorm[, scaleFactor]) and NormDiff_* (pSrc1,
+ * pSrc2, len, pNorm[, scaleFactor]) of pSrc1 - pSrc2: the largest magnitude,
+ * the sum of magnitudes, the root of the sum of squares.  32f and 64f work in
+ * their own precision, in lanes whose assignment depends on the low bits of
+ * the (first) source address.  16s: exact integer norms; 16s32f converts
+ * them to float, 16s32s_Sfs multiplies by 2^-scaleFactor, truncates and
+ * limits to 2^31 - 1.  Complex forms: magnitudes sqrt(re^2 + im^2); 32fc in
+ * single precision (groups of four use the reciprocal-square-root estimate
+ * and one Newton step, so L1 and the infinity norm are within a few units of
+ * the last place) with L1 and L2 returned as 64f; 64fc exact roots.  The
+ * complex forms clear the MXCSR invalid-operation and underflow flags before
+ * they return. */
+NUXS_API NuxStatus nuxsNorm_Inf_32f(const Nux32f* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L1_32f(const Nux32f* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L2_32f(const Nux32f* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_Inf_64f(const Nux64f* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L1_64f(const Nux64f* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L2_64f(const Nux64f* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_Inf_16s32f(const Nux16s* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L1_16s32f(const Nux16s* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L2_16s32f(const Nux16s* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_Inf_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pNorm, int scaleFactor);
+NUXS_API NuxStatus nuxsNorm_L1_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pNorm, int scaleFactor);
+NUXS_API NuxStatus nuxsNorm_L2_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pNorm, int scaleFactor);
+NUXS_API NuxStatus nuxsNormDiff_Inf_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L1_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L2_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_Inf_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L1_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L2_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_Inf_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L1_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L2_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_Inf_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32s* pNorm, int scaleFactor);
+NUXS_API NuxStatus nuxsNormDiff_L1_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32s* pNorm, int scaleFactor);
+NUXS_API NuxStatus nuxsNormDiff_L2_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32s* pNorm, int scaleFactor);
+NUXS_API NuxStatus nuxsNorm_Inf_32fc32f(const Nux32fc* pSrc, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L1_32fc64f(const Nux32fc* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L2_32fc64f(const Nux32fc* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_Inf_64fc64f(const Nux64fc* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L1_64fc64f(const Nux64fc* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNorm_L2_64fc64f(const Nux64fc* pSrc, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_Inf_32fc32f(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux32f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L1_32fc64f(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L2_32fc64f(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_Inf_64fc64f(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L1_64fc64f(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pNorm);
+NUXS_API NuxStatus nuxsNormDiff_L2_64fc64f(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pNorm);
+/* end: norms */
+
 /* end: statistics */
 
 /* ======================================================================== */

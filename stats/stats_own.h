@@ -94,6 +94,44 @@ void ownsSum_32fc(const Nux32fc* pSrc, int len, double* pSum, int hint);
 double ownsSum_64f(const Nux64f* pSrc, int len);
 void ownsSum_64fc(const Nux64fc* pSrc, int len, Nux64fc* pSum);
 
+// Standard deviations: the result written through the last pointer.
+void ownsStdDev_32f(const Nux32f* pSrc, int len, Nux32f* pStdDev, int hint);
+void ownsStdDev_64f(const Nux64f* pSrc, int len, Nux64f* pStdDev);
+// Exact sum and sum of squares of a 16s vector.
+void ownsMoments_16s(const Nux16s* pSrc, int len, std::int64_t* pSum, std::uint64_t* pSumSq);
+
+// Norms of real vectors.  The float L2 kernels give the sum of squares; the
+// 16s kernels the exact largest magnitude, sum of magnitudes, sum of squares.
+#define NUXS_REAL_NORM_KERNELS(k)                                                                   \
+    void ownsNorm_##k##_32f(const Nux32f* pSrc, int len, Nux32f* pRes);                           \
+    void ownsNormDiff_##k##_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pRes); \
+    void ownsNorm_##k##_64f(const Nux64f* pSrc, int len, Nux64f* pRes);                           \
+    void ownsNormDiff_##k##_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pRes);
+NUXS_REAL_NORM_KERNELS(Inf)
+NUXS_REAL_NORM_KERNELS(L1)
+NUXS_REAL_NORM_KERNELS(L2)
+#undef NUXS_REAL_NORM_KERNELS
+Nux32u ownsNorm_Inf_16s(const Nux16s* pSrc, int len);
+Nux64u ownsNorm_L1_16s(const Nux16s* pSrc, int len);
+Nux64u ownsNorm_L2_16s(const Nux16s* pSrc, int len);
+Nux32u ownsNormDiff_Inf_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
+Nux64u ownsNormDiff_L1_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
+Nux64u ownsNormDiff_L2_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
+
+// Norms of complex vectors (the infinity norms of 32fc give a 32f).
+void ownsNorm_Inf_32fc(const Nux32fc* pSrc, int len, Nux32f* pRes);
+void ownsNorm_L1_32fc(const Nux32fc* pSrc, int len, Nux64f* pRes);
+void ownsNorm_L2_32fc(const Nux32fc* pSrc, int len, Nux64f* pRes);
+void ownsNormDiff_Inf_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux32f* pRes);
+void ownsNormDiff_L1_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64f* pRes);
+void ownsNormDiff_L2_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64f* pRes);
+void ownsNorm_Inf_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
+void ownsNorm_L1_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
+void ownsNorm_L2_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
+void ownsNormDiff_Inf_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
+void ownsNormDiff_L1_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
+void ownsNormDiff_L2_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
+
 // Extremes (the NaN policy above is applied by the kernels).
 void ownsMax_16s(const Nux16s* pSrc, int len, Nux16s* pMax);
 void ownsMin_16s(const Nux16s* pSrc, int len, Nux16s* pMin);
