@@ -44,7 +44,7 @@ void magnitude16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
     } else if (sf == 16)
         each4To16s(src, pDst, n, magnitudeAt16);
     else
-        ownsZero_8u(pDst, n * sizeof(Nux16s));
+        nuxsZero_16s(pDst, len);
 }
 
 NuxStatus magnitude16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {

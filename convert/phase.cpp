@@ -37,7 +37,10 @@ T phaseByRuntime(int re, int im, float f) {
 template <class T, class Src, class NoSfs, class Sfs>
 void integerPhase(const Src& src, T* pDst, int len, int sf, NoSfs noSfs, Sfs sfs) {
     if (sf >= 3) {  // |theta| * 2^-3 < 0.5: every phase rounds to 0
-        ownsZero_8u(pDst, std::size_t(len) * sizeof(T));
+        if constexpr (sizeof(T) == 2)
+            nuxsZero_16s(pDst, len);
+        else
+            nuxsSet_32s(0, pDst, len);
         return;
     }
     if (sf == 0) {

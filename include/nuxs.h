@@ -1074,6 +1074,136 @@ NUXS_API NuxStatus nuxsCartToPolar_32f(const Nux32f* pSrcRe, const Nux32f* pSrcI
 NUXS_API NuxStatus nuxsCartToPolar_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstMagn,
                                        Nux64f* pDstPhase, int len);
 
+/* Thresholds.  -8 for a NULL pointer, then -6 for len < 1, then the checks
+ * of each group below; a failed check writes nothing.  _I forms work in
+ * place.  Real levels may be negative.  Complex elements are compared by
+ * their squared magnitude re^2 + im^2 with level^2 in the element's
+ * precision (exactly for 16sc); their level must be >= 0 (-19 for a negative
+ * or NaN level).
+ *
+ * Level thresholds: relOp 4 is greater than (elements above the level are
+ * lowered to it), every other value less than (elements below it are
+ * raised); the LT and GT forms fix relOp to 0 and 4.
+ *  - Real float: less than gives x where x > level, else the level; greater
+ *    than x where x < level, else the level (a NaN becomes the level, and an
+ *    element equal to it takes the level's bits, so -0 becomes +0 at +0).
+ *    16s and 32s: max(x, level) and min(x, level); 32s has LT only.
+ *  - Complex: a selected element is scaled to magnitude level with its phase
+ *    kept (32fc by a single-precision estimate, about 22 bits; 64fc in
+ *    double precision; 16sc truncated onto or inside the circle for greater
+ *    than, rounded onto or outside it for less than, parts within +-32767);
+ *    less than makes (0, 0) (level, 0).  Other elements are unchanged.  With
+ *    level 0, greater than clears every element and less than changes none.
+ *    A less-than NaN element gives NaN parts. */
+NUXS_API NuxStatus nuxsThreshold_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_32f_I(Nux32f* pSrcDst, int len, Nux32f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_64f_I(Nux64f* pSrcDst, int len, Nux64f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_16s_I(Nux16s* pSrcDst, int len, Nux16s level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_32fc_I(Nux32fc* pSrcDst, int len, Nux32f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_64fc_I(Nux64fc* pSrcDst, int len, Nux64f level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16s level, int relOp);
+NUXS_API NuxStatus nuxsThreshold_16sc_I(Nux16sc* pSrcDst, int len, Nux16s level, int relOp);
+
+NUXS_API NuxStatus nuxsThreshold_LT_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LT_32f_I(Nux32f* pSrcDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LT_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LT_64f_I(Nux64f* pSrcDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LT_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_LT_16s_I(Nux16s* pSrcDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_LT_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LT_32fc_I(Nux32fc* pSrcDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LT_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LT_64fc_I(Nux64fc* pSrcDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LT_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_LT_16sc_I(Nux16sc* pSrcDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_LT_32s(const Nux32s* pSrc, Nux32s* pDst, int len, Nux32s level);
+NUXS_API NuxStatus nuxsThreshold_LT_32s_I(Nux32s* pSrcDst, int len, Nux32s level);
+
+NUXS_API NuxStatus nuxsThreshold_GT_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_GT_32f_I(Nux32f* pSrcDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_GT_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_GT_64f_I(Nux64f* pSrcDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_GT_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_GT_16s_I(Nux16s* pSrcDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_GT_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_GT_32fc_I(Nux32fc* pSrcDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_GT_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_GT_64fc_I(Nux64fc* pSrcDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_GT_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16s level);
+NUXS_API NuxStatus nuxsThreshold_GT_16sc_I(Nux16sc* pSrcDst, int len, Nux16s level);
+
+/* Value thresholds: LTVal puts value where x < level, GTVal where x > level
+ * (complex: where re^2 + im^2 < level^2, resp. > level^2).  Float NaN
+ * elements are replaced by LTVal and kept by GTVal; complex NaN elements are
+ * kept by LTVal and replaced by GTVal. */
+NUXS_API NuxStatus nuxsThreshold_LTVal_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level, Nux32f value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_32f_I(Nux32f* pSrcDst, int len, Nux32f level, Nux32f value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level, Nux64f value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_64f_I(Nux64f* pSrcDst, int len, Nux64f level, Nux64f value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level, Nux16s value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_16s_I(Nux16s* pSrcDst, int len, Nux16s level, Nux16s value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f level,
+                                            Nux32fc value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_32fc_I(Nux32fc* pSrcDst, int len, Nux32f level, Nux32fc value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f level,
+                                            Nux64fc value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_64fc_I(Nux64fc* pSrcDst, int len, Nux64f level, Nux64fc value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16s level,
+                                            Nux16sc value);
+NUXS_API NuxStatus nuxsThreshold_LTVal_16sc_I(Nux16sc* pSrcDst, int len, Nux16s level, Nux16sc value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level, Nux32f value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_32f_I(Nux32f* pSrcDst, int len, Nux32f level, Nux32f value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level, Nux64f value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_64f_I(Nux64f* pSrcDst, int len, Nux64f level, Nux64f value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level, Nux16s value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_16s_I(Nux16s* pSrcDst, int len, Nux16s level, Nux16s value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f level,
+                                            Nux32fc value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_32fc_I(Nux32fc* pSrcDst, int len, Nux32f level, Nux32fc value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f level,
+                                            Nux64fc value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_64fc_I(Nux64fc* pSrcDst, int len, Nux64f level, Nux64fc value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16s level,
+                                            Nux16sc value);
+NUXS_API NuxStatus nuxsThreshold_GTVal_16sc_I(Nux16sc* pSrcDst, int len, Nux16s level, Nux16sc value);
+
+/* Both sides: valueLT where x < levelLT, valueGT where x > levelGT, x
+ * elsewhere (a NaN gives valueLT).  -18 unless levelGT >= levelLT (a NaN
+ * level fails). */
+NUXS_API NuxStatus nuxsThreshold_LTValGTVal_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f levelLT,
+                                                Nux32f valueLT, Nux32f levelGT, Nux32f valueGT);
+NUXS_API NuxStatus nuxsThreshold_LTValGTVal_32f_I(Nux32f* pSrcDst, int len, Nux32f levelLT, Nux32f valueLT,
+                                                  Nux32f levelGT, Nux32f valueGT);
+NUXS_API NuxStatus nuxsThreshold_LTValGTVal_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f levelLT,
+                                                Nux64f valueLT, Nux64f levelGT, Nux64f valueGT);
+NUXS_API NuxStatus nuxsThreshold_LTValGTVal_64f_I(Nux64f* pSrcDst, int len, Nux64f levelLT, Nux64f valueLT,
+                                                  Nux64f levelGT, Nux64f valueGT);
+NUXS_API NuxStatus nuxsThreshold_LTValGTVal_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s levelLT,
+                                                Nux16s valueLT, Nux16s levelGT, Nux16s valueGT);
+NUXS_API NuxStatus nuxsThreshold_LTValGTVal_16s_I(Nux16s* pSrcDst, int len, Nux16s levelLT, Nux16s valueLT,
+                                                  Nux16s levelGT, Nux16s valueGT);
+
+/* Inverse threshold: 1/x after raising magnitudes below level to level
+ * (sign, or phase, kept): real 1/(sign(x) max(|x|, level)), a NaN counting
+ * as the level; complex conj(z) / (|z| level) where |z| < level, 1/z
+ * elsewhere, (0, 0) giving (1/level, 0).  -19 unless level >= 0 (a NaN level
+ * fails).  Level 0 (either sign) gives plain reciprocals: a zero element
+ * gives an infinite result, and the call returns the warning 4 after every
+ * element is written.  Single precision: estimate and Newton step where the
+ * operands allow (a few ulps), correct reciprocals otherwise. */
+NUXS_API NuxStatus nuxsThreshold_LTInv_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_32f_I(Nux32f* pSrcDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_64f_I(Nux64f* pSrcDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_32fc_I(Nux32fc* pSrcDst, int len, Nux32f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f level);
+NUXS_API NuxStatus nuxsThreshold_LTInv_64fc_I(Nux64fc* pSrcDst, int len, Nux64f level);
+
 /* end: magnitude, phase, thresholds */
 
 /* ======================================================================== */

@@ -1,0 +1,163 @@
+// Thresholds of real vectors: level replacement (the SSE minimum and maximum
+// with the element first, so that a NaN element or one equal to the level
+// becomes the level), value replacement and the two-sided form.  One loop
+// shape serves every kernel: the element route is the same rule written for
+// one value.
+#include "convert/kernels/threshold_kernels.h"
+#include "core/simd.h"
+
+namespace {
+
+using nuxs::simd::select;
+
+template <class T>
+struct Lanes;
+template <>
+struct Lanes<float> {
+    using V = __m128;
+    static V set(float v) { return _mm_set1_ps(v); }
+    static V load(const float* p) { return _mm_loadu_ps(p); }
+    static void store(float* p, V v) { _mm_store_ps(p, v); }
+};
+template <>
+struct Lanes<double> {
+    using V = __m128d;
+    static V set(double v) { return _mm_set1_pd(v); }
+    static V load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, V v) { _mm_store_pd(p, v); }
+};
+template <>
+struct Lanes<Nux16s> {
+    using V = __m128i;
+    static V set(Nux16s v) { return _mm_set1_epi16(v); }
+    static V load(const Nux16s* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(Nux16s* p, V v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+};
+template <>
+struct Lanes<Nux32s> {
+    using V = __m128i;
+    static V set(Nux32s v) { return _mm_set1_epi32(v); }
+    static V load(const Nux32s* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(Nux32s* p, V v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+};
+
+// dst[i] = one(src[i]); blocks of two registers through many(v).
+template <class T, class One, class Many>
+void mapElements(const T* pSrc, T* pDst, int len, One one, Many many) {
+    using L = Lanes<T>;
+    constexpr std::size_t kLanes = 16 / sizeof(T);
+    nuxs::simd::forEach<2 * kLanes>(
+        std::size_t(len), 2 * kLanes, pDst, sizeof(T), [&](std::size_t i) { pDst[i] = one(pSrc[i]); },
+        [&](std::size_t i) {
+            const typename L::V a = L::load(pSrc + i), b = L::load(pSrc + i + kLanes);
+            L::store(pDst + i, many(a));
+            L::store(pDst + i + kLanes, many(b));
+        });
+}
+
+inline __m128 vmax(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+inline __m128d vmax(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+inline __m128 vmin(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+inline __m128d vmin(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
+inline __m128 vle(__m128 a, __m128 b) { return _mm_cmple_ps(a, b); }
+inline __m128d vle(__m128d a, __m128d b) { return _mm_cmple_pd(a, b); }
+inline __m128 vlt(__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); }
+inline __m128d vlt(__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); }
+
+template <class T>
+void levelFloat(T level, const T* pSrc, T* pDst, int len, int flag) {
+    const auto L = Lanes<T>::set(level);
+    if (flag == 1)
+        mapElements(pSrc, pDst, len, [=](T x) { return x < level ? x : level; }, [=](auto v) { return vmin(v, L); });
+    else
+        mapElements(pSrc, pDst, len, [=](T x) { return x > level ? x : level; }, [=](auto v) { return vmax(v, L); });
+}
+
+template <class T>
+void ltValFloat(const T* pSrc, T* pDst, int len, T level, T value) {
+    const auto L = Lanes<T>::set(level), V = Lanes<T>::set(value);
+    mapElements(pSrc, pDst, len, [=](T x) { return level <= x ? x : value; },
+                [=](auto v) { return select(vle(L, v), v, V); });
+}
+
+template <class T>
+void gtValFloat(const T* pSrc, T* pDst, int len, T level, T value) {
+    const auto L = Lanes<T>::set(level), V = Lanes<T>::set(value);
+    mapElements(pSrc, pDst, len, [=](T x) { return level < x ? value : x; },
+                [=](auto v) { return select(vlt(L, v), V, v); });
+}
+
+template <class T>
+void ltValGtValFloat(const T* pSrc, T* pDst, int len, T levelLT, T valueLT, T levelGT, T valueGT) {
+    const auto L1 = Lanes<T>::set(levelLT), V1 = Lanes<T>::set(valueLT);
+    const auto L2 = Lanes<T>::set(levelGT), V2 = Lanes<T>::set(valueGT);
+    mapElements(
+        pSrc, pDst, len, [=](T x) { return levelLT <= x ? (levelGT < x ? valueGT : x) : valueLT; },
+        [=](auto v) { return select(vle(L1, v), select(vlt(L2, v), V2, v), V1); });
+}
+
+}  // namespace
+
+void ownsThreshold_LT_32f(Nux32f level, const Nux32f* pSrc, Nux32f* pDst, int len, int flag) {
+    levelFloat(level, pSrc, pDst, len, flag);
+}
+void ownsThreshold_LT_64f(Nux64f level, const Nux64f* pSrc, Nux64f* pDst, int len, int flag) {
+    levelFloat(level, pSrc, pDst, len, flag);
+}
+
+void ownsThreshold_LT_16s(Nux16s level, const Nux16s* pSrc, Nux16s* pDst, int len, int flag) {
+    const __m128i L = _mm_set1_epi16(level);
+    if (flag)
+        mapElements(pSrc, pDst, len, [=](Nux16s x) { return x < level ? x : level; },
+                    [=](__m128i v) { return _mm_min_epi16(v, L); });
+    else
+        mapElements(pSrc, pDst, len, [=](Nux16s x) { return x > level ? x : level; },
+                    [=](__m128i v) { return _mm_max_epi16(v, L); });
+}
+
+void ownsThreshold_LT_32s(const Nux32s* pSrc, Nux32s* pDst, int len, Nux32s level) {
+    const __m128i L = _mm_set1_epi32(level);
+    mapElements(pSrc, pDst, len, [=](Nux32s x) { return level > x ? level : x; },
+                [=](__m128i v) { return nuxs::simd::max32(v, L); });
+}
+
+void ownsThreshold_LTVal_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level, Nux32f value) {
+    ltValFloat(pSrc, pDst, len, level, value);
+}
+void ownsThreshold_GTVal_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level, Nux32f value) {
+    gtValFloat(pSrc, pDst, len, level, value);
+}
+void ownsThreshold_LTVal_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level, Nux64f value) {
+    ltValFloat(pSrc, pDst, len, level, value);
+}
+void ownsThreshold_GTVal_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level, Nux64f value) {
+    gtValFloat(pSrc, pDst, len, level, value);
+}
+
+void ownsThreshold_LTVal_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level, Nux16s value) {
+    const __m128i L = _mm_set1_epi16(level), V = _mm_set1_epi16(value);
+    mapElements(pSrc, pDst, len, [=](Nux16s x) { return x < level ? value : x; },
+                [=](__m128i v) { return select(_mm_cmplt_epi16(v, L), V, v); });
+}
+void ownsThreshold_GTVal_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s level, Nux16s value) {
+    const __m128i L = _mm_set1_epi16(level), V = _mm_set1_epi16(value);
+    mapElements(pSrc, pDst, len, [=](Nux16s x) { return x > level ? value : x; },
+                [=](__m128i v) { return select(_mm_cmpgt_epi16(v, L), V, v); });
+}
+
+void ownsThreshold_LTValGTVal_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f levelLT, Nux32f valueLT,
+                                  Nux32f levelGT, Nux32f valueGT) {
+    ltValGtValFloat(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
+}
+void ownsThreshold_LTValGTVal_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f levelLT, Nux64f valueLT,
+                                  Nux64f levelGT, Nux64f valueGT) {
+    ltValGtValFloat(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
+}
+void ownsThreshold_LTValGTVal_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s levelLT, Nux16s valueLT,
+                                  Nux16s levelGT, Nux16s valueGT) {
+    const __m128i L1 = _mm_set1_epi16(levelLT), V1 = _mm_set1_epi16(valueLT);
+    const __m128i L2 = _mm_set1_epi16(levelGT), V2 = _mm_set1_epi16(valueGT);
+    mapElements(
+        pSrc, pDst, len, [=](Nux16s x) { return levelLT > x ? valueLT : (x > levelGT ? valueGT : x); },
+        [=](__m128i v) { return select(_mm_cmpgt_epi16(L1, v), V1, select(_mm_cmpgt_epi16(v, L2), V2, v)); });
+}
