@@ -66,14 +66,17 @@ int lnRound32s(Nux32s x) {
 
 int levelRound32s(Nux32s x) { return int(std::lower_bound(kLevelThresholds, kLevelThresholds + 93, x) - kLevelThresholds); }
 
-// ln x * scale (32s results) for scale = 2^-sf, sf < 0.
-int ownsLn_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float scale) {
+namespace {
+
+// (ln x * pre) * scale, at most 2^31, converted in the MXCSR rounding; 2^31
+// saturates to 2^31 - 1.  pre = 1 leaves ln x * scale exactly as it is.
+int lnScaled32s(const Nux32s* pSrc, Nux32s* pDst, int len, float pre, float scale) {
     int code = kMetNone;
     const std::size_t n = std::size_t(len), blocks = len < 4 ? 0 : n & ~std::size_t(3);
-    const __m128 sc = _mm_set1_ps(scale), top = _mm_set1_ps(kTwo31);
+    const __m128 p = _mm_set1_ps(pre), sc = _mm_set1_ps(scale), top = _mm_set1_ps(kTwo31);
     for (std::size_t i = 0; i < blocks; i += 4) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i));
-        const __m128 v = _mm_min_ps(_mm_mul_ps(lnCore32f(_mm_cvtepi32_ps(x)), sc), top);
+        const __m128 v = _mm_min_ps(_mm_mul_ps(_mm_mul_ps(lnCore32f(_mm_cvtepi32_ps(x)), p), sc), top);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), flagLanes(fixTop(_mm_cvtps_epi32(v)), x, code));
     }
     for (std::size_t i = blocks; i < n; ++i) {
@@ -84,11 +87,21 @@ int ownsLn_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float scale) {
             continue;
         }
         const float l = x87::toFloat(x87::ln(x87::fromInt(x)));
-        const float v = l * scale;
+        const float v = (l * pre) * scale;
         pDst[i] = toInt32Sat(v < kTwo31 ? v : kTwo31);
     }
     clearInvalidUnderflow();
     return code;
+}
+
+}  // namespace
+
+// ln x * scale (32s results) for scale = 2^-sf, sf < 0.
+int ownsLn_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float scale) { return lnScaled32s(pSrc, pDst, len, 1.0f, scale); }
+
+// 10 log10 x * mult, sf < 0.
+int owns10Log10_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float mult) {
+    return lnScaled32s(pSrc, pDst, len, 4.34294462f /* 10 / ln 10, 0x408AF967 */, mult);
 }
 
 // ln x * scale saturated to 16 bits, sf < 0.
@@ -112,32 +125,6 @@ int ownsLn_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, float scale) {
         const Nux32s r = toInt32Sat(v);
         pDst[i] = Nux16s(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
     }
-    return code;
-}
-
-// 10 log10 x * mult, sf < 0.
-int owns10Log10_32s(const Nux32s* pSrc, Nux32s* pDst, int len, float mult) {
-    constexpr float kTenOverLn10 = 4.34294462f;  // 0x408AF967
-    int code = kMetNone;
-    const std::size_t n = std::size_t(len), blocks = len < 4 ? 0 : n & ~std::size_t(3);
-    const __m128 m = _mm_set1_ps(mult), top = _mm_set1_ps(kTwo31), k = _mm_set1_ps(kTenOverLn10);
-    for (std::size_t i = 0; i < blocks; i += 4) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i));
-        const __m128 v = _mm_min_ps(_mm_mul_ps(_mm_mul_ps(lnCore32f(_mm_cvtepi32_ps(x)), k), m), top);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), flagLanes(fixTop(_mm_cvtps_epi32(v)), x, code));
-    }
-    for (std::size_t i = blocks; i < n; ++i) {
-        const Nux32s x = pSrc[i];
-        if (x <= 0) {
-            noteFirst(code, x);
-            pDst[i] = 0;
-            continue;
-        }
-        const float l = x87::toFloat(x87::ln(x87::fromInt(x)));
-        const float v = (l * kTenOverLn10) * mult;
-        pDst[i] = toInt32Sat(v < kTwo31 ? v : kTwo31);
-    }
-    clearInvalidUnderflow();
     return code;
 }
 
