@@ -80,6 +80,37 @@ constexpr T scale(I v, int sf) {
     return saturate<T>(std::int64_t(std::uint64_t(w) << k));
 }
 
+// Round v * 2^-n to nearest, ties to even, for 1 <= n <= 63 and every 64-bit
+// v (also 2^63 - 1, where v + 2^(n-1) would overflow): the lowest bit is split
+// off first and travels in the rounding addend.
+constexpr std::int64_t roundShiftSplit(std::int64_t v, int n) {
+    const std::int64_t h = v >> 1;
+    const std::int64_t t = std::int64_t((std::uint64_t(1) << (n - 1)) - 1) + (v & 1) + ((h >> (n - 1)) & 1);
+    return (h + (t >> 1)) >> (n - 1);
+}
+
+// The rule for one exact value v when the case is known: n is sf in the
+// halving and right-shift cases (1 to 63) and the count -sf in the left-shift
+// case (1 to 31).  The left shift clamps first, which keeps the shifted value
+// within 63 bits and gives what shifting the exact value and clamping gives.
+template <Case C, class T>
+constexpr T apply(std::int64_t v, int n) {
+    if constexpr (C == Case::Unscaled) {
+        return saturate<T>(v);
+    } else if constexpr (C == Case::Half) {
+        return saturate<T>(roundShiftSplit(v, 1));
+    } else if constexpr (C == Case::Right) {
+        return saturate<T>(roundShiftSplit(v, n));
+    } else if constexpr (C == Case::Zero) {
+        return T(0);
+    } else if constexpr (C == Case::Left) {
+        const std::int64_t c = saturate<T>(v);
+        return saturate<T>(std::int64_t(std::uint64_t(c) << n));
+    } else {
+        return v > 0 ? T(hi<T>()) : v < 0 ? T(lo<T>()) : T(0);
+    }
+}
+
 // ---- 32-bit lanes --------------------------------------------------------------
 // Per-lane round shift of signed 32-bit lanes by count (in the low quadword
 // of `count`), bias = 2^(sf-1) - 1 in every lane.  The caller guarantees that

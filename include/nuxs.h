@@ -380,6 +380,152 @@ NUXS_API NuxStatus nuxsSet_64fc(Nux64fc val, Nux64fc* pDst, int len);
 /* ======================================================================== */
 
 /* ---- Integer add, subtract and multiply with scale factors ---- */
+
+/* Shared by every function below.
+ *  - Statuses: -8 for a NULL pointer (every pointer, in argument order), then
+ *    -6 for len < 1, otherwise 0.  A failed check writes nothing; no warnings,
+ *    saturation is silent, every scaleFactor (INT_MIN and INT_MAX included)
+ *    is valid.
+ *  - Result: the exact integer result times 2^-scaleFactor, rounded to
+ *    nearest with ties to even, saturated to the destination type; complex
+ *    results per part.  The one exception is Mul_32s_Sfs / Mul_32s_ISfs
+ *    (see there).
+ *  - Operand order: Sub gives pSrc2 - pSrc1 (in place pSrcDst - pSrc), SubC
+ *    element - val, SubCRev val - element.
+ *  - _I / _ISfs forms work in place; an out-of-place call whose destination
+ *    is exactly one of its sources gives the in-place result; partially
+ *    overlapping vectors are outside the contract.  No alignment needed.
+ *  - Complex constants are passed by value, real part first. */
+
+/* 8u add and subtract.  Negative differences give 0 at every scale factor.
+ * Add_8u16u stores the exact sum (0..510); Add_16u saturates to 65535. */
+NUXS_API NuxStatus nuxsAdd_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_8u16u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsAdd_16u(const Nux16u* pSrc1, const Nux16u* pSrc2, Nux16u* pDst, int len);
+
+/* 16s and 16sc add and subtract, of two vectors or with a constant.  Forms
+ * without scaleFactor are scaleFactor 0.  The two-vector 16sc forms check len
+ * first (-6), then run the 16s form over 2 * len values, so a len of 2^30 or
+ * more returns -6 (or -8 for a NULL pointer).  The constant 16sc forms check
+ * pointers first and count complex elements. */
+NUXS_API NuxStatus nuxsAdd_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsAdd_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAdd_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len,
+                                    int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsSub_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSub_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len,
+                                    int scaleFactor);
+NUXS_API NuxStatus nuxsSub_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_16s_I(Nux16s val, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsAddC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_16s_I(Nux16s val, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSubC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int scaleFactor);
+
+/* 32s and 32sc add and subtract, of two vectors or with a constant; the exact
+ * 33-bit result is scaled.  The two-vector 32sc forms check len first (-6),
+ * then run the 32s form over 2 * len values, so a len of 2^30 or more returns
+ * -6 (or -8 for a NULL pointer) on both targets.  Add_32u saturates to
+ * 2^32 - 1. */
+NUXS_API NuxStatus nuxsAdd_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len,
+                                    int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSub_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len,
+                                    int scaleFactor);
+NUXS_API NuxStatus nuxsSub_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAdd_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len);
+NUXS_API NuxStatus nuxsAddC_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsAddC_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubC_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsSubCRev_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int scaleFactor);
+
+/* 8u and 16s multiplication.  Mul_8u16u stores the exact product (0..65025).
+ * Forms without scaleFactor are scaleFactor 0. */
+NUXS_API NuxStatus nuxsMul_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_8u16u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsMul_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsMul_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMulC_16s_I(Nux16s val, Nux16s* pSrcDst, int len);
+
+/* 16sc multiplication: (a.re*b.re - a.im*b.im, a.re*b.im + a.im*b.re) per
+ * part.  The one part that exceeds 32 bits (2^31, from four components of
+ * -32768) is held as 2^31 - 1, which gives the same result at every scale
+ * factor. */
+NUXS_API NuxStatus nuxsMul_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len,
+                                    int scaleFactor);
+NUXS_API NuxStatus nuxsMul_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int scaleFactor);
+
+/* 32s, 32sc and 32s-by-32sc multiplication from exact 64-bit products (the
+ * complex part 2^63 is held as 2^63 - 1, same results).  Exception:
+ * Mul_32s_Sfs and Mul_32s_ISfs compute in double precision: the product is
+ * rounded to 53 bits first, so for |product| > 2^53 at scaleFactor 23 and
+ * above a result can differ by one from the exact rule (a scaled value
+ * within 2^-23 of a half-way point); they run under round-to-nearest and
+ * give the caller's MXCSR rounding field back (flags raised stay raised). */
+NUXS_API NuxStatus nuxsMul_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len,
+                                    int scaleFactor);
+NUXS_API NuxStatus nuxsMul_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMulC_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsMul_32s32sc_Sfs(const Nux32s* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len,
+                                       int scaleFactor);
+NUXS_API NuxStatus nuxsMul_32s32sc_ISfs(const Nux32s* pSrc, Nux32sc* pSrcDst, int len, int scaleFactor);
+
+/* Widening multiplication: 16s x 16s into 32s, 16u x 16s into 16s. */
+NUXS_API NuxStatus nuxsMul_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pDst, int len,
+                                      int scaleFactor);
+NUXS_API NuxStatus nuxsMul_16u16s_Sfs(const Nux16u* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len,
+                                      int scaleFactor);
+
 /* end: integer add, subtract and multiply */
 
 /* ---- Floating-point add, subtract, multiply, mixed types ---- */

@@ -24,20 +24,27 @@ T saturateRef(Wide v) {
 }
 
 // round(v * 2^-sf) to nearest with ties to even, by exact division (not the
-// shift trick the library uses), for |v| < 2^62.
+// shift trick the library uses), for every 64-bit v.  Left shifts beyond
+// 2^61 in magnitude come back as +-2^61, which saturates every destination.
 inline Wide roundScaledRef(Wide v, int sf) {
+    const Wide big = Wide(1) << 61;
     if (sf <= 0) {
-        if (v == 0) return 0;
+        if (v == 0 || sf == 0) return v;
         const int k = sf < -70 ? 70 : -sf;
         // Anything shifted past 2^70 saturates every destination; keep the sign.
         Wide r = v;
         for (int i = 0; i < k; ++i) {
+            if (r > big || r < -big) break;
             r *= 2;
-            if (r > (Wide(1) << 61) || r < -(Wide(1) << 61)) return r > 0 ? (Wide(1) << 61) : -(Wide(1) << 61);
         }
+        if (r > big || r < -big) return r > 0 ? big : -big;
         return r;
     }
-    if (sf >= 63) return 0;  // |v| < 2^62 < 2^(sf-1): rounds to zero
+    if (sf >= 64) return 0;  // |v| <= 2^63 <= 2^(sf-1): rounds to zero (a tie goes to the even 0)
+    if (sf == 63) {          // |v| / 2^63 is below 1: +-1 beyond one half, 0 at or below it
+        const Wide half = Wide(1) << 62;
+        return v > half ? 1 : v < -half ? -1 : 0;
+    }
     const Wide d = Wide(1) << sf;
     Wide q = v / d, r = v % d;  // truncating division
     if (r < 0) r += d, q -= 1;  // floor

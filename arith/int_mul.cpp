@@ -1,0 +1,175 @@
+// 8u, 16s and 16sc multiplication with a scale factor, and the widening
+// products.
+//
+//   nuxsMul_8u_Sfs       pSrc1 * pSrc2         nuxsMul_8u_ISfs      pSrcDst * pSrc
+//   nuxsMulC_8u_Sfs      pSrc * val            nuxsMulC_8u_ISfs     pSrcDst * val
+//   nuxsMul_8u16u        pSrc1 * pSrc2 exactly into 16u
+//   nuxsMul_16s / _Sfs   pSrc1 * pSrc2         nuxsMul_16s_I / _ISfs  pSrcDst * pSrc
+//   nuxsMulC_16s_Sfs     pSrc * val            nuxsMulC_16s_I / _ISfs pSrcDst * val
+//   nuxsMul_16sc_Sfs     pSrc1 * pSrc2         nuxsMul_16sc_ISfs    pSrcDst * pSrc
+//   nuxsMulC_16sc_Sfs    pSrc * val            nuxsMulC_16sc_ISfs   pSrcDst * val
+//   nuxsMul_16s32s_Sfs   16s * 16s into 32s
+//   nuxsMul_16u16s_Sfs   16u * 16s into 16s
+//
+// Limits of the scale-factor rule (U, L): 8u (16, -7), 16s (30, -15),
+// 16sc (31, -15), 16s32s (30, -30), 16u16s (31, -14).
+#include "arith/kernels/int_addsub_lanes.h"
+#include "arith/kernels/int_mul_lanes.h"
+
+namespace {
+
+using namespace nuxs::intk;
+
+// ---- 8u ---------------------------------------------------------------------------------
+NuxStatus mul8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    const bool kernel = byCase(sf, 16, -7, [&](auto c, int k) {
+        run(Mul8u<decltype(c)::value>(k), Vec<Nux8u>{pSrc1}, Vec<Nux8u>{pSrc2}, pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_8u(pDst, len);
+}
+
+NuxStatus mulC8u(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (val == 0) return nuxsZero_8u(pDst, len);
+    if (val == 1 && sf == 0) return pSrc == pDst ? nuxStsNoErr : nuxsCopy_8u(pSrc, pDst, len);
+    const bool kernel = byCase(sf, 16, -7, [&](auto c, int k) {
+        constexpr Case C = decltype(c)::value;
+        // val is not 0 here: every nonzero element saturates.
+        if constexpr (C == Case::Saturate)
+            run(NonZero8u{}, Vec<Nux8u>{pSrc}, None{}, pDst, size_t(len));
+        else
+            run(Mul8u<C>(k), Vec<Nux8u>{pSrc}, Const<Nux8u>(val), pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_8u(pDst, len);
+}
+
+// ---- 16s --------------------------------------------------------------------------------
+NuxStatus mul16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    const bool kernel = byCase(sf, 30, -15, [&](auto c, int k) {
+        run(Mul16s<decltype(c)::value>(k), Vec<Nux16s>{pSrc1}, Vec<Nux16s>{pSrc2}, pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_16s(pDst, len);
+}
+
+NuxStatus mulC16s(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (val == 0) return nuxsZero_16s(pDst, len);
+    if (val == 1 && sf == 0) return pSrc == pDst ? nuxStsNoErr : nuxsCopy_16s(pSrc, pDst, len);
+    const bool kernel = byCase(sf, 30, -15, [&](auto c, int k) {
+        run(Mul16s<decltype(c)::value>(k), Vec<Nux16s>{pSrc}, Const<Nux16s>(val), pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_16s(pDst, len);
+}
+
+// ---- 16sc -------------------------------------------------------------------------------
+NuxStatus mul16sc(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    const bool kernel = byCase(sf, 31, -15, [&](auto c, int k) {
+        run(Mul16sc<decltype(c)::value>(k), Vec<Nux16sc>{pSrc1}, Vec<Nux16sc>{pSrc2}, pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_16sc(pDst, len);
+}
+
+NuxStatus mulC16sc(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    const bool kernel = byCase(sf, 31, -15, [&](auto c, int k) {
+        constexpr Case C = decltype(c)::value;
+        if (val.im == -32768)
+            run(MulC16sc<C, true>(val, k), Vec<Nux16sc>{pSrc}, None{}, pDst, size_t(len));
+        else
+            run(MulC16sc<C, false>(val, k), Vec<Nux16sc>{pSrc}, None{}, pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_16sc(pDst, len);
+}
+
+// ---- widening ------------------------------------------------------------------------------
+NuxStatus mul16s32s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    const bool kernel = byCase(sf, 30, -30, [&](auto c, int k) {
+        constexpr Case C = decltype(c)::value;
+        if constexpr (C == Case::Left || C == Case::Saturate) {
+            // Only these cases can saturate a 32s result; they run element by element.
+            for (size_t i = 0, n = size_t(len); i < n; ++i)
+                put(pDst, i, nuxs::sfs::apply<C, Nux32s>(int(get(pSrc1, i)) * int(get(pSrc2, i)), k));
+        } else {
+            run(Mul16s32s<C>(k), Vec<Nux16s>{pSrc1}, Vec<Nux16s>{pSrc2}, pDst, size_t(len));
+        }
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_32f(reinterpret_cast<Nux32f*>(pDst), len);
+}
+
+NuxStatus mul16u16s(const Nux16u* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
+    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    const bool kernel = byCase(sf, 31, -14, [&](auto c, int k) {
+        run(Mul16u16s<decltype(c)::value>(k), Vec<Nux16u>{pSrc1}, Vec<Nux16s>{pSrc2}, pDst, size_t(len));
+    });
+    return kernel ? nuxStsNoErr : nuxsZero_16s(pDst, len);
+}
+
+}  // namespace
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsMul_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
+    return mul8u(pSrc1, pSrc2, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMul_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int sf) {
+    return mul8u(pSrc, pSrcDst, pSrcDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
+    return mulC8u(pSrc, val, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int sf) {
+    return mulC8u(pSrcDst, val, pSrcDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMul_8u16u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux16u* pDst, int len) {
+    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    run(Mul8u16u{}, Vec<Nux8u>{pSrc1}, Vec<Nux8u>{pSrc2}, pDst, size_t(len));
+    return nuxStsNoErr;
+}
+
+NUXS_API NuxStatus nuxsMul_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len) {
+    return mul16s(pSrc1, pSrc2, pDst, len, 0);
+}
+NUXS_API NuxStatus nuxsMul_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
+    return mul16s(pSrc1, pSrc2, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMul_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len) {
+    return mul16s(pSrc, pSrcDst, pSrcDst, len, 0);
+}
+NUXS_API NuxStatus nuxsMul_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int sf) {
+    return mul16s(pSrc, pSrcDst, pSrcDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
+    return mulC16s(pSrc, val, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int sf) {
+    return mulC16s(pSrcDst, val, pSrcDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_16s_I(Nux16s val, Nux16s* pSrcDst, int len) {
+    return mulC16s(pSrcDst, val, pSrcDst, len, 0);
+}
+
+NUXS_API NuxStatus nuxsMul_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
+    return mul16sc(pSrc1, pSrc2, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMul_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int sf) {
+    return mul16sc(pSrc, pSrcDst, pSrcDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
+    return mulC16sc(pSrc, val, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMulC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int sf) {
+    return mulC16sc(pSrcDst, val, pSrcDst, len, sf);
+}
+
+NUXS_API NuxStatus nuxsMul_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pDst, int len, int sf) {
+    return mul16s32s(pSrc1, pSrc2, pDst, len, sf);
+}
+NUXS_API NuxStatus nuxsMul_16u16s_Sfs(const Nux16u* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
+    return mul16u16s(pSrc1, pSrc2, pDst, len, sf);
+}
+
+}  // extern "C"
