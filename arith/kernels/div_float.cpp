@@ -52,20 +52,32 @@ inline bool streams(std::size_t bytes, const void* d, std::initializer_list<cons
     return true;
 }
 
-// A block of exact results: written in place, or through a small buffer when
-// the block routine streams (a line is then written by one kind of store only).
-template <Out O, class T, class Exact>
-inline int exactBlock(T* d, std::size_t n, Exact&& exact) {
+// A block of `count` scalars of exact results by the element route `safe`
+// (scalar pointers, count in its own elements): written in place, or through
+// a small buffer when the block routine streams, so that a line is written by
+// one kind of store only.  Arguments by value keep the caller's loop state in
+// registers.
+template <Out O, class S, class Safe>
+inline int exactBlock(S* d, std::size_t count, const S* x, const S* y, Safe safe) {
     if constexpr (O == Out::S) {
-        alignas(16) T t[8];
-        const int st = exact(t);
-        const std::size_t bytes = n * sizeof(T);
-        for (std::size_t k = 0; k < bytes / 16; ++k)
+        alignas(16) S t[8];
+        const int st = safe(x, y, t, count);
+        for (std::size_t k = 0; k < count * sizeof(S) / 16; ++k)
             _mm_stream_si128(reinterpret_cast<__m128i*>(d) + k, _mm_load_si128(reinterpret_cast<const __m128i*>(t) + k));
         return st;
     } else {
-        return exact(d);
+        return safe(x, y, d, count);
     }
+}
+
+// The element routes on scalar pointers, counted in their own elements.
+inline int safe32fc(const float* x, const float* y, float* d, std::size_t count) {
+    return ownsDivSafe_32fc(reinterpret_cast<const Nux32fc*>(x), reinterpret_cast<const Nux32fc*>(y),
+                            reinterpret_cast<Nux32fc*>(d), int(count / 2));
+}
+inline int safe64fc(const double* x, const double* y, double* d, std::size_t count) {
+    return ownsDivSafe_64fc(reinterpret_cast<const Nux64fc*>(x), reinterpret_cast<const Nux64fc*>(y),
+                            reinterpret_cast<Nux64fc*>(d), int(count / 2));
 }
 
 // ---- 32f ---------------------------------------------------------------------------------
@@ -73,15 +85,14 @@ template <bool A, Out O>
 int div32f(const float* x, const float* y, float* d, std::size_t n) {
     int st = 0;
     for (std::size_t i = 0; i < n; i += 8) {
-        const __m128 x0 = load<A>(x + i), x1 = load<A>(x + i + 4);
-        if (!allInEstimateRange(x0, x1)) {
-            st |= exactBlock<O>(d + i, 8, [&](float* t) { return ownsDivSafe_32f(x + i, y + i, t, 8); });
+        __m128 h0, h1;
+        const __m128 r0 = rcpNewton(load<A>(x + i), h0), r1 = rcpNewton(load<A>(x + i + 4), h1);
+        if (!allHeld(h0, h1)) {
+            st |= exactBlock<O>(d + i, 8, x + i, y + i, ownsDivSafe_32f);
             continue;
         }
-        const __m128 q0 = _mm_mul_ps(rcpNewton(x0), load<A>(y + i));
-        const __m128 q1 = _mm_mul_ps(rcpNewton(x1), load<A>(y + i + 4));
-        out<O>(d + i, q0);
-        out<O>(d + i + 4, q1);
+        out<O>(d + i, _mm_mul_ps(r0, load<A>(y + i)));
+        out<O>(d + i + 4, _mm_mul_ps(r1, load<A>(y + i + 4)));
     }
     if constexpr (O == Out::S) _mm_sfence();
     return st;
@@ -95,7 +106,7 @@ int div64f(const double* x, const double* y, double* d, std::size_t n) {
     for (std::size_t i = 0; i < n; i += 4) {
         const __m128d x0 = load<A>(x + i), x1 = load<A>(x + i + 2);
         if (_mm_movemask_pd(_mm_or_pd(_mm_cmpeq_pd(x0, zero), _mm_cmpeq_pd(x1, zero)))) {
-            st |= exactBlock<O>(d + i, 4, [&](double* t) { return ownsDivSafe_64f(x + i, y + i, t, 4); });
+            st |= exactBlock<O>(d + i, 4, x + i, y + i, ownsDivSafe_64f);
             continue;
         }
         out<O>(d + i, _mm_div_pd(load<A>(y + i), x0));
@@ -118,14 +129,12 @@ int div32fc(const float* x, const float* y, float* d, std::size_t n) {
         const unsigned zeros = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(x0, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(x1, zero)));
         // n = re*re + im*im per element, each square rounded, then the sum.
         const __m128 nn = _mm_hadd_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1));
-        if (complexBlockHasZeros(zeros) || !allInEstimateRange(nn)) {
-            st |= exactBlock<O>(d + i, 8, [&](float* t) {
-                return ownsDivSafe_32fc(reinterpret_cast<const Nux32fc*>(x + i), reinterpret_cast<const Nux32fc*>(y + i),
-                                        reinterpret_cast<Nux32fc*>(t), 4);
-            });
+        __m128 held;
+        const __m128 r1 = rcpNewton(nn, held);
+        if (complexBlockHasZeros(zeros) || !allHeld(held)) {
+            st |= exactBlock<O>(d + i, 8, x + i, y + i, safe32fc);
             continue;
         }
-        const __m128 r1 = rcpNewton(nn);
         const __m128 y0 = load<A>(y + i), y1 = load<A>(y + i + 4);
         const __m128 re = _mm_hadd_ps(_mm_mul_ps(y0, x0), _mm_mul_ps(y1, x1));                       // y.re*x.re + y.im*x.im
         const __m128 im = _mm_hsub_ps(_mm_mul_ps(swapParts(y0), x0), _mm_mul_ps(swapParts(y1), x1));  // y.im*x.re - y.re*x.im
@@ -146,10 +155,7 @@ int div64fc(const double* x, const double* y, double* d, std::size_t n) {
         const __m128d x0 = load<A>(x + i), x1 = load<A>(x + i + 2);
         const unsigned zeros = unsigned(_mm_movemask_pd(_mm_cmpeq_pd(x0, zero)) | _mm_movemask_pd(_mm_cmpeq_pd(x1, zero)));
         if (complexBlockHasZeros(zeros)) {
-            st |= exactBlock<O>(d + i, 4, [&](double* t) {
-                return ownsDivSafe_64fc(reinterpret_cast<const Nux64fc*>(x + i), reinterpret_cast<const Nux64fc*>(y + i),
-                                        reinterpret_cast<Nux64fc*>(t), 2);
-            });
+            st |= exactBlock<O>(d + i, 4, x + i, y + i, safe64fc);
             continue;
         }
         const __m128d nn = _mm_hadd_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(x1, x1));
@@ -201,12 +207,13 @@ int divCRevBlocks(float value, const float* x, float* d, std::size_t n) {
     int st = 0;
     const __m128 v = _mm_set1_ps(value);
     for (std::size_t i = 0; i < n; i += 4) {
-        const __m128 x0 = load<A>(x + i);
-        if (!allInEstimateRange(x0)) {
+        __m128 held;
+        const __m128 r1 = rcpNewton(load<A>(x + i), held);
+        if (!allHeld(held)) {
             st |= ownsDivCRevSafe_32f(value, x + i, d + i, 4);
             continue;
         }
-        nuxs::simd::store<A>(d + i, _mm_mul_ps(rcpNewton(x0), v));
+        nuxs::simd::store<A>(d + i, _mm_mul_ps(r1, v));
     }
     return st;
 }

@@ -134,6 +134,22 @@ inline __m128 rcpNewton(__m128 x) {
     return _mm_sub_ps(_mm_add_ps(r, r), _mm_mul_ps(_mm_mul_ps(x, r), r));
 }
 
+// The same, and in `held` all-ones lanes where the estimate held.  Wherever
+// the estimate serves, x*r lies within 2^-11 of 1; zeros, subnormals,
+// infinities and NaNs (x*r is NaN or infinite) and divisors whose reciprocal
+// the estimate flushes to zero (x*r = 0) put it outside (0.5, 2).  The test
+// costs two integer operations on a product the Newton step forms anyway.
+inline __m128 rcpNewton(__m128 x, __m128& held) {
+    const __m128 r = _mm_rcp_ps(x);
+    const __m128 u = _mm_mul_ps(x, r);
+    // bits(u) in (0x3F000000, 0x40000000), biased so that one signed compare decides.
+    const __m128i w = _mm_add_epi32(_mm_castps_si128(u), _mm_set1_epi32(0x40FFFFFF));
+    held = _mm_castsi128_ps(_mm_cmplt_epi32(w, _mm_set1_epi32(int(0x80FFFFFFu))));
+    return _mm_sub_ps(_mm_add_ps(r, r), _mm_mul_ps(u, r));
+}
+inline bool allHeld(__m128 held) { return _mm_movemask_ps(held) == 0xF; }
+inline bool allHeld(__m128 h0, __m128 h1) { return _mm_movemask_ps(_mm_and_ps(h0, h1)) == 0xF; }
+
 // All-ones lanes where x lies within the estimate's reach, 2^-126 <= |x| < 2^125:
 // there 1/x and every step of rcpNewton stay normal.  Zeros, subnormals,
 // infinities, NaNs and divisors whose reciprocal nears the subnormal range

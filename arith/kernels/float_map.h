@@ -39,7 +39,7 @@ template <> struct Lane<float> {
     template <bool A> static V load(const float* p) { return simd::load<A>(p); }
     template <Store M> static void store(float* p, V v) {
         if constexpr (M == Store::Stream) _mm_stream_ps(p, v);
-        else simd::store<M == Store::Aligned>(p, v);
+        else simd::store<M != Store::Unaligned>(p, v);
     }
     static V dup(float c) { return _mm_set1_ps(c); }
     static V pair(float re, float im) { return _mm_setr_ps(re, im, re, im); }
@@ -57,7 +57,7 @@ template <> struct Lane<double> {
     template <bool A> static V load(const double* p) { return simd::load<A>(p); }
     template <Store M> static void store(double* p, V v) {
         if constexpr (M == Store::Stream) _mm_stream_pd(p, v);
-        else simd::store<M == Store::Aligned>(p, v);
+        else simd::store<M != Store::Unaligned>(p, v);
     }
     static V dup(double c) { return _mm_set1_pd(c); }
     static V pair(double re, double im) { return _mm_setr_pd(re, im); }
@@ -93,6 +93,30 @@ struct Shape {
     bool head;              // align the destination with single elements first
 };
 
+// Whole blocks [i, end) of scalars-per-element K.  Pointers, index and the
+// operation are this function's own values: stores through the vector types
+// may alias anything, so state reached through references would be reloaded
+// after every store.
+template <class S, std::size_t K, std::size_t VecsPerBlock, bool AA, bool BA, Store M, class Op>
+void blocks(const S* a, const S* b, S* d, std::size_t i, std::size_t end, const Op& opRef) {
+    using L = Lane<S>;
+    constexpr std::size_t kStep = 16 / sizeof(S);  // scalars per register
+    constexpr std::size_t kBlock = 16 / (K * sizeof(S)) * VecsPerBlock;
+    const Op op = opRef;
+    for (; i < end; i += kBlock) {
+        const S* x = a + i * K;
+        S* o = d + i * K;
+        for (std::size_t v = 0; v < VecsPerBlock; ++v) {
+            if constexpr (Op::kArity == 2)
+                L::template store<M>(o + v * kStep, op.vec(L::template load<AA>(x + v * kStep),
+                                                           L::template load<BA>(b + i * K + v * kStep)));
+            else
+                L::template store<M>(o + v * kStep, op.vec(L::template load<AA>(x + v * kStep)));
+        }
+    }
+    if constexpr (M == Store::Stream) _mm_sfence();
+}
+
 // The loop.  Op has kArity (1: op(x) of a, 2: op(x, y) of a and b), and
 //   void elem(const S* x, [const S* y,] S* out) const   one element, reading
 //                                                        all before writing
@@ -100,11 +124,8 @@ struct Shape {
 // b is unused for kArity 1.  out may equal a or b (in place).
 template <class S, std::size_t K, std::size_t VecsPerBlock, class Op>
 void map(Shape shape, const S* a, const S* b, S* d, std::size_t len, const Op& op) {
-    using L = Lane<S>;
     constexpr std::size_t kElemBytes = K * sizeof(S);
-    constexpr std::size_t kPerVec = 16 / kElemBytes;
-    constexpr std::size_t kStep = K * 16 / kElemBytes;  // scalars per register
-    constexpr std::size_t kBlock = kPerVec * VecsPerBlock;
+    constexpr std::size_t kBlock = 16 / kElemBytes * VecsPerBlock;
     const auto one = [&](std::size_t i) {
         if constexpr (Op::kArity == 2) op.elem(a + i * K, b + i * K, d + i * K);
         else op.elem(a + i * K, d + i * K);
@@ -118,38 +139,26 @@ void map(Shape shape, const S* a, const S* b, S* d, std::size_t len, const Op& o
             for (; i < head; ++i) one(i);
             dAligned = true;
         }
-        const std::size_t end = i + (len - i) / kBlock * kBlock;
+        const std::size_t start = i, end = i + (len - i) / kBlock * kBlock;
         const bool inPlace = d == a || (Op::kArity == 2 && d == b);
         const Store mode = !dAligned ? Store::Unaligned
                            : (!inPlace && len >= kStreamBytes / kElemBytes) ? Store::Stream
                                                                              : Store::Aligned;
-        const bool aA = simd::aligned16(a + i * K);
-        const bool bA = Op::kArity == 2 && simd::aligned16(b + i * K);
+        const bool aA = simd::aligned16(a + start * K);
+        const bool bA = Op::kArity == 2 && simd::aligned16(b + start * K);
         withStore(mode, [&](auto M) {
             withFlag(aA, [&](auto AA) {
-                if constexpr (Op::kArity == 2) {
-                    withFlag(bA, [&](auto BA) {
-                        for (; i < end; i += kBlock) {
-                            const S* x = a + i * K;
-                            const S* y = b + i * K;
-                            S* o = d + i * K;
-                            for (std::size_t v = 0; v < VecsPerBlock; ++v)
-                                L::template store<decltype(M)::value>(o + v * kStep,
-                                                       op.vec(L::template load<decltype(AA)::value>(x + v * kStep),
-                                                              L::template load<decltype(BA)::value>(y + v * kStep)));
-                        }
-                    });
+                if constexpr (Op::kArity == 1) {
+                    blocks<S, K, VecsPerBlock, decltype(AA)::value, false, decltype(M)::value>(a, b, d, start, end, op);
                 } else {
-                    for (; i < end; i += kBlock) {
-                        const S* x = a + i * K;
-                        S* o = d + i * K;
-                        for (std::size_t v = 0; v < VecsPerBlock; ++v)
-                            L::template store<decltype(M)::value>(o + v * kStep, op.vec(L::template load<decltype(AA)::value>(x + v * kStep)));
-                    }
+                    withFlag(bA, [&](auto BA) {
+                        blocks<S, K, VecsPerBlock, decltype(AA)::value, decltype(BA)::value, decltype(M)::value>(
+                            a, b, d, start, end, op);
+                    });
                 }
             });
-            if constexpr (decltype(M)::value == Store::Stream) _mm_sfence();
         });
+        i = end;
     }
     for (; i < len; ++i) one(i);
 }
