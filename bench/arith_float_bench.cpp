@@ -17,9 +17,10 @@ namespace {
 
 const std::vector<long> kSizes = {1 << 10, 4 << 20};
 
-// Three vectors from the library allocator; values in [1, 2) (no zero or
-// subnormal divisors), complex values of unit magnitude (repeated in-place
-// products neither overflow nor underflow).
+// Three vectors from the library allocator: values in [1, 2) for the real
+// forms (no zero or subnormal divisors), pairs of unit magnitude for the
+// complex and in-place products (repeated products neither overflow nor
+// reach subnormals).
 struct Data {
     Data(long n, int width, bool unit) : n(int(n)) {
         for (auto*& p : v) p = nuxsMalloc_32f(int(n) * width);

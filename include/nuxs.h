@@ -644,10 +644,10 @@ NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* p
  * (16 for DivCRev) the 32f and 32fc forms divide whole blocks through the
  * 12-bit reciprocal estimate and one Newton step (a few ulps from the
  * correctly rounded quotient); shorter vectors, the elements left over by the
- * blocks and blocks that hold a divisor outside the estimate's range (zero,
- * subnormal, infinite, NaN or beyond 2^125; complex: a squared magnitude out
- * of that range) are divided exactly.  The complex element routes work in
- * double precision.
+ * blocks and blocks that hold a divisor the estimate cannot serve (zero,
+ * subnormal, infinite, NaN, or so large that its reciprocal nears the
+ * subnormal range; complex: a squared magnitude of that kind) are divided
+ * exactly.  The complex element routes work in double precision.
  * Statuses: DivC real: val equal to 0 is -10 before any other check; DivC
  * complex: -8, -6, then -10 for val (0, 0); the others: -8 for a NULL
  * pointer, then -6 for len < 1; 6 as described. */

@@ -7,11 +7,12 @@
 //   DivC complex       1/n once per call, then products
 //   DivCRev 32f        the estimate on blocks of 4
 //
-// A block whose divisors hold a zero, or (estimate routes) a divisor outside
-// the estimate's reach, is divided by the element route: the estimate gives
+// A block whose divisors hold a zero, or (estimate routes) a divisor the
+// estimate cannot serve, is divided by the element route: the estimate gives
 // NaN for infinite and subnormal divisors and loses tiny quotients of large
-// ones, which the exact route does not.  One compare per register keeps
-// vectors without such divisors in the fast loop.
+// ones, which the exact route does not.  One compare per register (on x*r,
+// which the Newton step forms anyway) keeps vectors without such divisors in
+// the fast loop.
 #include "arith/kernels/div_float.h"
 
 #include "core/simd.h"
