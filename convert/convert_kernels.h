@@ -153,4 +153,28 @@ void ownsSwapBytes_24u_I(Nux8u* pSrcDst, int len);
 void ownsSwapBytes_32u(const Nux32u* pSrc, Nux32u* pDst, int len);
 void ownsSwapBytes_32u_I(Nux32u* pSrcDst, int len);
 
+// ---- join of float channels into interleaved 16s samples ------------------------------
+// dst[i * nChannels + c] = channel c sample i limited to 32767.0 (a NaN gives
+// 32767.0), rounded to nearest with ties to even whatever the caller's
+// rounding field (cleared for the call when needed, the caller's MXCSR
+// reloaded after), saturated.  chanLen >= 1.
+void ownsJoin_32f16s_1(const Nux32f* pSrc, int chanLen, Nux16s* pDst);
+void ownsJoin_32f16s_2(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+void ownsJoin_32f16s_3(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+void ownsJoin_32f16s_4(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+void ownsJoin_32f16s_5(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+void ownsJoin_32f16s_6(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+void ownsJoin_32f16s(const Nux32f* const* ppSrc, int nChannels, int chanLen, Nux16s* pDst);
+// The same for channels back to back in one block (ppSrc[c] = ppSrc[0] + c *
+// chanLen, ppSrc[0] 16-byte aligned, chanLen a multiple of 8 for 2 and 3
+// channels and of 4 otherwise, pDst 16-byte aligned for 2, 3, 4 and 6
+// channels): 1 when done, 0 when declined (nothing written, MXCSR untouched).
+int ownsJoin_32f16s_A2(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+int ownsJoin_32f16s_A3(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+int ownsJoin_32f16s_A4(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+int ownsJoin_32f16s_A(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+int ownsJoin_32f16s_A6(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+int ownsJoin_32f16s_A7(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst);
+int ownsJoin_32f16s_AN(const Nux32f* const* ppSrc, int nChannels, int chanLen, Nux16s* pDst);
+
 }  // extern "C++"

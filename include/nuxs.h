@@ -1125,6 +1125,34 @@ NUXS_API NuxStatus nuxsSwapBytes_32u_I(Nux32u* pSrcDst, int len);
 NUXS_API NuxStatus nuxsSwapBytes_16u(const Nux16u* pSrc, Nux16u* pDst, int len);
 NUXS_API NuxStatus nuxsSwapBytes_24u(const Nux8u* pSrc, Nux8u* pDst, int len);
 NUXS_API NuxStatus nuxsSwapBytes_32u(const Nux32u* pSrc, Nux32u* pDst, int len);
+
+/* A-law and mu-law (G.711): 8-bit codes and linear 16s samples, or 32f
+ * samples with full scale 1.0 (the 16s scale divided by 32768).  (pSrc, pDst,
+ * len): -8 for a NULL pointer, then -6 for len < 1.  Float samples are scaled
+ * by 32768, limited (above 32767 to 32767, below -32768 and NaN to -32768) and
+ * rounded half away from zero before encoding; nuxsLinToMuLaw_32f8u takes the
+ * sign from the float (-0.0 positive, NaN negative).  The transcoders use the
+ * standard's tables, which are not the composition of decoder and encoder. */
+NUXS_API NuxStatus nuxsALawToLin_8u16s(const Nux8u* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsMuLawToLin_8u16s(const Nux8u* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsALawToLin_8u32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsMuLawToLin_8u32f(const Nux8u* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsLinToALaw_16s8u(const Nux16s* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsLinToALaw_32f8u(const Nux32f* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsLinToMuLaw_16s8u(const Nux16s* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsLinToMuLaw_32f8u(const Nux32f* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsALawToMuLaw_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+NUXS_API NuxStatus nuxsMuLawToALaw_8u(const Nux8u* pSrc, Nux8u* pDst, int len);
+
+/* Join of nChannels float channels of chanLen samples (at 16-bit scale) into
+ * one interleaved vector: pDst[i * nChannels + c] = ppSrc[c][i] rounded to
+ * nearest with ties to even (whatever the caller's MXCSR mode) and saturated;
+ * +Inf and NaN give 32767, -Inf -32768.  Checks in order: NULL pDst -8;
+ * nChannels or chanLen below 1 -6 (also a sample count beyond the address
+ * space); NULL ppSrc or any NULL channel pointer -8, before anything is
+ * written.  The caller's MXCSR comes back unchanged when its rounding field
+ * was not nearest (flags included); otherwise flags raised by the call stay. */
+NUXS_API NuxStatus nuxsJoin_32f16s_D2L(const Nux32f* const* ppSrc, int nChannels, int chanLen, Nux16s* pDst);
 /* end: conversions */
 
 /* ---- Magnitude, phase, polar form, power spectrum, thresholds ---- */

@@ -60,7 +60,8 @@ void conjugate(const C* s, C* d, size_t len) {
             __m128i v[4];
             for (size_t k = 0; k < 4; ++k) v[k] = loadu(s + i + k * perReg);
             for (size_t k = 0; k < 4; ++k) put<S>(d + i + k * perReg, conj16<C>(v[k]));
-        });
+        },
+        s == d ? SIZE_MAX : streamLarge<C>());
 }
 
 // dst[n-1-j] = conj(src[j]): the destination walked forward, the source backward.

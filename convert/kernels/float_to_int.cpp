@@ -104,7 +104,7 @@ __attribute__((noinline)) void floatToInt(const Nux32f* s, DstType<D>* d, size_t
             const __m128i a = _mm_packs_epi32(lanes(i), lanes(i + 4));
             const __m128i b = _mm_packs_epi32(lanes(i + 8), lanes(i + 12));
             put<S>(d + i, D == Dst::S8 ? _mm_packs_epi16(a, b) : _mm_packus_epi16(a, b));
-        });
+        }, streamLarge<DstType<D>>());
     } else if constexpr (D == Dst::S16 || D == Dst::U16) {
         alignedLoop<8>(len, d, 2, element, [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
@@ -119,13 +119,13 @@ __attribute__((noinline)) void floatToInt(const Nux32f* s, DstType<D>* d, size_t
                 const __m128i p = _mm_packs_epi32(_mm_sub_epi32(a, bias), _mm_sub_epi32(b, bias));
                 put<S>(d + i, _mm_xor_si128(p, _mm_set1_epi16(short(0x8000))));
             }
-        });
+        }, streamLarge<DstType<D>>());
     } else {
         alignedLoop<8>(len, d, 4, element, [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             put<S>(d + i, lanes(i));
             put<S>(d + i + 4, lanes(i + 4));
-        });
+        }, streamLarge<Nux32s>());
     }
 }
 
@@ -169,7 +169,8 @@ __attribute__((noinline)) void doubleToInt(const Nux64f* s, Nux32s* d, size_t le
             const __m128i a = convert64<Nearest>(scaled<Steps>(_mm_loadu_pd(s + i), m1, m2));
             const __m128i b = convert64<Nearest>(scaled<Steps>(_mm_loadu_pd(s + i + 2), m1, m2));
             put<S>(d + i, _mm_unpacklo_epi64(a, b));
-        });
+        },
+        streamLarge<Nux32s>());
 }
 
 }  // namespace

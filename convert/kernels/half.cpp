@@ -28,11 +28,6 @@ inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v
 inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 inline __m128i lo16to32u(__m128i v) { return _mm_unpacklo_epi16(v, _mm_setzero_si128()); }
 inline __m128i hi16to32u(__m128i v) { return _mm_unpackhi_epi16(v, _mm_setzero_si128()); }
-// Two blocks of 32-bit lanes holding 16-bit patterns to 8 16-bit lanes.
-inline __m128i pack16(__m128i a, __m128i b) {
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
-}
-
 // ---- 16s to 16f ---------------------------------------------------------------------
 inline Nux16f int16ToHalf(Nux16s x, bool nearest) {
     if (x == 0) return 0;
@@ -42,17 +37,16 @@ inline Nux16f int16ToHalf(Nux16s x, bool nearest) {
     return Nux16f(((a >> 13) - kRebias) | ((b >> 16) & 0x8000));
 }
 
+// The half magnitude of 4 integers in 32-bit lanes (0 for 0).
 template <bool Nearest>
-inline __m128i int16ToHalf(__m128i x) {
+inline __m128i int16ToHalfMagnitude(__m128i x) {
     const __m128i b = _mm_castps_si128(_mm_cvtepi32_ps(x));
     __m128i a = _mm_and_si128(b, _mm_set1_epi32(0x7fffffff));
     if (Nearest)
         a = _mm_add_epi32(a, _mm_add_epi32(_mm_set1_epi32(0x0fff),
                                            _mm_and_si128(_mm_srli_epi32(a, 13), _mm_set1_epi32(1))));
     const __m128i h = _mm_sub_epi32(_mm_srli_epi32(a, 13), _mm_set1_epi32(int(kRebias)));
-    const __m128i sign = _mm_and_si128(_mm_srli_epi32(b, 16), _mm_set1_epi32(0x8000));
-    const __m128i zero = _mm_cmpeq_epi32(x, _mm_setzero_si128());
-    return _mm_andnot_si128(zero, _mm_or_si128(h, sign));
+    return _mm_andnot_si128(_mm_cmpeq_epi32(x, _mm_setzero_si128()), h);
 }
 
 template <bool Nearest>
@@ -61,8 +55,12 @@ void int16ToHalfLoop(const Nux16s* s, Nux16f* d, size_t len) {
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
-            put<S>(d + i, pack16(int16ToHalf<Nearest>(lo16to32s(v)), int16ToHalf<Nearest>(hi16to32s(v))));
-        });
+            // Magnitudes up to 0x7800 pack without saturation; the sign is the integer's.
+            const __m128i mag = _mm_packs_epi32(int16ToHalfMagnitude<Nearest>(lo16to32s(v)),
+                                                int16ToHalfMagnitude<Nearest>(hi16to32s(v)));
+            put<S>(d + i, _mm_or_si128(mag, _mm_and_si128(v, _mm_set1_epi16(short(0x8000)))));
+        },
+        streamLarge<Nux16f>());
 }
 
 // ---- 16f to 32f ---------------------------------------------------------------------
@@ -148,44 +146,48 @@ void halfToInt16Loop(const Nux16f* s, Nux16s* d, size_t len, int sf) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
             put<S>(d + i, _mm_packs_epi32(halfToInt16<Nearest>(lo16to32u(v), k), halfToInt16<Nearest>(hi16to32u(v), k)));
-        });
+        },
+        streamLarge<Nux16s>());
 }
 
 // ---- 32f to 16f -----------------------------------------------------------------------
 // The magnitude limited to 65536 (the packed minimum with the bound first
 // lets a NaN through), scaled by 2^-112 under the MXCSR, and its bit pattern
 // shifted into half position, rounding the 13 dropped bits or cutting them.
+// Returns the half magnitudes in 32-bit lanes; only a NaN exceeds 0x7fff
+// (mode nearest), and the signed pack caps it there.
 template <bool Nearest>
-inline __m128i floatToHalf(__m128 x) {
-    const __m128i bits = _mm_castps_si128(x);
-    const __m128i sign = _mm_and_si128(_mm_srli_epi32(bits, 16), _mm_set1_epi32(0x8000));
-    const __m128 a = _mm_castsi128_ps(_mm_and_si128(bits, _mm_set1_epi32(0x7fffffff)));
+inline __m128i halfMagnitude(__m128 x) {
+    const __m128 a = _mm_castsi128_ps(_mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(0x7fffffff)));
     const __m128 lim = _mm_min_ps(_mm_castsi128_ps(_mm_set1_epi32(int(k65536))), a);
     const __m128i m = _mm_castps_si128(_mm_mul_ps(lim, _mm_castsi128_ps(_mm_set1_epi32(int(kTwoToMinus112)))));
-    __m128i h;
     if (Nearest) {
         const __m128i odd = _mm_and_si128(_mm_srli_epi32(m, 13), _mm_set1_epi32(1));
-        h = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(m, _mm_set1_epi32(0x0fff)), odd), 13);
-        // Only a NaN passes 0x7fff; m is positive, so the signed minimum serves.
-        const __m128i cap = _mm_set1_epi32(0x7fff);
-        const __m128i over = _mm_cmpgt_epi32(h, cap);
-        h = _mm_or_si128(_mm_andnot_si128(over, h), _mm_and_si128(over, cap));
-    } else {
-        h = _mm_and_si128(_mm_srli_epi32(m, 13), _mm_set1_epi32(0x7fff));
+        return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(m, _mm_set1_epi32(0x0fff)), odd), 13);
     }
-    return _mm_or_si128(h, sign);
+    return _mm_and_si128(_mm_srli_epi32(m, 13), _mm_set1_epi32(0x7fff));
+}
+
+// 8 floats to 8 halves: magnitudes packed with signed saturation, then the
+// sign bits of the floats' upper halves.
+template <bool Nearest>
+inline __m128i floatToHalf8(__m128 x0, __m128 x1) {
+    const __m128i mag = _mm_packs_epi32(halfMagnitude<Nearest>(x0), halfMagnitude<Nearest>(x1));
+    const __m128i hi = _mm_packs_epi32(_mm_srai_epi32(_mm_castps_si128(x0), 16), _mm_srai_epi32(_mm_castps_si128(x1), 16));
+    return _mm_or_si128(mag, _mm_and_si128(hi, _mm_set1_epi16(short(0x8000))));
 }
 
 template <bool Nearest>
 void floatToHalfLoop(const Nux32f* s, Nux16f* d, size_t len) {
     auto one = [&](size_t i) {
-        const __m128i h = floatToHalf<Nearest>(_mm_set_ss(ld(s + i)));
-        st(d + i, Nux16f(_mm_cvtsi128_si32(h)));
+        const float x = ld(s + i);
+        const int h = _mm_cvtsi128_si32(halfMagnitude<Nearest>(_mm_set_ss(x)));
+        st(d + i, Nux16f((h > 0x7fff ? 0x7fff : h) | ((nuxsBits<uint32_t>(x) >> 16) & 0x8000)));
     };
     alignedLoop<8>(len, d, 2, one, [&](auto tag, size_t i) {
         constexpr Store S = decltype(tag)::value;
-        put<S>(d + i, pack16(floatToHalf<Nearest>(_mm_loadu_ps(s + i)), floatToHalf<Nearest>(_mm_loadu_ps(s + i + 4))));
-    });
+        put<S>(d + i, floatToHalf8<Nearest>(_mm_loadu_ps(s + i), _mm_loadu_ps(s + i + 4)));
+    }, streamLarge<Nux16f>());
 }
 
 }  // namespace
@@ -202,7 +204,8 @@ void ownsConvert_16f32f(const Nux16f* s, Nux32f* d, int len) {
             const __m128i v = loadu(s + i);
             put<S>(d + i, halfToFloat(lo16to32u(v)));
             put<S>(d + i + 4, halfToFloat(hi16to32u(v)));
-        });
+        },
+        streamLarge<Nux32f>());
 }
 
 void ownsConvert_16f16s(const Nux16f* pSrc, Nux16s* pDst, int len, int nearest, int scaleFactor) {

@@ -44,7 +44,8 @@ void ownsConvert_8s16s(const Nux8s* s, Nux16s* d, int len) {
             const __m128i v = loadu(s + i);
             put<S>(d + i, _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8));
             put<S>(d + i + 8, _mm_srai_epi16(_mm_unpackhi_epi8(v, v), 8));
-        });
+        },
+        streamLarge<Nux16s>());
 }
 
 void ownsConvert_16s32s(const Nux16s* s, Nux32s* d, int len) {

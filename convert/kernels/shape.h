@@ -15,6 +15,13 @@
 namespace nuxs::convert {
 
 enum class Store { Unaligned, Aligned, Stream };
+
+// Destinations of more than this many bytes are streamed past the cache by
+// the bulk conversions: they would not stay cached anyway, and streamed stores
+// need no read of the lines they fill.
+constexpr std::size_t kStreamLargeBytes = std::size_t(1) << 22;
+template <class D>
+constexpr std::size_t streamLarge() { return kStreamLargeBytes / sizeof(D); }
 template <Store S>
 using StoreTag = std::integral_constant<Store, S>;
 

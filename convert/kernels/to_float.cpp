@@ -47,7 +47,8 @@ void bytesTo32f(const void* src, Nux32f* d, int len) {
             put<S>(d + i + 4, _mm_cvtepi32_ps(Signed ? hi16to32s(lo) : hi16to32u(lo)));
             put<S>(d + i + 8, _mm_cvtepi32_ps(Signed ? lo16to32s(hi) : lo16to32u(hi)));
             put<S>(d + i + 12, _mm_cvtepi32_ps(Signed ? hi16to32s(hi) : hi16to32u(hi)));
-        });
+        },
+        streamLarge<Nux32f>());
 }
 
 // 16-bit integers to floats, 16 per block, optionally times a factor.
@@ -68,7 +69,8 @@ void wordsTo32f(const void* src, Nux32f* d, int len, float factor) {
             put<S>(d + i + 4, toFloat<Scaled>(Signed ? hi16to32s(a) : hi16to32u(a), m));
             put<S>(d + i + 8, toFloat<Scaled>(Signed ? lo16to32s(b) : lo16to32u(b), m));
             put<S>(d + i + 12, toFloat<Scaled>(Signed ? hi16to32s(b) : hi16to32u(b), m));
-        });
+        },
+        streamLarge<Nux32f>());
 }
 
 // 16-bit integers to doubles, 8 per block, optionally times a factor.
@@ -115,7 +117,8 @@ void ownsConvert_32s32f(const Nux32s* s, Nux32f* d, int len) {
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             for (size_t k = 0; k < 16; k += 4) put<S>(d + i + k, _mm_cvtepi32_ps(loadu(s + i + k)));
-        });
+        },
+        streamLarge<Nux32f>());
 }
 
 void ownsConvert_32s32f_Sfs(const Nux32s* s, Nux32f* d, int len, const Nux32f* pFactor) {
@@ -125,7 +128,8 @@ void ownsConvert_32s32f_Sfs(const Nux32s* s, Nux32f* d, int len, const Nux32f* p
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             for (size_t k = 0; k < 16; k += 4) put<S>(d + i + k, toFloat<true>(loadu(s + i + k), m));
-        });
+        },
+        streamLarge<Nux32f>());
 }
 
 void ownsConvert_32s64f_Sfs(const Nux32s* s, Nux64f* d, int len, const Nux64f* pFactor) {
@@ -139,7 +143,8 @@ void ownsConvert_32s64f_Sfs(const Nux32s* s, Nux64f* d, int len, const Nux64f* p
             put<S>(d + i + 2, _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(a, 8)), m));
             put<S>(d + i + 4, _mm_mul_pd(_mm_cvtepi32_pd(b), m));
             put<S>(d + i + 6, _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(b, 8)), m));
-        });
+        },
+        streamLarge<Nux64f>());
 }
 
 void ownsConvert_32s64f(const Nux32s* s, Nux64f* d, int len) {
@@ -151,7 +156,8 @@ void ownsConvert_32s64f(const Nux32s* s, Nux64f* d, int len) {
             put<S>(d + i + 2, _mm_cvtepi32_pd(_mm_srli_si128(a, 8)));
             put<S>(d + i + 4, _mm_cvtepi32_pd(b));
             put<S>(d + i + 6, _mm_cvtepi32_pd(_mm_srli_si128(b, 8)));
-        });
+        },
+        streamLarge<Nux64f>());
 }
 
 void ownsConvert_32f64f(const Nux32f* s, Nux64f* d, int len) {
@@ -182,5 +188,6 @@ void ownsConvert_64f32f(const Nux64f* s, Nux32f* d, int len) {
                 const __m128 b = _mm_cvtpd_ps(limit(_mm_loadu_pd(s + i + k + 2)));
                 put<S>(d + i + k, _mm_movelh_ps(a, b));
             }
-        });
+        },
+        streamLarge<Nux32f>());
 }
