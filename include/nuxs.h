@@ -1502,6 +1502,122 @@ NUXS_API NuxStatus nuxsNormDiff_L1_64fc64f(const Nux64fc* pSrc1, const Nux64fc* 
 NUXS_API NuxStatus nuxsNormDiff_L2_64fc64f(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pNorm);
 /* end: norms */
 
+/* ---- Maximum order ----
+ * MaxOrder (pSrc, len, pOrder): the bit length of the largest magnitude
+ * (integers; 32768 and 2^31 for the most negative values), or for floats the
+ * biased exponent of the largest finite magnitude minus 126 (32f) or 1022
+ * (64f), 0 when that magnitude is 0 (64f: below 2^-1042).  The length is
+ * checked first (-6), then the pointers (-8).  Float forms count NaN and
+ * infinite elements as 0 and then return 9 (nuxStsNanArg) with the order
+ * written; they leave the MXCSR invalid-operation flag clear, also when the
+ * caller had set it. */
+NUXS_API NuxStatus nuxsMaxOrder_16s(const Nux16s* pSrc, int len, int* pOrder);
+NUXS_API NuxStatus nuxsMaxOrder_32s(const Nux32s* pSrc, int len, int* pOrder);
+NUXS_API NuxStatus nuxsMaxOrder_32f(const Nux32f* pSrc, int len, int* pOrder);
+NUXS_API NuxStatus nuxsMaxOrder_64f(const Nux64f* pSrc, int len, int* pOrder);
+/* end: maximum order */
+
+/* ---- Element-wise minimum and maximum ----
+ * MinEvery_*_I, MaxEvery_*_I (pSrc, pSrcDst, len): pSrcDst[i] becomes the
+ * smaller (larger) of the two.  32f takes the source element only when it
+ * compares less (greater): a NaN source leaves the destination, a NaN
+ * destination stays, and on equality (zeros of either sign) the destination
+ * keeps its own value, at every address. */
+NUXS_API NuxStatus nuxsMinEvery_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMinEvery_32s_I(const Nux32s* pSrc, Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMinEvery_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMaxEvery_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMaxEvery_32s_I(const Nux32s* pSrc, Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsMaxEvery_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+/* end: element-wise minimum and maximum */
+
+/* ---- Minimum and maximum with indices ----
+ * MinMax (pSrc, len, pMin, pMax): both extremes from one pass; integer forms
+ * exact; 32f and 64f in a fixed lane order that does not depend on the
+ * address (it decides which zero comes back).
+ * MinMaxIndx (pSrc, len, pMin, pMinIndx, pMax, pMaxIndx): the values of
+ * MinMax and the first position of an element equal to each (+0 and -0 are
+ * equal, so the index may point to the other zero); all five pointers are
+ * checked.
+ * MinIndx, MaxIndx (pSrc, len, pRes, pIndx): the extreme and its first
+ * position; a NULL pIndx is no error (the value alone is computed, as by Min
+ * and Max).  With pIndx, the value is the element at the index; for 32f
+ * vectors of 34 elements or more on a 4-byte boundary a blockwise search
+ * that may report a later zero when the extreme is a zero of both signs
+ * within one block of 2048 elements. */
+NUXS_API NuxStatus nuxsMinMax_8u(const Nux8u* pSrc, int len, Nux8u* pMin, Nux8u* pMax);
+NUXS_API NuxStatus nuxsMinMax_16u(const Nux16u* pSrc, int len, Nux16u* pMin, Nux16u* pMax);
+NUXS_API NuxStatus nuxsMinMax_16s(const Nux16s* pSrc, int len, Nux16s* pMin, Nux16s* pMax);
+NUXS_API NuxStatus nuxsMinMax_32u(const Nux32u* pSrc, int len, Nux32u* pMin, Nux32u* pMax);
+NUXS_API NuxStatus nuxsMinMax_32s(const Nux32s* pSrc, int len, Nux32s* pMin, Nux32s* pMax);
+NUXS_API NuxStatus nuxsMinMax_32f(const Nux32f* pSrc, int len, Nux32f* pMin, Nux32f* pMax);
+NUXS_API NuxStatus nuxsMinMax_64f(const Nux64f* pSrc, int len, Nux64f* pMin, Nux64f* pMax);
+NUXS_API NuxStatus nuxsMinMaxIndx_8u(const Nux8u* pSrc, int len, Nux8u* pMin, int* pMinIndx, Nux8u* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinMaxIndx_16u(const Nux16u* pSrc, int len, Nux16u* pMin, int* pMinIndx, Nux16u* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinMaxIndx_16s(const Nux16s* pSrc, int len, Nux16s* pMin, int* pMinIndx, Nux16s* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinMaxIndx_32u(const Nux32u* pSrc, int len, Nux32u* pMin, int* pMinIndx, Nux32u* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinMaxIndx_32s(const Nux32s* pSrc, int len, Nux32s* pMin, int* pMinIndx, Nux32s* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinMaxIndx_32f(const Nux32f* pSrc, int len, Nux32f* pMin, int* pMinIndx, Nux32f* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinMaxIndx_64f(const Nux64f* pSrc, int len, Nux64f* pMin, int* pMinIndx, Nux64f* pMax, int* pMaxIndx);
+NUXS_API NuxStatus nuxsMinIndx_16s(const Nux16s* pSrc, int len, Nux16s* pMin, int* pIndx);
+NUXS_API NuxStatus nuxsMaxIndx_16s(const Nux16s* pSrc, int len, Nux16s* pMax, int* pIndx);
+NUXS_API NuxStatus nuxsMinIndx_32f(const Nux32f* pSrc, int len, Nux32f* pMin, int* pIndx);
+NUXS_API NuxStatus nuxsMaxIndx_32f(const Nux32f* pSrc, int len, Nux32f* pMax, int* pIndx);
+NUXS_API NuxStatus nuxsMinIndx_64f(const Nux64f* pSrc, int len, Nux64f* pMin, int* pIndx);
+NUXS_API NuxStatus nuxsMaxIndx_64f(const Nux64f* pSrc, int len, Nux64f* pMax, int* pIndx);
+/* end: minimum and maximum with indices */
+
+/* ---- Dot products ----
+ * DotProd (pSrc1, pSrc2, len, pDp[, scaleFactor]): the sum of pSrc1[i] *
+ * pSrc2[i]; complex operands are not conjugated; in the mixed forms the real
+ * vector comes first.  Float forms: single-precision products and sums for
+ * 32f/32fc results, exact products of single inputs with double sums for
+ * the 64f/64fc results, double throughout for 64f inputs; the partial-sum
+ * schemes of 32f (16 or more elements), 32fc, 32f32fc, 32f32fc64fc, 64f and
+ * 64f64fc depend on the addresses.  16-bit integer forms: the exact 64-bit
+ * sum, stored, rounded once to float (x87 rounding control), or times
+ * 2^-scaleFactor (a scale factor above 31 acts as 31) rounded half to even
+ * and saturated.  32-bit forms: double sums times 2^-scaleFactor (clamped to
+ * [-31, 93]), converted under round-to-nearest whatever the caller's SSE
+ * rounding mode (which is in force again afterwards) and saturated. */
+NUXS_API NuxStatus nuxsDotProd_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pDp);
+NUXS_API NuxStatus nuxsDotProd_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux32fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_32f32fc(const Nux32f* pSrc1, const Nux32fc* pSrc2, int len, Nux32fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_32f64f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux64f* pDp);
+NUXS_API NuxStatus nuxsDotProd_32fc64fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_32f32fc64fc(const Nux32f* pSrc1, const Nux32fc* pSrc2, int len, Nux64fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pDp);
+NUXS_API NuxStatus nuxsDotProd_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_64f64fc(const Nux64f* pSrc1, const Nux64fc* pSrc2, int len, Nux64fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_16s64s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux64s* pDp);
+NUXS_API NuxStatus nuxsDotProd_16sc64sc(const Nux16sc* pSrc1, const Nux16sc* pSrc2, int len, Nux64sc* pDp);
+NUXS_API NuxStatus nuxsDotProd_16s16sc64sc(const Nux16s* pSrc1, const Nux16sc* pSrc2, int len, Nux64sc* pDp);
+NUXS_API NuxStatus nuxsDotProd_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pDp);
+NUXS_API NuxStatus nuxsDotProd_16sc32fc(const Nux16sc* pSrc1, const Nux16sc* pSrc2, int len, Nux32fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_16s16sc32fc(const Nux16s* pSrc1, const Nux16sc* pSrc2, int len, Nux32fc* pDp);
+NUXS_API NuxStatus nuxsDotProd_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32s* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_16sc32sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, int len, Nux32sc* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_16s16sc32sc_Sfs(const Nux16s* pSrc1, const Nux16sc* pSrc2, int len, Nux32sc* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux16s* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, int len, Nux16sc* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_16s16sc_Sfs(const Nux16s* pSrc1, const Nux16sc* pSrc2, int len, Nux16sc* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, int len, Nux32s* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, int len, Nux32sc* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_32s32sc_Sfs(const Nux32s* pSrc1, const Nux32sc* pSrc2, int len, Nux32sc* pDp, int scaleFactor);
+NUXS_API NuxStatus nuxsDotProd_16s32s32s_Sfs(const Nux16s* pSrc1, const Nux32s* pSrc2, int len, Nux32s* pDp, int scaleFactor);
+/* end: dot products */
+
+/* ---- Nearest entries of a sorted table ----
+ * FindNearestOne_16u (inp, pOutVal, pOutIndx, pTable, tblLen) and
+ * FindNearest_16u (pVals, pOutVals, pOutIndexes, len, pTable, tblLen): the
+ * entry of a non-decreasing table nearest to each value and its index (the
+ * lower entry when a value lies halfway).  The order is not checked; the
+ * bisection defines a result for any table. */
+NUXS_API NuxStatus nuxsFindNearestOne_16u(Nux16u inp, Nux16u* pOutVal, int* pOutIndx, const Nux16u* pTable, int tblLen);
+NUXS_API NuxStatus nuxsFindNearest_16u(const Nux16u* pVals, Nux16u* pOutVals, int* pOutIndexes, int len,
+                                       const Nux16u* pTable, int tblLen);
+/* end: nearest entries */
+
 /* end: statistics */
 
 /* ======================================================================== */

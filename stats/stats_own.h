@@ -71,6 +71,24 @@ inline void settle(T& v) {
 constexpr unsigned kMxcsrInvalid = 0x01;
 constexpr unsigned kMxcsrUnderflow = 0x10;
 
+// ---- complex dot products with one slot -----------------------------------------------
+// The four sums ar*br, ar*bi, ai*br, ai*bi over all elements in index order,
+// in double lanes; pair(i, a, b) gives element i of both sources as (re, im).
+// Real part sum(ar*br) - sum(ai*bi), imaginary part sum(ar*bi) + sum(ai*br).
+template <class Pair>
+inline Nux64fc complexOneSlot(std::size_t n, Pair pair) {
+    __m128d x = _mm_setzero_pd(), y = x;  // (sum ar*br, sum ai*br), (sum ar*bi, sum ai*bi)
+    for (std::size_t i = 0; i < n; ++i) {
+        __m128d va, vb;
+        pair(i, va, vb);
+        x = _mm_add_pd(x, _mm_mul_pd(va, _mm_unpacklo_pd(vb, vb)));
+        y = _mm_add_pd(y, _mm_mul_pd(va, _mm_unpackhi_pd(vb, vb)));
+    }
+    const double rr = _mm_cvtsd_f64(x), ir = _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
+    const double ri = _mm_cvtsd_f64(y), ii = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
+    return {rr - ii, ri + ir};
+}
+
 // ---- NaN policy of the extremes ---------------------------------------------------
 // A vector that holds a NaN has that NaN as its extreme: the first one in index
 // order, with the bits it has in the vector, at its own position.  The SIMD
@@ -82,6 +100,9 @@ int firstNaN(const double* p, int len);
 std::int64_t sum16s(const Nux16s* x, std::size_t n);
 void sum16sc(const Nux16sc* x, std::size_t n, std::int64_t* re, std::int64_t* im);
 std::int64_t sum32s(const Nux32s* x, std::size_t n);
+
+// fl(sum * scale) saturated to 32 bits and rounded with the MXCSR mode.
+Nux32s scaleSum32(double sum, double scale);
 
 }  // namespace nuxs::stats
 
@@ -131,6 +152,62 @@ void ownsNorm_L2_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
 void ownsNormDiff_Inf_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
 void ownsNormDiff_L1_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
 void ownsNormDiff_L2_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
+
+// Maximum order.  The float kernels write the order and return 2 when they
+// met a NaN or infinite element, else 0.
+int ownsMaxOrder_16s(const Nux16s* pSrc, int len);
+int ownsMaxOrder_32s(const Nux32s* pSrc, int len);
+int ownsMaxOrder_32f(const Nux32f* pSrc, int len, int* pOrder);
+int ownsMaxOrder_64f(const Nux64f* pSrc, int len, int* pOrder);
+
+// Element-wise minimum and maximum into the second vector.
+void ownsMinEvery_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+void ownsMinEvery_32s_I(const Nux32s* pSrc, Nux32s* pSrcDst, int len);
+void ownsMinEvery_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+void ownsMaxEvery_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len);
+void ownsMaxEvery_32s_I(const Nux32s* pSrc, Nux32s* pSrcDst, int len);
+void ownsMaxEvery_32f_I(const Nux32f* pSrc, Nux32f* pSrcDst, int len);
+
+// Minimum and maximum together, and the first position of a value that the
+// vector holds (floats compare equal: +0 matches -0).
+void ownsMinMax_8u(const Nux8u* pSrc, int len, Nux8u* pMin, Nux8u* pMax);
+void ownsMinMax_16u(const Nux16u* pSrc, int len, Nux16u* pMin, Nux16u* pMax);
+void ownsMinMax_16s(const Nux16s* pSrc, int len, Nux16s* pMin, Nux16s* pMax);
+void ownsMinMax_32u(const Nux32u* pSrc, int len, Nux32u* pMin, Nux32u* pMax);
+void ownsMinMax_32s(const Nux32s* pSrc, int len, Nux32s* pMin, Nux32s* pMax);
+void ownsMinMax_32f(const Nux32f* pSrc, int len, Nux32f* pMin, Nux32f* pMax);
+void ownsMinMax_64f(const Nux64f* pSrc, int len, Nux64f* pMin, Nux64f* pMax);
+template <class T>
+int ownsFindFirstEqual(const T* pSrc, int len, T value);
+
+// Index searches: the position of the extreme (the element there is the value).
+int ownsMaxIndx_16s(const Nux16s* pSrc, int len);
+int ownsMinIndx_16s(const Nux16s* pSrc, int len);
+int ownsMaxIndx_32f(const Nux32f* pSrc, int len);
+int ownsMinIndx_32f(const Nux32f* pSrc, int len);
+int ownsMaxIndx_64f(const Nux64f* pSrc, int len);
+int ownsMinIndx_64f(const Nux64f* pSrc, int len);
+
+// Floating-point dot products.
+void ownsDotProd_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pDp);
+void ownsDotProd_32f32fc(const Nux32f* pSrc1, const Nux32fc* pSrc2, int len, Nux32fc* pDp);
+void ownsDotProd_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux32fc* pDp);
+void ownsDotProd_32f64f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux64f* pDp);
+void ownsDotProd_32f32fc64fc(const Nux32f* pSrc1, const Nux32fc* pSrc2, int len, Nux64fc* pDp);
+void ownsDotProd_32fc64fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64fc* pDp);
+void ownsDotProd_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pDp);
+void ownsDotProd_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64fc* pDp);
+void ownsDotProd_64f64fc(const Nux64f* pSrc1, const Nux64fc* pSrc2, int len, Nux64fc* pDp);
+
+// Integer dot products: exact 64-bit sums of the 16-bit family, double sums
+// of the 32-bit family (to be scaled by nuxs::stats::scaleSum32).
+std::int64_t ownsDotProd_16s64s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
+void ownsDotProd_16sc64sc(const Nux16sc* pSrc1, const Nux16sc* pSrc2, int len, std::int64_t* pRe, std::int64_t* pIm);
+void ownsDotProd_16s16sc64sc(const Nux16s* pSrc1, const Nux16sc* pSrc2, int len, std::int64_t* pRe, std::int64_t* pIm);
+double ownsDotProdSum_32s(const Nux32s* pSrc1, const Nux32s* pSrc2, int len);
+void ownsDotProdSum_32s32sc(const Nux32s* pSrc1, const Nux32sc* pSrc2, int len, double* pRe, double* pIm);
+void ownsDotProdSum_32sc(const Nux32sc* pSrc1, const Nux32sc* pSrc2, int len, double* pRe, double* pIm);
+double ownsDotProdSum_16s32s(const Nux16s* pSrc1, const Nux32s* pSrc2, int len);
 
 // Extremes (the NaN policy above is applied by the kernels).
 void ownsMax_16s(const Nux16s* pSrc, int len, Nux16s* pMax);
