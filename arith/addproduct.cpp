@@ -30,26 +30,38 @@ void saturateBySign(const S* a, const S* b, D* d, int len) {
     }
 }
 
-// d = d + a*b, each operation rounded, four elements per step.
-template <class T>
-void addProductFloat(const T* a, const T* b, T* d, int len) {
+inline __m128 addMul(__m128 d, __m128 a, __m128 b) { return _mm_add_ps(d, _mm_mul_ps(a, b)); }
+inline __m128d addMul(__m128d d, __m128d a, __m128d b) { return _mm_add_pd(d, _mm_mul_pd(a, b)); }
+
+// d = d + a*b, each operation rounded: steps of 16 elements, then of 4, then
+// single elements; after a head that aligns the destination, the stores are
+// aligned, and the loads too where the sources are.
+template <bool AS, bool AD, class T>
+std::size_t addProductSteps(const T* a, const T* b, T* d, std::size_t i, std::size_t n) {
+    using nuxs::simd::load;
+    using nuxs::simd::store;
     constexpr std::size_t lanes = 16 / sizeof(T);
-    nuxs::simd::forEach<4>(
-        std::size_t(len), 4, d, sizeof(T), [&](std::size_t i) { d[i] = d[i] + a[i] * b[i]; },
-        [&](std::size_t i) {
-            const bool aligned = nuxs::simd::aligned16(d + i);
-            for (std::size_t k = i; k < i + 4; k += lanes) {
-                if constexpr (sizeof(T) == 4) {
-                    const __m128 v = _mm_add_ps(_mm_loadu_ps(d + k), _mm_mul_ps(_mm_loadu_ps(a + k), _mm_loadu_ps(b + k)));
-                    aligned ? _mm_store_ps(d + k, v) : _mm_storeu_ps(d + k, v);
-                } else {
-                    const __m128d v = _mm_add_pd(_mm_loadu_pd(d + k), _mm_mul_pd(_mm_loadu_pd(a + k), _mm_loadu_pd(b + k)));
-                    aligned ? _mm_store_pd(d + k, v) : _mm_storeu_pd(d + k, v);
-                }
-            }
-        });
+    const auto step = [&](std::size_t k) { store<AD>(d + k, addMul(load<AD>(d + k), load<AS>(a + k), load<AS>(b + k))); };
+    for (; i + 16 <= n; i += 16)
+        for (std::size_t k = i; k < i + 16; k += lanes) step(k);
+    for (; i + 4 <= n; i += 4)
+        for (std::size_t k = i; k < i + 4; k += lanes) step(k);
+    return i;
 }
 
+template <class T>
+void addProductFloat(const T* a, const T* b, T* d, int len) {
+    const std::size_t n = std::size_t(len);
+    std::size_t i = 0;
+    if (std::uintptr_t(d) % sizeof(T) == 0) {
+        for (; i < n && !nuxs::simd::aligned16(d + i); ++i) d[i] = d[i] + a[i] * b[i];
+        i = nuxs::simd::aligned16(a + i) && nuxs::simd::aligned16(b + i) ? addProductSteps<true, true>(a, b, d, i, n)
+                                                                          : addProductSteps<false, true>(a, b, d, i, n);
+    } else {
+        i = addProductSteps<false, false>(a, b, d, i, n);
+    }
+    for (; i < n; ++i) d[i] = d[i] + a[i] * b[i];
+}
 }  // namespace
 
 extern "C" {

@@ -700,6 +700,36 @@ NUXS_API NuxStatus nuxsMulPackConj_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, in
 /* end: division, spectrum products */
 
 /* ---- Integer division, AddProduct, Abs, Sqr, Normalize, bitwise, shifts ---- */
+/* Integer division.  Div: the first source is the divisor, pDst = pSrc2 /
+ * pSrc1 (in place pSrcDst = pSrcDst / pSrc); DivC: element / val; DivCRev:
+ * val / element.  The quotient times 2^-scaleFactor is rounded to nearest
+ * and saturated (-32768 / -1 gives 32767).  Short vectors, heads and tails
+ * round ties to even; from 32 elements (12 for 32s) on, aligned blocks round
+ * in the caller's rounding mode, and the 16s, 16sc and 16u blocks use the
+ * processor's reciprocal estimate (results within one unit near half-way
+ * points).  8u Div multiplies by six-decimal reciprocals (255 / 6 gives 43).
+ * A zero divisor element gives the bound by the dividend's sign (0 for a zero
+ * dividend; 8u: 255 or 0; DivCRev_16u: 65535) and the warning 6.
+ * -8 for a NULL pointer, -6 for len < 1, then -10 for a zero DivC constant
+ * (both parts for 16sc).  DivCRev_16u with val 0 checks only pDst and len and
+ * writes zeros. */
+NUXS_API NuxStatus nuxsDiv_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDiv_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int scaleFactor);
+NUXS_API NuxStatus nuxsDivCRev_16u(const Nux16u* pSrc, Nux16u val, Nux16u* pDst, int len);
+NUXS_API NuxStatus nuxsDivCRev_16u_I(Nux16u val, Nux16u* pSrcDst, int len);
+
 /* AddProduct: pSrcDst[i] = pSrcDst[i] + pSrc1[i] * pSrc2[i].  The integer
  * forms scale the exact new sum by 2^-scaleFactor (ties to even) and
  * saturate to the accumulator type; 32s computes the sum in double precision

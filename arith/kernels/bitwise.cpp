@@ -1,7 +1,6 @@
 // Bitwise AND, OR and XOR of 8u, 16u and 32u vectors with a vector or a
 // constant (replicated once per call over a register), and the constant
-// shifts.  The 8u shifts move 16-bit lanes and clear, in every byte, the bits
-// that crossed over from its neighbour.
+// shifts.
 #include "arith/kernels/bitwise.h"
 
 #include "arith/kernels/lanes.h"
@@ -60,43 +59,73 @@ NUXS_BITWISE_KERNELS(Xor)
 #undef NUXS_BITWISE_KERNELS
 
 // ---- shifts -------------------------------------------------------------------
+//
+// The count is known only at run time.  The register-count shift forms take
+// two micro-operations on current processors, a 16-bit multiply one, so the
+// 16-bit lanes (8u data included) shift by multiplying: x << s is the low
+// half of x * 2^s, and x >> s the high half of x * 2^(16-s), unsigned for
+// logical and signed for arithmetic shifts (2^(16-s) fits a signed lane from
+// s = 2 on; s = 1 uses the immediate form).  32-bit lanes shift by register.
 
 namespace {
 
 enum class Shift { Left8, Right8, Left16, Right16, RightArith16, Left32, RightArith32 };
 
-template <Shift K, std::size_t Elem>
+template <std::size_t Elem, class Op>
+inline void lanesOf(const void* s, void* d, int len, Op op) {
+    unary<Elem>(s, d, std::size_t(len), op);
+}
+
+template <Shift K>
 inline void shift(const void* s, void* d, int len, int count) {
-    const __m128i c = _mm_cvtsi32_si128(count);
     if constexpr (K == Shift::Left8 || K == Shift::Right8) {
+        // 16-bit lanes, then the bits that crossed from the neighbouring byte cleared.
         const unsigned m = K == Shift::Left8 ? (0xFFu << count) & 0xFFu : 0xFFu >> count;
         const __m128i mask = _mm_set1_epi8(char(m));
-        unary<1>(s, d, std::size_t(len), [c, mask](__m128i x) {
-            const __m128i y = K == Shift::Left8 ? _mm_sll_epi16(x, c) : _mm_srl_epi16(x, c);
-            return _mm_and_si128(y, mask);
-        });
+        if (K == Shift::Left8) {
+            const __m128i f = _mm_set1_epi16(short(1 << count));
+            lanesOf<1>(s, d, len, [f, mask](__m128i x) { return _mm_and_si128(_mm_mullo_epi16(x, f), mask); });
+        } else if (count == 0) {
+            lanesOf<1>(s, d, len, [](__m128i x) { return x; });
+        } else {
+            const __m128i f = _mm_set1_epi16(short(1 << (16 - count)));
+            lanesOf<1>(s, d, len, [f, mask](__m128i x) { return _mm_and_si128(_mm_mulhi_epu16(x, f), mask); });
+        }
+    } else if constexpr (K == Shift::Left16) {
+        const __m128i f = _mm_set1_epi16(short(1 << count));
+        lanesOf<2>(s, d, len, [f](__m128i x) { return _mm_mullo_epi16(x, f); });
+    } else if constexpr (K == Shift::Right16 || K == Shift::RightArith16) {
+        if (count == 0) {
+            lanesOf<2>(s, d, len, [](__m128i x) { return x; });
+        } else if (K == Shift::RightArith16 && count == 1) {
+            lanesOf<2>(s, d, len, [](__m128i x) { return _mm_srai_epi16(x, 1); });
+        } else {
+            const __m128i f = _mm_set1_epi16(short(1 << (16 - count)));
+            if constexpr (K == Shift::Right16)
+                lanesOf<2>(s, d, len, [f](__m128i x) { return _mm_mulhi_epu16(x, f); });
+            else
+                lanesOf<2>(s, d, len, [f](__m128i x) { return _mm_mulhi_epi16(x, f); });
+        }
     } else {
-        unary<Elem>(s, d, std::size_t(len), [c](__m128i x) {
-            if constexpr (K == Shift::Left16) return _mm_sll_epi16(x, c);
-            else if constexpr (K == Shift::Right16) return _mm_srl_epi16(x, c);
-            else if constexpr (K == Shift::RightArith16) return _mm_sra_epi16(x, c);
-            else if constexpr (K == Shift::Left32) return _mm_sll_epi32(x, c);
-            else return _mm_sra_epi32(x, c);
-        });
+        const __m128i c = _mm_cvtsi32_si128(count);
+        if constexpr (K == Shift::Left32)
+            lanesOf<4>(s, d, len, [c](__m128i x) { return _mm_sll_epi32(x, c); });
+        else
+            lanesOf<4>(s, d, len, [c](__m128i x) { return _mm_sra_epi32(x, c); });
     }
 }
 
 }  // namespace
 
-#define NUXS_SHIFT_KERNELS(Dir, T, Kind, Elem)                                                                     \
-    void owns##Dir##ShiftC_##T##_I(int v, Nux##T* p, int n) { shift<Shift::Kind, Elem>(p, p, n, v); }          \
-    void owns##Dir##ShiftC_##T(const Nux##T* s, int v, Nux##T* d, int n) { shift<Shift::Kind, Elem>(s, d, n, v); }
+#define NUXS_SHIFT_KERNELS(Dir, T, Kind)                                                                     \
+    void owns##Dir##ShiftC_##T##_I(int v, Nux##T* p, int n) { shift<Shift::Kind>(p, p, n, v); }          \
+    void owns##Dir##ShiftC_##T(const Nux##T* s, int v, Nux##T* d, int n) { shift<Shift::Kind>(s, d, n, v); }
 
-NUXS_SHIFT_KERNELS(L, 8u, Left8, 1)
-NUXS_SHIFT_KERNELS(L, 16u, Left16, 2)
-NUXS_SHIFT_KERNELS(L, 32s, Left32, 4)
-NUXS_SHIFT_KERNELS(R, 8u, Right8, 1)
-NUXS_SHIFT_KERNELS(R, 16u, Right16, 2)
-NUXS_SHIFT_KERNELS(R, 16s, RightArith16, 2)
-NUXS_SHIFT_KERNELS(R, 32s, RightArith32, 4)
+NUXS_SHIFT_KERNELS(L, 8u, Left8)
+NUXS_SHIFT_KERNELS(L, 16u, Left16)
+NUXS_SHIFT_KERNELS(L, 32s, Left32)
+NUXS_SHIFT_KERNELS(R, 8u, Right8)
+NUXS_SHIFT_KERNELS(R, 16u, Right16)
+NUXS_SHIFT_KERNELS(R, 16s, RightArith16)
+NUXS_SHIFT_KERNELS(R, 32s, RightArith32)
 #undef NUXS_SHIFT_KERNELS
