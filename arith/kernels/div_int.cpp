@@ -58,6 +58,14 @@ inline T boundBySign(T y) {
 // clamp changes no result and keeps the reciprocal finite.
 inline float scaledReciprocal(int value, int sf) { return std::ldexp(1.0f / float(value), -clampInt(sf, -64, 300)); }
 
+// 2^-sf in double precision, sf clamped from below at `lowest` (where every
+// nonzero result saturates already) and from above at 1100 (where the power
+// is 0 anyway): complex quotients saturate from -80 on (|numerator| >= 1,
+// |x|^2 <= 2^31), 32s quotients (0 or at least 2^-31) from -1000 on.
+inline double scaleDouble(int sf, int lowest) { return std::ldexp(1.0, -clampInt(sf, lowest, 1100)); }
+inline double complexScale(int sf) { return scaleDouble(sf, -80); }
+inline double scale32s(int sf) { return scaleDouble(sf, -1000); }
+
 // Widening of 16-bit lanes to floats.
 inline __m128 lo16(__m128i v) { return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16)); }
 inline __m128 hi16(__m128i v) { return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16)); }
@@ -159,15 +167,6 @@ int ownsDivCSafe_8u_Sfs(Nux8u value, const Nux8u* pSrc, Nux8u* pDst, int len, in
     return 0;
 }
 
-namespace {
-
-// 2^-sf in double precision for the complex routes: from -80 down every
-// nonzero part saturates (|numerator| >= 1, |x|^2 <= 2^31), and from 1100 up
-// the power is 0 as well.
-inline double complexScale(int sf) { return std::ldexp(1.0, -clampInt(sf, -80, 1100)); }
-
-}  // namespace
-
 int ownsDivSafe_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
     const double s = complexScale(sf);
     int st = 0;
@@ -207,14 +206,6 @@ int ownsDivCRevSafe_16u(Nux16u value, const Nux16u* pSrc, Nux16u* pDst, int len)
     }
     return st;
 }
-
-namespace {
-
-// 2^-sf for the 32s quotients (|q| is 0 or in [2^-31, 2^31]): from -1000
-// down every nonzero quotient saturates, and from 1100 up the power is 0.
-inline double scale32s(int sf) { return std::ldexp(1.0, -clampInt(sf, -1000, 1100)); }
-
-}  // namespace
 
 int ownsDivSafe_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int sf) {
     const double s = scale32s(sf);
