@@ -47,23 +47,7 @@ void magnitude16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
         nuxsZero_16s(pDst, len);
 }
 
-NuxStatus magnitude16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    magnitude16Driver(Inter16sc{pSrc}, pDst, len, sf);
-    return nuxStsNoErr;
-}
-
-NuxStatus magnitude16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
-    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    magnitude16Driver(Split16s{pRe, pIm}, pDst, len, sf);
-    return nuxStsNoErr;
-}
-
-NuxStatus magnitude32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+void magnitude32Driver(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
     if (sf <= -31) {
         for (int i = 0; i < len; ++i) pDst[i] = (pSrc[i].re | pSrc[i].im) != 0 ? 2147483647 : 0;
     } else if (sf <= 32) {
@@ -71,17 +55,10 @@ NuxStatus magnitude32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
     } else {
         nuxsSet_32s(0, pDst, len);
     }
-    return nuxStsNoErr;
 }
 
-NuxStatus magSquared32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    // 2^-sf rounded to single precision: exact from -127 to 149, 0 above,
-    // +Inf below.
-    ownsMagSquared_32sc32s_Sfs(pSrc, pDst, len, float(std::pow(2.0, -double(sf))));
-    return nuxStsNoErr;
-}
+// 2^-sf rounded to single precision: exact from -127 to 149, 0 above, +Inf below.
+inline float scaleOf(int sf) { return float(std::pow(2.0, -double(sf))); }
 
 template <class Src>
 void power16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
@@ -91,20 +68,6 @@ void power16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
         ownsPowerSpectr_16sc_Sfs(src.p, pDst, len, sf);
     else
         ownsPowerSpectr_16s_Sfs(src.re, src.im, pDst, len, sf);
-}
-
-NuxStatus power16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    power16Driver(Inter16sc{pSrc}, pDst, len, sf);
-    return nuxStsNoErr;
-}
-
-NuxStatus power16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
-    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    power16Driver(Split16s{pRe, pIm}, pDst, len, sf);
-    return nuxStsNoErr;
 }
 
 }  // namespace
@@ -130,17 +93,19 @@ NUXS_API NuxStatus nuxsMagnitude_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrc
     return checkedSplit<Nux16s, Nux32f, ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    return magnitude16sc(pSrc, pDst, len, scaleFactor);
+    return checkedRun(len, [&] { magnitude16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
 }
 NUXS_API NuxStatus nuxsMagnitude_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
                                          int scaleFactor) {
-    return magnitude16s(pSrcRe, pSrcIm, pDst, len, scaleFactor);
+    return checkedRun(
+        len, [&] { magnitude16Driver(Split16s{pSrcRe, pSrcIm}, pDst, len, scaleFactor); }, pSrcRe, pSrcIm, pDst);
 }
 NUXS_API NuxStatus nuxsMagnitude_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
-    return magnitude32sc(pSrc, pDst, len, scaleFactor);
+    return checkedRun(len, [&] { magnitude32Driver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }
 NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
-    return magSquared32sc(pSrc, pDst, len, scaleFactor);
+    return checkedRun(
+        len, [&] { ownsMagSquared_32sc32s_Sfs(pSrc, pDst, len, scaleOf(scaleFactor)); }, pSrc, pDst);
 }
 
 NUXS_API NuxStatus nuxsPowerSpectr_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
@@ -162,11 +127,12 @@ NUXS_API NuxStatus nuxsPowerSpectr_16s32f(const Nux16s* pSrcRe, const Nux16s* pS
     return checkedSplit<Nux16s, Nux32f, ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    return power16sc(pSrc, pDst, len, scaleFactor);
+    return checkedRun(len, [&] { power16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
                                            int scaleFactor) {
-    return power16s(pSrcRe, pSrcIm, pDst, len, scaleFactor);
+    return checkedRun(
+        len, [&] { power16Driver(Split16s{pSrcRe, pSrcIm}, pDst, len, scaleFactor); }, pSrcRe, pSrcIm, pDst);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 namespace {
 
 using nuxs::cplx::checkedComplex;
+using nuxs::cplx::checkedRun;
 using nuxs::cplx::checkedSplit;
 
 // ---- integer phase -------------------------------------------------------------
@@ -59,49 +60,22 @@ struct Parts {
     int re, im;
 };
 
-NuxStatus phase16sc(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+void phase16scDriver(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
     integerPhase(
         [&](int i) { return Parts{pSrc[i].re, pSrc[i].im}; }, pDst, len, sf,
         [&] { ownsPhase_16sc_NoSfs(pSrc, pDst, len); }, [&](float f) { ownsPhase_16sc_Sfs(pSrc, pDst, len, f); });
-    return nuxStsNoErr;
 }
 
-NuxStatus phase16s(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
-    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+void phase16sDriver(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
     integerPhase(
-        [&](int i) { return Parts{pRe[i], pIm[i]}; }, pDst, len, sf,
-        [&] { ownsPhase_16s_NoSfs(pRe, pIm, pDst, len); }, [&](float f) { ownsPhase_16s_Sfs(pRe, pIm, pDst, len, f); });
-    return nuxStsNoErr;
+        [&](int i) { return Parts{pRe[i], pIm[i]}; }, pDst, len, sf, [&] { ownsPhase_16s_NoSfs(pRe, pIm, pDst, len); },
+        [&](float f) { ownsPhase_16s_Sfs(pRe, pIm, pDst, len, f); });
 }
 
-NuxStatus phase32sc(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+void phase32scDriver(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
     integerPhase(
         [&](int i) { return Parts{pSrc[i].re, pSrc[i].im}; }, pDst, len, sf,
         [&] { ownsPhase_32sc_NoSfs(pSrc, pDst, len); }, [&](float f) { ownsPhase_32sc_Sfs(pSrc, pDst, len, f); });
-    return nuxStsNoErr;
-}
-
-// ---- polar to cartesian ------------------------------------------------------------
-
-template <class T, void (*Kernel)(const T*, const T*, T*, T*, int)>
-NuxStatus polarSplit(const T* pMagn, const T* pPhase, T* pRe, T* pIm, int len) {
-    if (pMagn == nullptr || pPhase == nullptr || pRe == nullptr || pIm == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pMagn, pPhase, pRe, pIm, len);
-    return nuxStsNoErr;
-}
-
-template <class T, class C, void (*Kernel)(const T*, const T*, C*, int)>
-NuxStatus polarComplex(const T* pMagn, const T* pPhase, C* pDst, int len) {
-    if (pDst == nullptr || pMagn == nullptr || pPhase == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pMagn, pPhase, pDst, len);
-    return nuxStsNoErr;
 }
 
 // ---- cartesian to polar -------------------------------------------------------------
@@ -112,22 +86,21 @@ NuxStatus polarComplex(const T* pMagn, const T* pPhase, C* pDst, int len) {
 template <class C, class T>
 NuxStatus cartComplex(const C* pSrc, T* pMagn, T* pPhase, int len, NuxStatus (*magnitude)(const C*, T*, int),
                       NuxStatus (*phase)(const C*, T*, int)) {
-    if (pSrc == nullptr || pMagn == nullptr || pPhase == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    const NuxStatus s1 = magnitude(pSrc, pMagn, len);
-    const NuxStatus s2 = phase(pSrc, pPhase, len);
-    return s1 != nuxStsNoErr ? s1 : s2;
+    NuxStatus s1 = nuxStsNoErr, s2 = nuxStsNoErr;
+    const NuxStatus checks = nuxs::cplx::checkedRun(
+        len, [&] { s1 = magnitude(pSrc, pMagn, len), s2 = phase(pSrc, pPhase, len); }, pSrc, pMagn, pPhase);
+    return checks != nuxStsNoErr ? checks : s1 != nuxStsNoErr ? s1 : s2;
 }
 
 template <class T>
 NuxStatus cartSplit(const T* pRe, const T* pIm, T* pMagn, T* pPhase, int len,
                     NuxStatus (*magnitude)(const T*, const T*, T*, int),
                     NuxStatus (*phase)(const T*, const T*, T*, int)) {
-    if (pRe == nullptr || pIm == nullptr || pMagn == nullptr || pPhase == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    const NuxStatus s1 = magnitude(pRe, pIm, pMagn, len);
-    const NuxStatus s2 = phase(pRe, pIm, pPhase, len);
-    return s1 != nuxStsNoErr ? s1 : s2;
+    NuxStatus s1 = nuxStsNoErr, s2 = nuxStsNoErr;
+    const NuxStatus checks = nuxs::cplx::checkedRun(
+        len, [&] { s1 = magnitude(pRe, pIm, pMagn, len), s2 = phase(pRe, pIm, pPhase, len); }, pRe, pIm, pMagn,
+        pPhase);
+    return checks != nuxStsNoErr ? checks : s1 != nuxStsNoErr ? s1 : s2;
 }
 
 }  // namespace
@@ -153,29 +126,33 @@ NUXS_API NuxStatus nuxsPhase_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, 
     return checkedSplit<Nux16s, Nux32f, ownsPhase_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    return phase16sc(pSrc, pDst, len, scaleFactor);
+    return checkedRun(len, [&] { phase16scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }
 NUXS_API NuxStatus nuxsPhase_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
                                      int scaleFactor) {
-    return phase16s(pSrcRe, pSrcIm, pDst, len, scaleFactor);
+    return checkedRun(len, [&] { phase16sDriver(pSrcRe, pSrcIm, pDst, len, scaleFactor); }, pSrcRe, pSrcIm, pDst);
 }
 NUXS_API NuxStatus nuxsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
-    return phase32sc(pSrc, pDst, len, scaleFactor);
+    return checkedRun(len, [&] { phase32scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }
 
 NUXS_API NuxStatus nuxsPolarToCart_32fc(const Nux32f* pSrcMagn, const Nux32f* pSrcPhase, Nux32fc* pDst, int len) {
-    return polarComplex<Nux32f, Nux32fc, ownsPolarToCart_32fc>(pSrcMagn, pSrcPhase, pDst, len);
+    return checkedRun(len, [&] { ownsPolarToCart_32fc(pSrcMagn, pSrcPhase, pDst, len); }, pDst, pSrcMagn, pSrcPhase);
 }
 NUXS_API NuxStatus nuxsPolarToCart_64fc(const Nux64f* pSrcMagn, const Nux64f* pSrcPhase, Nux64fc* pDst, int len) {
-    return polarComplex<Nux64f, Nux64fc, ownsPolarToCart_64fc>(pSrcMagn, pSrcPhase, pDst, len);
+    return checkedRun(len, [&] { ownsPolarToCart_64fc(pSrcMagn, pSrcPhase, pDst, len); }, pDst, pSrcMagn, pSrcPhase);
 }
 NUXS_API NuxStatus nuxsPolarToCart_32f(const Nux32f* pSrcMagn, const Nux32f* pSrcPhase, Nux32f* pDstRe,
                                        Nux32f* pDstIm, int len) {
-    return polarSplit<Nux32f, ownsPolarToCart_32f>(pSrcMagn, pSrcPhase, pDstRe, pDstIm, len);
+    return checkedRun(
+        len, [&] { ownsPolarToCart_32f(pSrcMagn, pSrcPhase, pDstRe, pDstIm, len); }, pSrcMagn, pSrcPhase, pDstRe,
+        pDstIm);
 }
 NUXS_API NuxStatus nuxsPolarToCart_64f(const Nux64f* pSrcMagn, const Nux64f* pSrcPhase, Nux64f* pDstRe,
                                        Nux64f* pDstIm, int len) {
-    return polarSplit<Nux64f, ownsPolarToCart_64f>(pSrcMagn, pSrcPhase, pDstRe, pDstIm, len);
+    return checkedRun(
+        len, [&] { ownsPolarToCart_64f(pSrcMagn, pSrcPhase, pDstRe, pDstIm, len); }, pSrcMagn, pSrcPhase, pDstRe,
+        pDstIm);
 }
 
 NUXS_API NuxStatus nuxsCartToPolar_32fc(const Nux32fc* pSrc, Nux32f* pDstMagn, Nux32f* pDstPhase, int len) {

@@ -1,7 +1,8 @@
 // Shared pieces of the magnitude, phase and threshold kernels: readers that
 // give four (or two) complex elements as separate lanes of real and imaginary
-// parts, whatever the layout of the source, and the x87 operations that the
-// scalar routes of these families are defined by.
+// parts, whatever the layout of the source, the checks of the one-destination
+// wrappers and the MXCSR flag epilogues.  The scalar routes that these
+// families define in the x87 unit use the helpers of elementary/kernels/x87.h.
 #pragma once
 
 #include <emmintrin.h>
@@ -25,6 +26,11 @@ struct Split32f {
     }
     Nux32f real(std::size_t i) const { return re[i]; }
     Nux32f imag(std::size_t i) const { return im[i]; }
+    // fl(fl(re * re) + fl(im * im)) of elements i..i+3.
+    __m128 squares4(std::size_t i) const {
+        const __m128 r = _mm_loadu_ps(re + i), m = _mm_loadu_ps(im + i);
+        return _mm_add_ps(_mm_mul_ps(r, r), _mm_mul_ps(m, m));
+    }
 };
 
 struct Inter32fc {
@@ -37,6 +43,14 @@ struct Inter32fc {
     }
     Nux32f real(std::size_t i) const { return p[i].re; }
     Nux32f imag(std::size_t i) const { return p[i].im; }
+    // Squares first, then the pairs added: two shuffles beat haddps on
+    // several processors, with the same sums.
+    __m128 squares4(std::size_t i) const {
+        const float* f = &p[i].re;
+        const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4);
+        const __m128 a2 = _mm_mul_ps(a, a), b2 = _mm_mul_ps(b, b);
+        return _mm_add_ps(_mm_shuffle_ps(a2, b2, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(a2, b2, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
 };
 
 // Up to four elements from i on (count n in 1..4) into lanes; the missing
@@ -151,47 +165,25 @@ struct Inter64fc {
 };
 
 // ---- wrappers ---------------------------------------------------------------------------
-// The checks of the one-destination forms: pointers in argument order (-8),
-// then the length (-6), then the kernel.
+// The checks of the exported forms: -8 when any pointer (in argument order)
+// is NULL, then -6 for len < 1; otherwise work() runs and the call succeeds.
+template <class Work, class... P>
+NuxStatus checkedRun(int len, Work&& work, const P*... ptrs) {
+    if (((ptrs == nullptr) || ...)) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    work();
+    return nuxStsNoErr;
+}
+
 template <class S, class D, void (*Kernel)(const S*, D*, int)>
 NuxStatus checkedComplex(const S* pSrc, D* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
+    return checkedRun(len, [&] { Kernel(pSrc, pDst, len); }, pSrc, pDst);
 }
 
 template <class S, class D, void (*Kernel)(const S*, const S*, D*, int)>
 NuxStatus checkedSplit(const S* pRe, const S* pIm, D* pDst, int len) {
-    if (pRe == nullptr || pIm == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pRe, pIm, pDst, len);
-    return nuxStsNoErr;
+    return checkedRun(len, [&] { Kernel(pRe, pIm, pDst, len); }, pRe, pIm, pDst);
 }
-
-// ---- the x87 unit ---------------------------------------------------------------------
-// These run at the precision and rounding of the caller's x87 control word.
-namespace x87 {
-
-// The two-argument arctangent of y over x (quadrant from both signs).
-inline long double atan2(long double y, long double x) {
-    long double r;
-    __asm__("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
-    return r;
-}
-inline long double sqrt(long double v) {
-    long double r;
-    __asm__("fsqrt" : "=t"(r) : "0"(v));
-    return r;
-}
-// To a 32-bit integer in the x87 rounding mode (0x80000000 when out of range).
-inline std::int32_t toInt32(long double v) {
-    std::int32_t r;
-    __asm__("fistpl %0" : "=m"(r) : "t"(v) : "st");
-    return r;
-}
-
-}  // namespace x87
 
 // ---- MXCSR flag epilogues ---------------------------------------------------------------
 // Clears `clear` from the MXCSR when any bit of `test` is set.

@@ -11,14 +11,13 @@ namespace {
 
 using namespace nuxs::cplx;
 using nuxs::simd::forEach;
-using nuxs::simd::select;
 
 // sqrt(s) = s*y*(3 - y*s*y)/2 with y the rsqrt estimate, every step rounded
-// to single precision.  Lanes with s == 0 take `zeroInput` for the estimate so
-// that the formula gives +0 for them without a NaN from 0 * Inf.
-inline __m128 sqrtEstimate(__m128 s, __m128 zeroInput) {
-    const __m128 in = select(_mm_cmpeq_ps(s, _mm_setzero_ps()), zeroInput, s);
-    const __m128 y = _mm_rsqrt_ps(in);
+// to single precision.  The estimate is taken of max(s, FLT_MIN): the same
+// for every normal s, and a harmless finite input for s = 0, whose result
+// the formula then makes +0 (0 * Inf would be NaN).
+inline __m128 sqrtEstimate(__m128 s) {
+    const __m128 y = _mm_rsqrt_ps(_mm_max_ps(s, _mm_set1_ps(FLT_MIN)));
     const __m128 m = _mm_mul_ps(s, y);
     const __m128 t = _mm_mul_ps(y, m);
     return _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), t), _mm_set1_ps(0.5f)), m);
@@ -34,24 +33,26 @@ inline float magnitudeExact(float re, float im) {
     return float(std::sqrt(r * r + m * m));
 }
 
-inline __m128 magnitude4(__m128 re, __m128 im) {
-    const __m128 s = _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im));
-    __m128 out = sqrtEstimate(s, _mm_set1_ps(3.0f));
-    const __m128 suspect = _mm_or_ps(_mm_cmplt_ps(s, _mm_set1_ps(FLT_MIN)), _mm_cmpeq_ps(s, _mm_set1_ps(INFINITY)));
-    if (_mm_movemask_ps(suspect)) {
-        // Zero elements (both parts zero) are exact already.
-        const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-        const __m128 both0 = _mm_cmpeq_ps(_mm_add_ps(_mm_and_ps(re, abs), _mm_and_ps(im, abs)), _mm_setzero_ps());
-        const int bad = _mm_movemask_ps(_mm_andnot_ps(both0, suspect));
-        if (bad) {
-            alignas(16) float o[4], r[4], m[4];
-            _mm_store_ps(o, out);
-            _mm_store_ps(r, re);
-            _mm_store_ps(m, im);
-            for (int k = 0; k < 4; ++k)
-                if (bad & (1 << k)) o[k] = magnitudeExact(r[k], m[k]);
-            out = _mm_load_ps(o);
-        }
+// Lanes whose s has a zero or all-ones exponent (zero, subnormal, infinite,
+// NaN): adding one to the exponent field leaves exactly those below 2^24.
+inline int outOfRange(__m128 s) {
+    const __m128i e = _mm_add_epi32(_mm_castps_si128(s), _mm_set1_epi32(0x00800000));
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(0x01000000), e)));
+}
+
+// Elements i..i+n-1 (n <= 4) from their sums of squares s.
+template <class Src>
+inline __m128 magnitude4(const Src& src, std::size_t i, std::size_t n, __m128 s) {
+    __m128 out = sqrtEstimate(s);
+    if (const int suspect = outOfRange(s)) {
+        alignas(16) float o[4];
+        _mm_store_ps(o, out);
+        for (std::size_t k = 0; k < n; ++k)
+            if (suspect & (1 << k)) {
+                const float re = src.real(i + k), im = src.imag(i + k);
+                if (re != 0 || im != 0) o[k] = magnitudeExact(re, im);  // zeros are exact already
+            }
+        out = _mm_load_ps(o);
     }
     return out;
 }
@@ -61,23 +62,17 @@ void magnitudeFloat(const Src& src, Nux32f* pDst, int len) {
     forEach<8>(
         std::size_t(len), 8, pDst, 4,
         [&](std::size_t i) {
-            __m128 re, im;
-            loadPartial(src, i, 1, 0.0f, 0.0f, re, im);
-            _mm_store_ss(pDst + i, magnitude4(re, im));
+            const float re = src.real(i), im = src.imag(i);
+            _mm_store_ss(pDst + i, magnitude4(src, i, 1, _mm_set_ss(re * re + im * im)));
         },
         [&](std::size_t i) {
-            __m128 r0, m0, r1, m1;
-            src.load4(i, r0, m0);
-            src.load4(i + 4, r1, m1);
-            _mm_store_ps(pDst + i, magnitude4(r0, m0));
-            _mm_store_ps(pDst + i + 4, magnitude4(r1, m1));
+            _mm_store_ps(pDst + i, magnitude4(src, i, 4, src.squares4(i)));
+            _mm_store_ps(pDst + i + 4, magnitude4(src, i + 4, 4, src.squares4(i + 4)));
         });
 }
 
 // The 16-bit sums are exact integers from 0 to 2^31: always zero or normal.
-inline __m128 magnitudeInt4(__m128i pairs) {
-    return sqrtEstimate(sumSquaresToFloat(sumSquares(pairs)), _mm_set1_ps(0.5f));
-}
+inline __m128 magnitudeInt4(__m128i pairs) { return sqrtEstimate(sumSquaresToFloat(sumSquares(pairs))); }
 
 template <class Src>
 void magnitudeInt(const Src& src, Nux32f* pDst, int len) {

@@ -12,10 +12,12 @@
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "core/simd.h"
+#include "elementary/kernels/x87.h"
 
 namespace {
 
 using namespace nuxs::cplx;
+namespace x87 = nuxs::x87;
 using nuxs::simd::select;
 
 constexpr double kPi = 3.141592653589793, kPi2 = 1.5707963267948966;

@@ -8,10 +8,12 @@
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "convert/kernels/phase_lanes.h"
+#include "elementary/kernels/x87.h"
 
 namespace {
 
 using namespace nuxs::cplx;
+namespace x87 = nuxs::x87;
 using namespace nuxs::phase;
 
 template <class Src>
@@ -22,11 +24,31 @@ inline void parts4(const Src& src, std::size_t i, __m128& x, __m128& y) {
     y = _mm_cvtepi32_ps(m);
 }
 
-inline void parts4(const Nux32sc* p, std::size_t i, __m128& x, __m128& y) {
-    const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-    const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2)));
+struct Inter32sc {
+    const Nux32sc* p;
+    Nux32s real(std::size_t i) const { return p[i].re; }
+    Nux32s imag(std::size_t i) const { return p[i].im; }
+};
+
+inline void parts4(const Inter32sc& s, std::size_t i, __m128& x, __m128& y) {
+    const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.p + i)));
+    const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.p + i + 2)));
     x = _mm_cvtepi32_ps(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))));
     y = _mm_cvtepi32_ps(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Groups of four from the start through group(i, x, y) on the parts in
+// single precision; the last len % 4 elements through tail(i, x, y) on the
+// integer parts.
+template <class Src, class Group, class Tail>
+void groupsThenTail(const Src& src, std::size_t len, Group&& group, Tail&& tail) {
+    const std::size_t groups = len & ~std::size_t(3);
+    for (std::size_t i = 0; i < groups; i += 4) {
+        __m128 x, y;
+        parts4(src, i, x, y);
+        group(i, x, y);
+    }
+    for (std::size_t i = groups; i < len; ++i) tail(i, src.real(i), src.imag(i));
 }
 
 inline void store4(Nux16s* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(v, v)); }
@@ -43,31 +65,20 @@ inline int axisPhaseInt(int y) { return y == 0 ? 0 : (y > 0 ? 2 : -2); }
 
 template <class Src>
 void phase16To32f(const Src& src, Nux32f* pDst, std::size_t len) {
-    const std::size_t groups = len & ~std::size_t(3);
-    for (std::size_t i = 0; i < groups; i += 4) {
-        __m128 x, y;
-        parts4(src, i, x, y);
-        _mm_storeu_ps(pDst + i, rationalOfIntegers(x, y));
-    }
-    for (std::size_t i = groups; i < len; ++i) {
-        const int x = src.real(i), y = src.imag(i);
-        pDst[i] = x == 0 ? axisPhase32f(y) : Nux32f(x87Phase(y, x));
-    }
+    groupsThenTail(
+        src, len, [&](std::size_t i, __m128 x, __m128 y) { _mm_storeu_ps(pDst + i, rationalOfIntegers(x, y)); },
+        [&](std::size_t i, int x, int y) { pDst[i] = x == 0 ? axisPhase32f(y) : Nux32f(x87Phase(y, x)); });
     clearFlagsIf(kIE, kIE | kUE);
 }
 
+// The x87 arctangent rounded to an integer in the x87 rounding mode.
+inline std::int32_t x87PhaseInt(int y, int x) { return std::int32_t(x87::toInt64(x87Phase(y, x))); }
+
 template <class Src>
 void phase16NoSfs(const Src& src, Nux16s* pDst, std::size_t len) {
-    const std::size_t groups = len & ~std::size_t(3);
-    for (std::size_t i = 0; i < groups; i += 4) {
-        __m128 x, y;
-        parts4(src, i, x, y);
-        store4(pDst + i, linearOfIntegers(x, y));
-    }
-    for (std::size_t i = groups; i < len; ++i) {
-        const int x = src.real(i), y = src.imag(i);
-        pDst[i] = Nux16s(x == 0 ? axisPhaseInt(y) : x87::toInt32(x87Phase(y, x)));
-    }
+    groupsThenTail(
+        src, len, [&](std::size_t i, __m128 x, __m128 y) { store4(pDst + i, linearOfIntegers(x, y)); },
+        [&](std::size_t i, int x, int y) { pDst[i] = Nux16s(x == 0 ? axisPhaseInt(y) : x87PhaseInt(y, x)); });
     clearFlagsIf(kIE, kIE | kUE);
 }
 
@@ -109,36 +120,27 @@ void ownsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, Nux32f f) {
 }
 
 void ownsPhase_32sc_NoSfs(const Nux32sc* pSrc, Nux32s* pDst, int len) {
-    const std::size_t n = std::size_t(len), groups = n & ~std::size_t(3);
-    for (std::size_t i = 0; i < groups; i += 4) {
-        __m128 x, y;
-        parts4(pSrc, i, x, y);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), linearOfIntegers(x, y));
-    }
-    for (std::size_t i = groups; i < n; ++i) {
-        const Nux32s x = pSrc[i].re, y = pSrc[i].im;
-        pDst[i] = x == 0 ? axisPhaseInt(y) : x87::toInt32(x87Phase(y, x));
-    }
+    groupsThenTail(
+        Inter32sc{pSrc}, std::size_t(len),
+        [&](std::size_t i, __m128 x, __m128 y) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), linearOfIntegers(x, y));
+        },
+        [&](std::size_t i, int x, int y) { pDst[i] = x == 0 ? axisPhaseInt(y) : x87PhaseInt(y, x); });
     clearFlagsIf(kIE | kDE, kIE | kDE | kUE);
 }
 
 void ownsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, Nux32f f) {
-    const std::size_t n = std::size_t(len), groups = n & ~std::size_t(3);
     const __m128 scale = _mm_set1_ps(f);
-    for (std::size_t i = 0; i < groups; i += 4) {
-        __m128 x, y;
-        parts4(pSrc, i, x, y);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i),
-                         limitAndConvert(_mm_mul_ps(rationalOfIntegers(x, y), scale)));
-    }
-    for (std::size_t i = groups; i < n; ++i) {
-        const Nux32s x = pSrc[i].re, y = pSrc[i].im;
-        __m128 v;
-        if (x == 0)
-            v = _mm_mul_ss(_mm_set_ss(axisPhase32f(y)), scale);
-        else
-            v = _mm_set_ss(Nux32f(x87Phase(y, x) * (long double)f));
-        pDst[i] = _mm_cvtsi128_si32(limitAndConvert(v));
-    }
+    groupsThenTail(
+        Inter32sc{pSrc}, std::size_t(len),
+        [&](std::size_t i, __m128 x, __m128 y) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i),
+                             limitAndConvert(_mm_mul_ps(rationalOfIntegers(x, y), scale)));
+        },
+        [&](std::size_t i, int x, int y) {
+            const __m128 v = x == 0 ? _mm_mul_ss(_mm_set_ss(axisPhase32f(y)), scale)
+                                    : _mm_set_ss(Nux32f(x87Phase(y, x) * (long double)f));
+            pDst[i] = _mm_cvtsi128_si32(limitAndConvert(v));
+        });
     clearFlagsIf(kIE | kDE, kIE | kDE | kUE);
 }

@@ -20,11 +20,8 @@ template <class Src>
 void powerFloat(const Src& src, Nux32f* pDst, std::size_t len) {
     const std::size_t blocks = len & ~std::size_t(7);
     for (std::size_t i = 0; i < blocks; i += 8) {
-        __m128 r0, m0, r1, m1;
-        src.load4(i, r0, m0);
-        src.load4(i + 4, r1, m1);
-        _mm_storeu_ps(pDst + i, _mm_add_ps(_mm_mul_ps(r0, r0), _mm_mul_ps(m0, m0)));
-        _mm_storeu_ps(pDst + i + 4, _mm_add_ps(_mm_mul_ps(r1, r1), _mm_mul_ps(m1, m1)));
+        _mm_storeu_ps(pDst + i, src.squares4(i));
+        _mm_storeu_ps(pDst + i + 4, src.squares4(i + 4));
     }
     for (std::size_t i = blocks; i < len; ++i) {
         const long double r = src.real(i), m = src.imag(i);

@@ -18,10 +18,12 @@
 #include "convert/kernels/threshold_kernels.h"
 #include "core/fpu.h"
 #include "core/simd.h"
+#include "elementary/kernels/x87.h"
 
 namespace {
 
 using namespace nuxs::cplx;
+namespace x87 = nuxs::x87;
 using nuxs::simd::select;
 
 constexpr unsigned kMasks = 0x1F80;      // every exception masked
