@@ -18,24 +18,6 @@ namespace {
 using namespace nuxs::intk;
 
 // ---- double precision ---------------------------------------------------------------------
-// Round to nearest for the call; afterwards the caller's rounding field goes
-// back into the MXCSR as it then stands, so flags raised meanwhile stay raised.
-class NearestScope {
-public:
-    NearestScope() : saved_(nuxs::getMxcsr()) {
-        if (saved_ & nuxs::kMxcsrRoundMask) nuxs::setMxcsr(saved_ & ~nuxs::kMxcsrRoundMask);
-    }
-    ~NearestScope() {
-        if (saved_ & nuxs::kMxcsrRoundMask)
-            nuxs::setMxcsr((nuxs::getMxcsr() & ~nuxs::kMxcsrRoundMask) | (saved_ & nuxs::kMxcsrRoundMask));
-    }
-    NearestScope(const NearestScope&) = delete;
-    NearestScope& operator=(const NearestScope&) = delete;
-
-private:
-    unsigned saved_;
-};
-
 // Out of line, so that no conversion moves across the MXCSR writes around it.
 __attribute__((noinline)) void mulScaled(const Nux32s* a, const Nux32s* b, Nux32s* d, size_t n, int sf) {
     run(Mul32sD<true>(sf), Vec<Nux32s>{a}, Vec<Nux32s>{b}, d, n);
@@ -52,7 +34,7 @@ NuxStatus mul32s(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len
             for (size_t i = 0; i < n; ++i)
                 put(pDst, i, nuxs::sfs::apply<C, Nux32s>(std::int64_t(get(pSrc1, i)) * get(pSrc2, i), 0));
         } else {
-            const NearestScope nearest;
+            const nuxs::NearestFieldScope nearest;
             mulScaled(pSrc1, pSrc2, pDst, n, sf);
         }
     });

@@ -87,4 +87,24 @@ private:
     unsigned saved_;
 };
 
+// Round to nearest for a scope: the rounding field is cleared only if it was
+// not nearest already, and afterwards the caller's field goes back into the
+// MXCSR as it then stands, so flags raised meanwhile stay raised.  Keep the
+// floating-point work of the scope out of line (a call), so that the
+// compiler cannot move it across the register writes.
+class NearestFieldScope {
+public:
+    NearestFieldScope() : saved_(getMxcsr()) {
+        if (saved_ & kMxcsrRoundMask) setMxcsr(saved_ & ~kMxcsrRoundMask);
+    }
+    ~NearestFieldScope() {
+        if (saved_ & kMxcsrRoundMask) setMxcsr((getMxcsr() & ~kMxcsrRoundMask) | (saved_ & kMxcsrRoundMask));
+    }
+    NearestFieldScope(const NearestFieldScope&) = delete;
+    NearestFieldScope& operator=(const NearestFieldScope&) = delete;
+
+private:
+    unsigned saved_;
+};
+
 }  // namespace nuxs
