@@ -1655,6 +1655,77 @@ NUXS_API NuxStatus nuxsFindNearest_16u(const Nux16u* pVals, Nux16u* pOutVals, in
 /* ======================================================================== */
 
 /* ---- Single precision ---- */
+
+/* Contexts of the power-of-two FFT of 32f data, N = 2^order values:
+ * interleaved complex (C_32fc), split complex (C_32f: separate real and
+ * imaginary vectors) and real (R_32f: N real samples).  A context is created
+ * once and only read by the transforms, so one context may serve several
+ * threads at once, each with its own vectors and work buffer.
+ *
+ * InitAlloc: order 0..30, flag 1 (forward divided by N), 2 (inverse divided
+ * by N), 4 (both divided by sqrt(N)) or 8 (neither); hint is stored and not
+ * used.  Returns -8 for a NULL ppSpec, -15 for an order out of range, -9 when
+ * memory runs out (always for complex orders 28..30 and real orders 29, 30,
+ * whose tables exceed what the allocator can express), -16 for any other
+ * flag (tested after the record is allocated: with no memory left a bad flag
+ * gives -9).  *ppSpec is written only on success.
+ * GetBufSize: bytes of work buffer a transform needs (0 for orders 0..3);
+ * -8 for a NULL pSize or pSpec, -17 for a context of another kind.
+ * Free: -8 for NULL, -17 for a context of another kind (nothing released). */
+typedef struct NuxsFFTSpec_C_32fc NuxsFFTSpec_C_32fc;
+typedef struct NuxsFFTSpec_C_32f NuxsFFTSpec_C_32f;
+typedef struct NuxsFFTSpec_R_32f NuxsFFTSpec_R_32f;
+
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_32fc(NuxsFFTSpec_C_32fc** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_32f(NuxsFFTSpec_C_32f** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTInitAlloc_R_32f(NuxsFFTSpec_R_32f** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_32fc(const NuxsFFTSpec_C_32fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_32f(const NuxsFFTSpec_C_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTGetBufSize_R_32f(const NuxsFFTSpec_R_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTFree_C_32fc(NuxsFFTSpec_C_32fc* pSpec);
+NUXS_API NuxStatus nuxsFFTFree_C_32f(NuxsFFTSpec_C_32f* pSpec);
+NUXS_API NuxStatus nuxsFFTFree_R_32f(NuxsFFTSpec_R_32f* pSpec);
+
+/* Transforms.  Forward X[k] = sum x[n] e^(-2 pi i nk/N), inverse with
+ * e^(+2 pi i nk/N), each multiplied by the context's scale when its flag asks
+ * for it.  Checks: pSpec NULL -8, a context of another kind -17, then the data
+ * pointers in argument order -8.  pBuffer: GetBufSize bytes at any address
+ * (the transform uses it from the next 16-byte boundary), or NULL to let the
+ * call allocate one (-9 when that fails, nothing written).  Orders 0..3 never
+ * look at pBuffer.  In place (destination = source) is allowed for every
+ * form; out of place the source is only read and must not overlap the
+ * destination.  The split forms may be in place for either pair alone. */
+NUXS_API NuxStatus nuxsFFTFwd_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsFFTSpec_C_32fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsFFTSpec_C_32fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_CToC_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm,
+                                       const NuxsFFTSpec_C_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CToC_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm,
+                                       const NuxsFFTSpec_C_32f* pSpec, Nux8u* pBuffer);
+
+/* Real transforms.  The spectrum X[0..N/2] of N real samples is stored in one
+ * of three layouts (Rk, Ik the parts of X[k]; N >= 4 shown):
+ *   Perm: R0, R(N/2), R1, I1, ..., R(N/2-1), I(N/2-1)        N elements
+ *   Pack: R0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2)        N elements
+ *   CCS:  R0, 0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2), 0  N + 2 elements
+ * N = 2: Perm = Pack = R0, R1; CCS = R0, 0, R1, 0.  N = 1: Perm = Pack = R0;
+ * CCS = R0, 0.  The inverse forms take the imaginary parts of X[0] and X[N/2]
+ * as zero (CCS positions 1 and N + 1 are never read).  An in-place RToCCS
+ * needs a vector of N + 2 floats whose first N hold the signal. */
+NUXS_API NuxStatus nuxsFFTFwd_RToPerm_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToPack_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToCCS_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec,
+                                         Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_PermToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_PackToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CCSToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec,
+                                         Nux8u* pBuffer);
+
 /* end: single-precision FFT */
 
 /* ---- 16-bit integer and double precision ---- */

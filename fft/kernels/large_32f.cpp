@@ -1,0 +1,229 @@
+// Large orders (17..27) of the single-precision complex FFT: a four-step plan
+// after one bit reversal of the whole vector.  The N values are K rows of R
+// values; every row is transformed by the blocked pass; then the columns,
+// four at a time, are multiplied by the twiddle matrix on their way into the
+// work buffer, transformed there as K-point FFTs and written back as rows.
+//
+// After the bit reversal row t holds x[n*K + rev_k(t)] in bit-reversed order
+// of n, so its pass gives Y_t[p]; the gathered column p holds
+// Y_t[p] * e^(-2 pi i rev_k(t) p / N) at position t, in bit-reversed order of
+// rev_k(t), and its K-point transform yields outputs p + q*R in natural order.
+#include "fft/fft_internal.h"
+#include "fft/kernels/quad_split.h"
+
+using namespace nuxs::fft;
+using namespace nuxs::fft::qs;
+using nuxs::simd::aligned16;
+using std::ptrdiff_t;
+
+namespace {
+
+// Split factor k (K = 2^k rows) of each large order: leaves of 2^11..2^16
+// values, columns of 2^3..2^13.
+constexpr int kSplit[kLargeMaxOrder + 1] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                            3, 4, 3, 4, 5, 6, 12, 12, 11, 12, 13};
+
+struct Plan {
+    int k, r;
+    ptrdiff_t rows, cols;  // K, R
+};
+inline Plan planOf(int order) {
+    const int k = kSplit[order];
+    return {k, order - k, ptrdiff_t(1) << k, ptrdiff_t(1) << (order - k)};
+}
+
+// ---- interleaved data, quad-split rows ----
+
+// Row t of column group g: one quad-split record; times the matrix record,
+// into value t of the four interleaved sub-buffers (2K floats each).
+template <bool Inv, bool Aligned>
+void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
+    float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
+    for (ptrdiff_t t = 0; t < K; t += 2) {
+        const float* z0 = pData + 2 * t * R;
+        const float* z1 = z0 + 2 * R;
+        const Rec a = {nuxs::simd::load<Aligned>(z0), nuxs::simd::load<Aligned>(z0 + 4)};
+        const Rec b = {nuxs::simd::load<Aligned>(z1), nuxs::simd::load<Aligned>(z1 + 4)};
+        const Rec ya = mul<Inv>(a, _mm_load_ps(pMatrix + 8 * t), _mm_load_ps(pMatrix + 8 * t + 4));
+        const Rec yb = mul<Inv>(b, _mm_load_ps(pMatrix + 8 * t + 8), _mm_load_ps(pMatrix + 8 * t + 12));
+        const __m128 a01 = _mm_unpacklo_ps(ya.re, ya.im), a23 = _mm_unpackhi_ps(ya.re, ya.im);
+        const __m128 b01 = _mm_unpacklo_ps(yb.re, yb.im), b23 = _mm_unpackhi_ps(yb.re, yb.im);
+        _mm_store_ps(sub[0] + 2 * t, _mm_movelh_ps(a01, b01));
+        _mm_store_ps(sub[1] + 2 * t, _mm_movehl_ps(b01, a01));
+        _mm_store_ps(sub[2] + 2 * t, _mm_movelh_ps(a23, b23));
+        _mm_store_ps(sub[3] + 2 * t, _mm_movehl_ps(b23, a23));
+    }
+}
+
+// Four rows at a time: transpose the quad-split sub-buffers into rows.
+template <class Put>
+void scatterRows(const float* pBuf, ptrdiff_t K, Put&& put) {
+    const float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
+    for (ptrdiff_t q = 0; q < K; q += 4) {
+        __m128 r0 = _mm_load_ps(sub[0] + 2 * q), r1 = _mm_load_ps(sub[1] + 2 * q);
+        __m128 r2 = _mm_load_ps(sub[2] + 2 * q), r3 = _mm_load_ps(sub[3] + 2 * q);
+        __m128 i0 = _mm_load_ps(sub[0] + 2 * q + 4), i1 = _mm_load_ps(sub[1] + 2 * q + 4);
+        __m128 i2 = _mm_load_ps(sub[2] + 2 * q + 4), i3 = _mm_load_ps(sub[3] + 2 * q + 4);
+        transpose(r0, r1, r2, r3);
+        transpose(i0, i1, i2, i3);
+        put(q, Rec{r0, i0});
+        put(q + 1, Rec{r1, i1});
+        put(q + 2, Rec{r2, i2});
+        put(q + 3, Rec{r3, i3});
+    }
+}
+
+template <bool Inv>
+void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
+    const Plan pl = planOf(order);
+    const auto* leafTw = table<const Nux32f>(spec, kTwiddle);
+    const auto* colTw = table<const Nux32f>(spec, kColTwiddle);
+    const auto* matrix = table<const Nux32f>(spec, kMatrix);
+    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
+    auto blk = Inv ? ownsFFTInvR4Blk_32fc : ownsFFTFwdR4Blk_32fc;
+    for (ptrdiff_t b = 0; b < pl.rows; ++b) {
+        float* row = pData + 2 * b * pl.cols;
+        blk(row, int(pl.cols), leafTw, pBuf, 0);
+        if (scaled) ownsMulC_32f_I(spec->scale, row, int(2 * pl.cols));
+    }
+    const bool al = aligned16(pData);
+    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+        float* col = pData + 8 * g;
+        const float* m = matrix + 8 * pl.rows * g;
+        if (al)
+            gather<Inv, true>(col, pBuf, m, pl.cols, pl.rows);
+        else
+            gather<Inv, false>(col, pBuf, m, pl.cols, pl.rows);
+        for (int c = 0; c < 4; ++c) blk(pBuf + 2 * pl.rows * c, int(pl.rows), colTw, nullptr, 0);
+        if (al)
+            scatterRows(pBuf, pl.rows, [&](ptrdiff_t q, Rec r) { storeInterleaved<true>(col + 2 * q * pl.cols, r); });
+        else
+            scatterRows(pBuf, pl.rows, [&](ptrdiff_t q, Rec r) { storeInterleaved<false>(col + 2 * q * pl.cols, r); });
+    }
+}
+
+// ---- split data ----
+
+template <bool Inv, bool Aligned>
+void gatherSplit(const float* pRe, const float* pIm, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
+    float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
+    for (ptrdiff_t t = 0; t < K; t += 2) {
+        const Rec a = {nuxs::simd::load<Aligned>(pRe + t * R), nuxs::simd::load<Aligned>(pIm + t * R)};
+        const Rec b = {nuxs::simd::load<Aligned>(pRe + (t + 1) * R), nuxs::simd::load<Aligned>(pIm + (t + 1) * R)};
+        const Rec ya = mul<Inv>(a, _mm_load_ps(pMatrix + 8 * t), _mm_load_ps(pMatrix + 8 * t + 4));
+        const Rec yb = mul<Inv>(b, _mm_load_ps(pMatrix + 8 * t + 8), _mm_load_ps(pMatrix + 8 * t + 12));
+        const __m128 a01 = _mm_unpacklo_ps(ya.re, ya.im), a23 = _mm_unpackhi_ps(ya.re, ya.im);
+        const __m128 b01 = _mm_unpacklo_ps(yb.re, yb.im), b23 = _mm_unpackhi_ps(yb.re, yb.im);
+        _mm_store_ps(sub[0] + 2 * t, _mm_movelh_ps(a01, b01));
+        _mm_store_ps(sub[1] + 2 * t, _mm_movehl_ps(b01, a01));
+        _mm_store_ps(sub[2] + 2 * t, _mm_movelh_ps(a23, b23));
+        _mm_store_ps(sub[3] + 2 * t, _mm_movehl_ps(b23, a23));
+    }
+}
+
+template <bool Inv>
+void largeSplit(const FFTSpec_32f* spec, float* pRe, float* pIm, int order, float* pBuf) {
+    const Plan pl = planOf(order);
+    const auto* leafTw = table<const Nux32f>(spec, kTwiddle);
+    const auto* colTw = table<const Nux32f>(spec, kColTwiddle);
+    const auto* matrix = table<const Nux32f>(spec, kMatrix);
+    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
+    for (ptrdiff_t b = 0; b < pl.rows; ++b) {
+        float* re = pRe + b * pl.cols;
+        float* im = pIm + b * pl.cols;
+        (Inv ? ownsFFTInvR4Blk_32f : ownsFFTFwdR4Blk_32f)(re, im, int(pl.cols), leafTw, pBuf);
+        if (scaled) {
+            ownsMulC_32f_I(spec->scale, re, int(pl.cols));
+            ownsMulC_32f_I(spec->scale, im, int(pl.cols));
+        }
+    }
+    // Rows are R points apart and groups four, so every row of every group
+    // has the alignment of the vectors.
+    const bool al = aligned16(pRe) && aligned16(pIm);
+    auto blk = Inv ? ownsFFTInvR4Blk_32fc : ownsFFTFwdR4Blk_32fc;
+    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+        float* re = pRe + 4 * g;
+        float* im = pIm + 4 * g;
+        const float* m = matrix + 8 * pl.rows * g;
+        if (al)
+            gatherSplit<Inv, true>(re, im, pBuf, m, pl.cols, pl.rows);
+        else
+            gatherSplit<Inv, false>(re, im, pBuf, m, pl.cols, pl.rows);
+        for (int c = 0; c < 4; ++c) blk(pBuf + 2 * pl.rows * c, int(pl.rows), colTw, nullptr, 0);
+        auto put = [&](ptrdiff_t q, Rec r) {
+            if (al) {
+                _mm_store_ps(re + q * pl.cols, r.re);
+                _mm_store_ps(im + q * pl.cols, r.im);
+            } else {
+                _mm_storeu_ps(re + q * pl.cols, r.re);
+                _mm_storeu_ps(im + q * pl.cols, r.im);
+            }
+        };
+        scatterRows(pBuf, pl.rows, put);
+    }
+}
+
+}  // namespace
+
+NuxStatus ownsFFTInitLarge_32f(FFTSpec_32f* pSpec, int order, const Nux32f* pSin, int sinOrder) {
+    if (order < kLargeMinOrder || order > kLargeMaxOrder) return nuxStsMemAllocErr;
+    const Plan pl = planOf(order);
+    pSpec->table[kTwiddle] = ownsFFTTwiddleRadix4_32f(pl.r, pSin, sinOrder);
+    if (pSpec->table[kTwiddle] == nullptr) return nuxStsMemAllocErr;
+    pSpec->table[kColTwiddle] = ownsFFTTwiddleRadix4_32f(pl.k, pSin, sinOrder);
+    if (pSpec->table[kColTwiddle] == nullptr) return nuxStsMemAllocErr;
+    const ptrdiff_t n = ptrdiff_t(1) << order;
+    auto* matrix = reinterpret_cast<Nux32f*>(nuxsMalloc_8u(int(8 * n)));  // 8N <= 2^30 bytes
+    if (matrix == nullptr) return nuxStsMemAllocErr;
+    pSpec->table[kMatrix] = matrix;
+    auto* rev = reinterpret_cast<Nux32u*>(nuxsMalloc_8u(int(4 * pl.rows)));
+    if (rev == nullptr) return nuxStsMemAllocErr;
+    for (ptrdiff_t t = 0; t < pl.rows; ++t) {
+        Nux32u r = 0;
+        for (int b = 0; b < pl.k; ++b) r |= ((Nux32u(t) >> b) & 1u) << (pl.k - 1 - b);
+        rev[t] = r;
+    }
+    // M[p][t] = e^(-2 pi i rev_k(t) p / N), copied from the sine table by
+    // quadrant; columns in groups of four, one quad-split record per row.
+    const ptrdiff_t q = n / 4, s = ptrdiff_t(1) << (sinOrder - order);
+    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+        for (ptrdiff_t t = 0; t < pl.rows; ++t) {
+            Nux32f* rec = matrix + 8 * (pl.rows * g + t);
+            for (int c = 0; c < 4; ++c) {
+                const ptrdiff_t e = ptrdiff_t(rev[t]) * (4 * g + c);
+                Nux32f re, im;
+                if (e < q) {
+                    re = pSin[(q - e) * s];
+                    im = -pSin[e * s];
+                } else if (e < 2 * q) {
+                    re = -pSin[(e - q) * s];
+                    im = -pSin[(2 * q - e) * s];
+                } else if (e < 3 * q) {
+                    re = -pSin[(3 * q - e) * s];
+                    im = pSin[(e - 2 * q) * s];
+                } else {
+                    re = pSin[(e - 3 * q) * s];
+                    im = pSin[(n - e) * s];
+                }
+                rec[c] = re;
+                rec[4 + c] = im;
+            }
+        }
+    }
+    nuxsFree(rev);
+    if (Nux32u(32 * pl.rows) > Nux32u(pSpec->bufSize)) pSpec->bufSize = Nux32s(32 * pl.rows);
+    return nuxStsNoErr;
+}
+
+void ownsFFTFwdLarge_32fc(const FFTSpec_32f* pSpec, Nux32f* pSrcDst, int order, Nux32f* pBuffer) {
+    largeC<false>(pSpec, pSrcDst, order, pBuffer);
+}
+void ownsFFTInvLarge_32fc(const FFTSpec_32f* pSpec, Nux32f* pSrcDst, int order, Nux32f* pBuffer) {
+    largeC<true>(pSpec, pSrcDst, order, pBuffer);
+}
+void ownsFFTFwdLargeDispatch_32f(const FFTSpec_32f* pSpec, Nux32f* pRe, Nux32f* pIm, int order, Nux32f* pBuffer) {
+    largeSplit<false>(pSpec, pRe, pIm, order, pBuffer);
+}
+void ownsFFTInvLargeDispatch_32f(const FFTSpec_32f* pSpec, Nux32f* pRe, Nux32f* pIm, int order, Nux32f* pBuffer) {
+    largeSplit<true>(pSpec, pRe, pIm, order, pBuffer);
+}

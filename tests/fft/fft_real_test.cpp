@@ -1,0 +1,254 @@
+// Real FFT (R_32f) with the Perm, Pack and CCS layouts: accuracy against the
+// long-double reference, the layouts pinned at small orders and tied to each
+// other, in place, the CCS positions that are never read, normalisation and
+// the argument checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fft_test_util.h"
+#include "support/guarded.h"
+
+namespace {
+
+using namespace nuxs::test;
+
+using RealFn = NuxStatus (*)(const Nux32f*, Nux32f*, const NuxsFFTSpec_R_32f*, Nux8u*);
+enum class Layout { Perm, Pack, CCS };
+struct Form {
+    const char* name;
+    Layout layout;
+    RealFn fwd, inv;
+};
+const Form kForms[] = {{"Perm", Layout::Perm, nuxsFFTFwd_RToPerm_32f, nuxsFFTInv_PermToR_32f},
+                       {"Pack", Layout::Pack, nuxsFFTFwd_RToPack_32f, nuxsFFTInv_PackToR_32f},
+                       {"CCS", Layout::CCS, nuxsFFTFwd_RToCCS_32f, nuxsFFTInv_CCSToR_32f}};
+
+std::size_t spectrumLength(Layout l, std::size_t n) { return l == Layout::CCS ? (n == 1 ? 2 : n + 2) : n; }
+
+// Position of Re X[k] and Im X[k] (k = 0..N/2) in a layout; -1 where the
+// layout does not store the part (a zero by symmetry).
+std::pair<long, long> where(Layout l, std::size_t n, std::size_t k) {
+    const long kk = long(k), nn = long(n);
+    if (n == 1) return {0, l == Layout::CCS ? 1 : -1};
+    if (l == Layout::CCS) return {2 * kk, 2 * kk + 1};
+    if (k == 0) return {0, -1};
+    if (2 * k == n) return {l == Layout::Perm ? 1 : nn - 1, -1};
+    return l == Layout::Perm ? std::pair<long, long>{2 * kk, 2 * kk + 1} : std::pair<long, long>{2 * kk - 1, 2 * kk};
+}
+
+std::vector<float> forward(const Form& f, const ContextR32f& ctx, const std::vector<float>& x) {
+    std::vector<float> y(spectrumLength(f.layout, x.size()));
+    EXPECT_EQ(f.fwd(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
+    return y;
+}
+std::vector<float> inverse(const Form& f, const ContextR32f& ctx, const std::vector<float>& s, std::size_t n) {
+    std::vector<float> y(n);
+    EXPECT_EQ(f.inv(s.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
+    return y;
+}
+
+TEST(FftR32f, ForwardMatchesLongDoubleReference) {
+    for (int order = 0; order <= 20; ++order) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR32f ctx(order, 8);
+        ASSERT_EQ(ctx.status(), nuxStsNoErr);
+        const std::vector<float> x = randomFloats(n, 800 + order);
+        std::vector<CLong> ref = referenceDft(realToComplex(x.data(), n), -1);
+        ref.resize(n / 2 + 1);
+        const std::vector<float> y = forward(kForms[0], ctx, x);
+        const long double err = relativeError(ref, [&](std::size_t k) {
+            const auto [re, im] = where(Layout::Perm, n, k);
+            return CLong(y[re], im < 0 ? 0.0f : y[im]);
+        });
+        EXPECT_LE(err, errorBound(order)) << "order " << order;
+    }
+}
+
+// The inverse of the exact spectrum of x (rounded to float, Perm layout)
+// returns N x (up to order 18: the first two large plans of the half-length
+// transform; above, the inverse runs the same code as the forward).
+TEST(FftR32f, InverseMatchesLongDoubleReference) {
+    for (int order = 0; order <= 18; ++order) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR32f ctx(order, 8);
+        const std::vector<float> x = randomFloats(n, 900 + order);
+        const std::vector<CLong> spec = referenceDft(realToComplex(x.data(), n), -1);
+        std::vector<float> perm(n);
+        for (std::size_t k = 0; k <= n / 2; ++k) {
+            const auto [re, im] = where(Layout::Perm, n, k);
+            perm[re] = float(spec[k].real());
+            if (im >= 0) perm[im] = float(spec[k].imag());
+        }
+        const std::vector<float> y = inverse(kForms[0], ctx, perm, n);
+        std::vector<CLong> want(n);
+        for (std::size_t k = 0; k < n; ++k) want[k] = (long double)n * x[k];
+        EXPECT_LE(relativeError(want, [&](std::size_t k) { return CLong(y[k], 0); }), errorBound(order)) << order;
+    }
+}
+
+// ---- layouts ----
+
+TEST(FftR32f, LayoutsPinned) {
+    const struct {
+        std::vector<float> x;
+        std::vector<float> perm, pack, ccs;
+    } cases[] = {
+        {{2.5f}, {2.5f}, {2.5f}, {2.5f, 0}},
+        {{3, 5}, {8, -2}, {8, -2}, {8, 0, -2, 0}},
+        {{1, 2, 3, 4}, {10, -2, -2, 2}, {10, -2, 2, -2}, {10, 0, -2, 2, -2, 0}},
+        // N = 8: X0 = 36, X4 = -4, X1 = -4 + 9.6569i, X2 = -4 + 4i, X3 = -4 + 1.6569i.
+        {{1, 2, 3, 4, 5, 6, 7, 8},
+         {36, -4, -4, 9.65685425f, -4, 4, -4, 1.65685425f},
+         {36, -4, 9.65685425f, -4, 4, -4, 1.65685425f, -4},
+         {36, 0, -4, 9.65685425f, -4, 4, -4, 1.65685425f, -4, 0}},
+    };
+    for (const auto& c : cases) {
+        const int order = int(std::log2(double(c.x.size())));
+        ContextR32f ctx(order, 8);
+        for (const Form& f : kForms) {
+            const std::vector<float> y = forward(f, ctx, c.x);
+            const std::vector<float>& want = f.layout == Layout::Perm ? c.perm : f.layout == Layout::Pack ? c.pack : c.ccs;
+            ASSERT_EQ(y.size(), want.size());
+            for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(y[i], want[i], 2e-6) << f.name << " N " << c.x.size() << " at " << i;
+            // The inverse of the layout returns N times the signal.
+            const std::vector<float> back = inverse(f, ctx, y, c.x.size());
+            for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], c.x[i] * c.x.size(), 1e-5) << f.name;
+        }
+    }
+}
+
+// Every layout stores the same values; the inverse forms read them to the
+// same bits; CCS positions 1 and N + 1 are never read.
+TEST(FftR32f, LayoutsHoldTheSameSpectrum) {
+    for (int order = 0; order <= 18; ++order) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR32f ctx(order, 1);
+        const std::vector<float> x = randomFloats(n, 1000 + order);
+        const std::vector<float> perm = forward(kForms[0], ctx, x);
+        const std::vector<float> pack = forward(kForms[1], ctx, x);
+        std::vector<float> ccs = forward(kForms[2], ctx, x);
+        for (std::size_t k = 0; k <= n / 2; ++k) {
+            const auto [pr, pi] = where(Layout::Perm, n, k);
+            const auto [kr, ki] = where(Layout::Pack, n, k);
+            const auto [cr, ci] = where(Layout::CCS, n, k);
+            ASSERT_TRUE(sameBits(perm[pr], pack[kr]) && sameBits(perm[pr], ccs[cr])) << order << " k " << k;
+            if (pi >= 0) ASSERT_TRUE(sameBits(perm[pi], pack[ki]) && sameBits(perm[pi], ccs[ci])) << order << " k " << k;
+            if (pi < 0) ASSERT_TRUE(sameBits(ccs[ci], 0.0f)) << "zero imaginary part written as +0";
+        }
+        const std::vector<float> fromPerm = inverse(kForms[0], ctx, perm, n);
+        EXPECT_TRUE(sameBytes(inverse(kForms[1], ctx, pack, n).data(), fromPerm.data(), 4 * n)) << order;
+        EXPECT_TRUE(sameBytes(inverse(kForms[2], ctx, ccs, n).data(), fromPerm.data(), 4 * n)) << order;
+        ccs[1] = 1e30f;
+        if (n > 1) ccs[n + 1] = std::nanf("");
+        EXPECT_TRUE(sameBytes(inverse(kForms[2], ctx, ccs, n).data(), fromPerm.data(), 4 * n)) << "CCS garbage, " << order;
+    }
+}
+
+// ---- normalisation, placement ----
+
+TEST(FftR32f, NormalisationAndRoundTrip) {
+    for (int order : {0, 1, 2, 3, 4, 5, 10, 17, 18, 19}) {
+        const std::size_t n = std::size_t(1) << order;
+        const std::vector<float> x = randomFloats(n, 1100 + order);
+        ContextR32f none(order, 8);
+        const std::vector<float> plainF = forward(kForms[0], none, x);
+        const std::vector<float> plainI = inverse(kForms[0], none, plainF, n);
+        for (int flag : {1, 2, 4, 8}) {
+            ContextR32f ctx(order, flag);
+            const std::vector<float> f = forward(kForms[0], ctx, x);
+            const std::vector<float> b = inverse(kForms[0], ctx, plainF, n);
+            const double sf = flag == 1 ? 1.0 / double(n) : flag == 4 ? 1.0 / std::sqrt(double(n)) : 1.0;
+            const double si = flag == 2 ? 1.0 / double(n) : flag == 4 ? 1.0 / std::sqrt(double(n)) : 1.0;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (flag == 4) {
+                    ASSERT_NEAR(f[k], plainF[k] * sf, 4e-6 * std::sqrt(double(n)));
+                    ASSERT_NEAR(b[k], plainI[k] * si, 4e-6 * n);
+                } else {
+                    ASSERT_TRUE(sameBits(f[k], float(plainF[k] * sf))) << "flag " << flag << " order " << order;
+                    ASSERT_TRUE(sameBits(b[k], float(plainI[k] * si))) << "flag " << flag << " order " << order;
+                }
+            }
+            for (const Form& form : kForms) {
+                const std::vector<float> back = inverse(form, ctx, forward(form, ctx, x), n);
+                const long double g = flag == 8 ? (long double)n : 1.0L;
+                std::vector<CLong> want(n);
+                for (std::size_t k = 0; k < n; ++k) want[k] = g * x[k];
+                EXPECT_LE(relativeError(want, [&](std::size_t k) { return CLong(back[k], 0); }), 2 * errorBound(order))
+                    << form.name << " flag " << flag << " order " << order;
+            }
+        }
+    }
+}
+
+TEST(FftR32f, InPlaceAndAlignmentGiveTheSameBits) {
+    const std::vector<int> orders =
+        sanitized() ? std::vector<int>{0, 1, 3, 4, 5, 16, 17, 18} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 16, 17, 18};
+    for (int order : orders) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR32f ctx(order, 4);
+        const int size = ctx.bufSize();
+        const std::vector<float> x = randomFloats(n, 1200 + order);
+        for (const Form& f : kForms) {
+            const std::size_t len = spectrumLength(f.layout, n);
+            const std::vector<float> spec = forward(f, ctx, x);
+            const std::vector<float> sig = inverse(f, ctx, spec, n);
+            for (std::size_t off = 0; off < 4; ++off) {
+                Guarded<Nux8u> buf(std::size_t(size > 0 ? size : 1), (5 * off + 3) % 16);
+                Nux8u* b = size > 0 ? buf.data() : nullptr;
+                // Out of place, offset vectors.
+                Guarded<float> in(x, off), out(len, 3 - off);
+                ASSERT_EQ(f.fwd(in.data(), out.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(out.data(), spec.data(), 4 * len)) << f.name << " order " << order;
+                ASSERT_TRUE(sameBytes(in.data(), x.data(), 4 * n)) << "source written";
+                Guarded<float> sin(spec, off), sout(n, 3 - off);
+                ASSERT_EQ(f.inv(sin.data(), sout.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(sout.data(), sig.data(), 4 * n)) << f.name << " inverse order " << order;
+                ASSERT_TRUE(sameBytes(sin.data(), spec.data(), 4 * len)) << "source written";
+                // In place: a CCS forward needs room for N + 2.
+                Guarded<float> io(len, off);
+                std::copy(x.begin(), x.end(), io.data());
+                ASSERT_EQ(f.fwd(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(io.data(), spec.data(), 4 * len)) << f.name << " in place order " << order;
+                ASSERT_EQ(f.inv(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(io.data(), sig.data(), 4 * n)) << f.name << " inverse in place order " << order;
+                EXPECT_GUARDS(buf);
+                EXPECT_GUARDS(out);
+                EXPECT_GUARDS(sout);
+                EXPECT_GUARDS(io);
+            }
+        }
+    }
+}
+
+// ---- argument checks ----
+
+TEST(FftR32f, ChecksInOrder) {
+    ContextR32f ctx(4, 8);
+    ContextC32fc complex(4, 8);
+    std::vector<float> x(18, 1.0f), y(18);
+    const auto* wrong = reinterpret_cast<const NuxsFFTSpec_R_32f*>(complex.get());
+    for (const Form& f : kForms)
+        for (RealFn fn : {f.fwd, f.inv}) {
+            EXPECT_EQ(fn(x.data(), y.data(), nullptr, nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(nullptr, nullptr, wrong, nullptr), nuxStsContextMatchErr) << f.name;
+            EXPECT_EQ(fn(nullptr, y.data(), ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(x.data(), nullptr, ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr) << f.name;
+        }
+    // Orders 0..3 run without a buffer even when no memory is left; order 4
+    // needs one and reports -9 before writing anything.
+    for (int order : {0, 3, 4}) {
+        ContextR32f c(order, 8);
+        Guarded<float> out(spectrumLength(Layout::CCS, std::size_t(1) << order));
+        out.fillPattern();
+        for (const Form& f : kForms) {
+            MallocFailsAfter fail(0);
+            const NuxStatus st = f.fwd(x.data(), out.data(), c.get(), nullptr);
+            EXPECT_EQ(st, order <= 3 ? nuxStsNoErr : nuxStsMemAllocErr) << f.name << " order " << order;
+            if (order > 3) EXPECT_TRUE(out.untouched());
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Shared pieces of the FFT tests: owning context handles, test signals,
+// conversions to the long-double reference, and the allocation-failure switch
+// (the test program links with a wrapped malloc, see alloc_fail.cpp).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <complex>
+#include <cstring>
+#include <vector>
+
+#include <nuxs.h>
+
+#include "support/dft_reference.h"
+#include "support/reference.h"
+#include "support/sweep.h"
+
+namespace nuxs::test {
+
+// Number of further mallocs that succeed; -1 lets every one succeed.
+extern std::atomic<long> gMallocBudget;
+
+// Makes malloc fail after `budget` more successful calls, for one scope.
+class MallocFailsAfter {
+public:
+    explicit MallocFailsAfter(long budget) { gMallocBudget = budget; }
+    ~MallocFailsAfter() { gMallocBudget = -1; }
+    MallocFailsAfter(const MallocFailsAfter&) = delete;
+    MallocFailsAfter& operator=(const MallocFailsAfter&) = delete;
+};
+
+// An owned context of one kind.
+template <class Spec, NuxStatus (*Init)(Spec**, int, int, int), NuxStatus (*Free)(Spec*),
+          NuxStatus (*Size)(const Spec*, int*)>
+class Context {
+public:
+    Context(int order, int flag, int hint = 0) : status_(Init(&p_, order, flag, hint)) {}
+    ~Context() {
+        if (p_ != nullptr) Free(p_);
+    }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    Spec* get() const { return p_; }
+    NuxStatus status() const { return status_; }
+    int bufSize() const {
+        int s = -1;
+        Size(p_, &s);
+        return s;
+    }
+
+private:
+    Spec* p_ = nullptr;
+    NuxStatus status_;
+};
+
+using ContextC32fc =
+    Context<NuxsFFTSpec_C_32fc, nuxsFFTInitAlloc_C_32fc, nuxsFFTFree_C_32fc, nuxsFFTGetBufSize_C_32fc>;
+using ContextC32f = Context<NuxsFFTSpec_C_32f, nuxsFFTInitAlloc_C_32f, nuxsFFTFree_C_32f, nuxsFFTGetBufSize_C_32f>;
+using ContextR32f = Context<NuxsFFTSpec_R_32f, nuxsFFTInitAlloc_R_32f, nuxsFFTFree_R_32f, nuxsFFTGetBufSize_R_32f>;
+
+// Orders whose results are compared with the long-double reference: every
+// route of the complex transforms and every large plan up to 2^22 once.
+inline bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+inline std::vector<float> randomFloats(std::size_t n, std::uint64_t seed) {
+    Rng rng(seed);
+    return rng.reals<float>(n, -1.0, 1.0);
+}
+
+// Interleaved floats as long-double complex values.
+inline std::vector<CLong> toComplex(const float* v, std::size_t n) {
+    std::vector<CLong> c(n);
+    for (std::size_t k = 0; k < n; ++k) c[k] = CLong(v[2 * k], v[2 * k + 1]);
+    return c;
+}
+inline std::vector<CLong> realToComplex(const float* v, std::size_t n) {
+    std::vector<CLong> c(n);
+    for (std::size_t k = 0; k < n; ++k) c[k] = CLong(v[k], 0);
+    return c;
+}
+
+// Normwise relative error bound for a transform of the given order.
+inline long double errorBound(int order) { return order <= 16 ? 1e-6L : 2e-6L; }
+
+inline bool sameBytes(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+}  // namespace nuxs::test
