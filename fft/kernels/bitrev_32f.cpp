@@ -153,7 +153,7 @@ void tiledInPlace(float* p, std::ptrdiff_t n) {
 
 // Split form: pairs of neighbouring elements move together as 8 bytes.
 inline __m128 load8(const void* p) {
-    return _mm_castpd_ps(_mm_load_sd(static_cast<const double*>(p)));
+    return _mm_loadl_pi(_mm_setzero_ps(), static_cast<const __m64*>(p));
 }
 inline void storeLo(void* p, __m128 v) { _mm_storel_pi(static_cast<__m64*>(p), v); }
 inline void storeHi(void* p, __m128 v) { _mm_storeh_pi(static_cast<__m64*>(p), v); }

@@ -13,7 +13,7 @@ using nuxs::simd::aligned16;
 using std::ptrdiff_t;
 
 inline __m128 load2(const float* a, const float* b) {  // (a[0], a[1], b[0], b[1])
-    return _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(a))),
+    return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(a)),
                         reinterpret_cast<const __m64*>(b));
 }
 

@@ -39,10 +39,11 @@ long double errorAgainst(const std::vector<CLong>& ref, const std::vector<float>
 
 // One order per route and per large plan: small kernels 0..3, the radix-4
 // kernel 4..15 (odd and even first passes), the blocked pass 16, the
-// large-order plans 17..20.  Both directions up to 16; above, the forward
+// large-order plans from 17 (up to 20; 18 under the sanitizers).  Both
+// directions up to 16; above, the forward
 // direction (the inverse is pinned to it by the conjugation identity below).
 TEST(FftC32fc, MatchesLongDoubleReference) {
-    for (int order = 0; order <= 20; ++order) {
+    for (int order = 0; order <= sweepMaxOrder(); ++order) {
         const std::size_t n = std::size_t(1) << order;
         ContextC32fc ctx(order, 8);
         ASSERT_EQ(ctx.status(), nuxStsNoErr);
@@ -97,7 +98,7 @@ TEST(FftC32fc, ToneAtOrder23) {
 // inv(x) = conj(fwd(conj(x))) bit for bit (but for the sign of zeros): the
 // two directions run mirrored arithmetic on every route.
 TEST(FftC32fc, InverseMirrorsForward) {
-    for (int order = 0; order <= 20; ++order) {
+    for (int order = 0; order <= sweepMaxOrder(); ++order) {
         const std::size_t n = std::size_t(1) << order;
         ContextC32fc ctx(order, 4);
         ASSERT_EQ(ctx.status(), nuxStsNoErr);

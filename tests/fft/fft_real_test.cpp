@@ -49,7 +49,7 @@ std::vector<float> inverse(const Form& f, const ContextR32f& ctx, const std::vec
 }
 
 TEST(FftR32f, ForwardMatchesLongDoubleReference) {
-    for (int order = 0; order <= 20; ++order) {
+    for (int order = 0; order <= sweepMaxOrder(); ++order) {
         const std::size_t n = std::size_t(1) << order;
         ContextR32f ctx(order, 8);
         ASSERT_EQ(ctx.status(), nuxStsNoErr);
@@ -148,7 +148,7 @@ TEST(FftR32f, LayoutsHoldTheSameSpectrum) {
 // ---- normalisation, placement ----
 
 TEST(FftR32f, NormalisationAndRoundTrip) {
-    for (int order : {0, 1, 2, 3, 4, 5, 10, 17, 18, 19}) {
+    for (int order : {0, 1, 2, 3, 4, 5, 10, 17, 18, sweepMaxOrder() - 1}) {
         const std::size_t n = std::size_t(1) << order;
         const std::vector<float> x = randomFloats(n, 1100 + order);
         ContextR32f none(order, 8);

@@ -38,7 +38,7 @@ bool matches(const std::vector<float>& inter, const float* re, const float* im) 
 }
 
 TEST(FftC32f, EqualsInterleavedOnEveryRoute) {
-    for (int order = 0; order <= 20; ++order) {
+    for (int order = 0; order <= sweepMaxOrder(); ++order) {
         const std::size_t n = std::size_t(1) << order;
         const std::vector<float> re = randomFloats(n, 1300 + order), im = randomFloats(n, 1400 + order);
         for (int flag : {8, 1}) {

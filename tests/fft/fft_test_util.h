@@ -69,9 +69,20 @@ inline bool sanitized() {
 #endif
 }
 
+// The largest order of the sweeps: every large plan up to 2^20 in the plain
+// builds, up to 2^18 under the sanitizers (2^22 runs once, in its own test).
+inline int sweepMaxOrder() { return sanitized() ? 18 : 20; }
+
+// Uniform floats in [-1, 1) from a 64-bit xorshift (cheap enough for
+// millions of values in the sanitizer build).
 inline std::vector<float> randomFloats(std::size_t n, std::uint64_t seed) {
-    Rng rng(seed);
-    return rng.reals<float>(n, -1.0, 1.0);
+    std::vector<float> v(n);
+    std::uint64_t s = seed * 0x9E3779B97F4A7C15ull + 1;
+    for (auto& x : v) {
+        s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+        x = float(std::int64_t(s >> 11) - (std::int64_t(1) << 52)) * 0x1p-52f;
+    }
+    return v;
 }
 
 // Interleaved floats as long-double complex values.
