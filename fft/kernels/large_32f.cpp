@@ -32,20 +32,17 @@ inline Plan planOf(int order) {
     return {k, order - k, ptrdiff_t(1) << k, ptrdiff_t(1) << (order - k)};
 }
 
-// ---- interleaved data, quad-split rows ----
+// ---- columns ----
 
-// Row t of column group g: one quad-split record; times the matrix record,
-// into value t of the four interleaved sub-buffers (2K floats each).
-template <bool Inv, bool Aligned>
-void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
+// Rows t and t + 1 of a column group (four columns each, as read by row(t)),
+// times the matrix records, into values t and t + 1 of the four interleaved
+// sub-buffers (2K floats each).
+template <bool Inv, class Row>
+void gatherRows(float* pBuf, const float* pMatrix, ptrdiff_t K, Row&& row) {
     float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
     for (ptrdiff_t t = 0; t < K; t += 2) {
-        const float* z0 = pData + 2 * t * R;
-        const float* z1 = z0 + 2 * R;
-        const Rec a = {nuxs::simd::load<Aligned>(z0), nuxs::simd::load<Aligned>(z0 + 4)};
-        const Rec b = {nuxs::simd::load<Aligned>(z1), nuxs::simd::load<Aligned>(z1 + 4)};
-        const Rec ya = mul<Inv>(a, _mm_load_ps(pMatrix + 8 * t), _mm_load_ps(pMatrix + 8 * t + 4));
-        const Rec yb = mul<Inv>(b, _mm_load_ps(pMatrix + 8 * t + 8), _mm_load_ps(pMatrix + 8 * t + 12));
+        const Rec ya = mul<Inv>(row(t), _mm_load_ps(pMatrix + 8 * t), _mm_load_ps(pMatrix + 8 * t + 4));
+        const Rec yb = mul<Inv>(row(t + 1), _mm_load_ps(pMatrix + 8 * t + 8), _mm_load_ps(pMatrix + 8 * t + 12));
         const __m128 a01 = _mm_unpacklo_ps(ya.re, ya.im), a23 = _mm_unpackhi_ps(ya.re, ya.im);
         const __m128 b01 = _mm_unpacklo_ps(yb.re, yb.im), b23 = _mm_unpackhi_ps(yb.re, yb.im);
         _mm_store_ps(sub[0] + 2 * t, _mm_movelh_ps(a01, b01));
@@ -53,6 +50,23 @@ void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, 
         _mm_store_ps(sub[2] + 2 * t, _mm_movelh_ps(a23, b23));
         _mm_store_ps(sub[3] + 2 * t, _mm_movehl_ps(b23, a23));
     }
+}
+
+// Interleaved data between the passes: row t of the group is one quad-split record.
+template <bool Inv, bool Aligned>
+void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
+    gatherRows<Inv>(pBuf, pMatrix, K, [&](ptrdiff_t t) {
+        const float* z = pData + 2 * t * R;
+        return Rec{nuxs::simd::load<Aligned>(z), nuxs::simd::load<Aligned>(z + 4)};
+    });
+}
+
+// Split data: four neighbouring points of each vector.
+template <bool Inv, bool Aligned>
+void gatherSplit(const float* pRe, const float* pIm, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
+    gatherRows<Inv>(pBuf, pMatrix, K, [&](ptrdiff_t t) {
+        return Rec{nuxs::simd::load<Aligned>(pRe + t * R), nuxs::simd::load<Aligned>(pIm + t * R)};
+    });
 }
 
 // Four rows at a time: transpose the quad-split sub-buffers into rows.
@@ -99,25 +113,6 @@ void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
             scatterRows(pBuf, pl.rows, [&](ptrdiff_t q, Rec r) { storeInterleaved<true>(col + 2 * q * pl.cols, r); });
         else
             scatterRows(pBuf, pl.rows, [&](ptrdiff_t q, Rec r) { storeInterleaved<false>(col + 2 * q * pl.cols, r); });
-    }
-}
-
-// ---- split data ----
-
-template <bool Inv, bool Aligned>
-void gatherSplit(const float* pRe, const float* pIm, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
-    float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
-    for (ptrdiff_t t = 0; t < K; t += 2) {
-        const Rec a = {nuxs::simd::load<Aligned>(pRe + t * R), nuxs::simd::load<Aligned>(pIm + t * R)};
-        const Rec b = {nuxs::simd::load<Aligned>(pRe + (t + 1) * R), nuxs::simd::load<Aligned>(pIm + (t + 1) * R)};
-        const Rec ya = mul<Inv>(a, _mm_load_ps(pMatrix + 8 * t), _mm_load_ps(pMatrix + 8 * t + 4));
-        const Rec yb = mul<Inv>(b, _mm_load_ps(pMatrix + 8 * t + 8), _mm_load_ps(pMatrix + 8 * t + 12));
-        const __m128 a01 = _mm_unpacklo_ps(ya.re, ya.im), a23 = _mm_unpackhi_ps(ya.re, ya.im);
-        const __m128 b01 = _mm_unpacklo_ps(yb.re, yb.im), b23 = _mm_unpackhi_ps(yb.re, yb.im);
-        _mm_store_ps(sub[0] + 2 * t, _mm_movelh_ps(a01, b01));
-        _mm_store_ps(sub[1] + 2 * t, _mm_movehl_ps(b01, a01));
-        _mm_store_ps(sub[2] + 2 * t, _mm_movelh_ps(a23, b23));
-        _mm_store_ps(sub[3] + 2 * t, _mm_movehl_ps(b23, a23));
     }
 }
 
