@@ -150,20 +150,6 @@ inline __m128 rcpNewton(__m128 x, __m128& held) {
 inline bool allHeld(__m128 held) { return _mm_movemask_ps(held) == 0xF; }
 inline bool allHeld(__m128 h0, __m128 h1) { return _mm_movemask_ps(_mm_and_ps(h0, h1)) == 0xF; }
 
-// All-ones lanes where x lies within the estimate's reach, 2^-126 <= |x| < 2^125:
-// there 1/x and every step of rcpNewton stay normal.  Zeros, subnormals,
-// infinities, NaNs and divisors whose reciprocal nears the subnormal range
-// fall outside and must be divided exactly.
-inline __m128 inEstimateRange(__m128 x) {
-    const __m128 a = _mm_andnot_ps(_mm_set1_ps(-0.0f), x);
-    return _mm_and_ps(_mm_cmpge_ps(a, _mm_set1_ps(0x1p-126f)), _mm_cmplt_ps(a, _mm_set1_ps(0x1p125f)));
-}
-// True when every lane of x lies within the estimate's reach.
-inline bool allInEstimateRange(__m128 x) { return _mm_movemask_ps(inEstimateRange(x)) == 0xF; }
-inline bool allInEstimateRange(__m128 x0, __m128 x1) {
-    return _mm_movemask_ps(_mm_and_ps(inEstimateRange(x0), inEstimateRange(x1))) == 0xF;
-}
-
 // The zero test of a complex block: true when some divisor has a zero real
 // part and some divisor (the same or another) a zero imaginary part.
 // `zeroLanes` has bit 2k set for a zero real part and bit 2k+1 for a zero
