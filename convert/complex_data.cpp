@@ -9,26 +9,13 @@
 //   SwapBytes:   16u 24u 32u, in place and not
 #include <cstdint>
 
+#include "convert/checks.h"
 #include "convert/convert_kernels.h"
 
 namespace {
 
-// ---- argument checks ------------------------------------------------------------
-template <auto Kernel, class S, class D>
-NuxStatus twoVectors(const S* pSrc, D* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
-}
-
-template <auto Kernel, class T>
-NuxStatus inPlace(T* pSrcDst, int len) {
-    if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrcDst, len);
-    return nuxStsNoErr;
-}
+using nuxs::convert::checked;
+using nuxs::convert::checkedInPlace;
 
 // ---- expansion of packed real spectra ---------------------------------------------
 // A spectrum of a real signal of length N in CCS, Pack or Perm layout is
@@ -159,26 +146,26 @@ void imag64(const Nux64fc* s, Nux64f* d, int len) { ownsCplxToReal_64fc(reinterp
 extern "C" {
 
 // ---- conjugates --------------------------------------------------------------------------
-NUXS_API NuxStatus nuxsConj_16sc_I(Nux16sc* pSrcDst, int len) { return inPlace<ownsConj_16sc_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsConj_32fc_I(Nux32fc* pSrcDst, int len) { return inPlace<ownsConj_32fc_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsConj_64fc_I(Nux64fc* pSrcDst, int len) { return inPlace<ownsConj_64fc_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsConj_16sc_I(Nux16sc* pSrcDst, int len) { return checkedInPlace<ownsConj_16sc_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsConj_32fc_I(Nux32fc* pSrcDst, int len) { return checkedInPlace<ownsConj_32fc_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsConj_64fc_I(Nux64fc* pSrcDst, int len) { return checkedInPlace<ownsConj_64fc_I>(pSrcDst, len); }
 NUXS_API NuxStatus nuxsConj_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len) {
-    return twoVectors<ownsConj_16sc>(pSrc, pDst, len);
+    return checked<ownsConj_16sc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConj_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len) {
-    return twoVectors<ownsConj_32fc>(pSrc, pDst, len);
+    return checked<ownsConj_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConj_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len) {
-    return twoVectors<ownsConj_64fc>(pSrc, pDst, len);
+    return checked<ownsConj_64fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConjFlip_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len) {
-    return twoVectors<ownsConjCopy_16sc>(pSrc, pDst, len);
+    return checked<ownsConjCopy_16sc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConjFlip_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len) {
-    return twoVectors<ownsConjFlip_32fc>(pSrc, pDst, len);
+    return checked<ownsConjFlip_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConjFlip_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len) {
-    return twoVectors<ownsConjFlip_64fc>(pSrc, pDst, len);
+    return checked<ownsConjFlip_64fc>(pSrc, pDst, len);
 }
 
 #define NUXS_EXPANSIONS(C, R)                                                                      \
@@ -208,22 +195,22 @@ NUXS_EXPANSIONS(64fc, 64f)
 
 // ---- parts ----------------------------------------------------------------------------------
 NUXS_API NuxStatus nuxsReal_16sc(const Nux16sc* pSrc, Nux16s* pDstRe, int len) {
-    return twoVectors<ownsReal_16sc>(pSrc, pDstRe, len);
+    return checked<ownsReal_16sc>(pSrc, pDstRe, len);
 }
 NUXS_API NuxStatus nuxsReal_32fc(const Nux32fc* pSrc, Nux32f* pDstRe, int len) {
-    return twoVectors<ownsReal_32fc>(pSrc, pDstRe, len);
+    return checked<ownsReal_32fc>(pSrc, pDstRe, len);
 }
 NUXS_API NuxStatus nuxsReal_64fc(const Nux64fc* pSrc, Nux64f* pDstRe, int len) {
-    return twoVectors<real64>(pSrc, pDstRe, len);
+    return checked<real64>(pSrc, pDstRe, len);
 }
 NUXS_API NuxStatus nuxsImag_16sc(const Nux16sc* pSrc, Nux16s* pDstIm, int len) {
-    return twoVectors<ownsImag_16sc>(pSrc, pDstIm, len);
+    return checked<ownsImag_16sc>(pSrc, pDstIm, len);
 }
 NUXS_API NuxStatus nuxsImag_32fc(const Nux32fc* pSrc, Nux32f* pDstIm, int len) {
-    return twoVectors<ownsImag_32fc>(pSrc, pDstIm, len);
+    return checked<ownsImag_32fc>(pSrc, pDstIm, len);
 }
 NUXS_API NuxStatus nuxsImag_64fc(const Nux64fc* pSrc, Nux64f* pDstIm, int len) {
-    return twoVectors<imag64>(pSrc, pDstIm, len);
+    return checked<imag64>(pSrc, pDstIm, len);
 }
 NUXS_API NuxStatus nuxsCplxToReal_16sc(const Nux16sc* pSrc, Nux16s* pDstRe, Nux16s* pDstIm, int len) {
     return split<ownsReal_16sc, ownsImag_16sc>(pSrc, pDstRe, pDstIm, len);
@@ -245,32 +232,32 @@ NUXS_API NuxStatus nuxsRealToCplx_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm
 }
 
 // ---- flips and byte swaps ----------------------------------------------------------------------
-NUXS_API NuxStatus nuxsFlip_8u_I(Nux8u* pSrcDst, int len) { return inPlace<ownsFlip_8u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_16u_I(Nux16u* pSrcDst, int len) { return inPlace<ownsFlip_16u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_32f_I(Nux32f* pSrcDst, int len) { return inPlace<ownsFlip_32f_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_64f_I(Nux64f* pSrcDst, int len) { return inPlace<ownsFlip_64f_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_8u(const Nux8u* pSrc, Nux8u* pDst, int len) { return twoVectors<ownsFlip_8u>(pSrc, pDst, len); }
+NUXS_API NuxStatus nuxsFlip_8u_I(Nux8u* pSrcDst, int len) { return checkedInPlace<ownsFlip_8u_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsFlip_16u_I(Nux16u* pSrcDst, int len) { return checkedInPlace<ownsFlip_16u_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsFlip_32f_I(Nux32f* pSrcDst, int len) { return checkedInPlace<ownsFlip_32f_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsFlip_64f_I(Nux64f* pSrcDst, int len) { return checkedInPlace<ownsFlip_64f_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsFlip_8u(const Nux8u* pSrc, Nux8u* pDst, int len) { return checked<ownsFlip_8u>(pSrc, pDst, len); }
 NUXS_API NuxStatus nuxsFlip_16u(const Nux16u* pSrc, Nux16u* pDst, int len) {
-    return twoVectors<ownsFlip_16u>(pSrc, pDst, len);
+    return checked<ownsFlip_16u>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsFlip_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
-    return twoVectors<ownsFlip_32f>(pSrc, pDst, len);
+    return checked<ownsFlip_32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsFlip_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
-    return twoVectors<ownsFlip_64f>(pSrc, pDst, len);
+    return checked<ownsFlip_64f>(pSrc, pDst, len);
 }
 
-NUXS_API NuxStatus nuxsSwapBytes_16u_I(Nux16u* pSrcDst, int len) { return inPlace<ownsSwapBytes_16u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsSwapBytes_24u_I(Nux8u* pSrcDst, int len) { return inPlace<ownsSwapBytes_24u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsSwapBytes_32u_I(Nux32u* pSrcDst, int len) { return inPlace<ownsSwapBytes_32u_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsSwapBytes_16u_I(Nux16u* pSrcDst, int len) { return checkedInPlace<ownsSwapBytes_16u_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsSwapBytes_24u_I(Nux8u* pSrcDst, int len) { return checkedInPlace<ownsSwapBytes_24u_I>(pSrcDst, len); }
+NUXS_API NuxStatus nuxsSwapBytes_32u_I(Nux32u* pSrcDst, int len) { return checkedInPlace<ownsSwapBytes_32u_I>(pSrcDst, len); }
 NUXS_API NuxStatus nuxsSwapBytes_16u(const Nux16u* pSrc, Nux16u* pDst, int len) {
-    return twoVectors<ownsSwapBytes_16u>(pSrc, pDst, len);
+    return checked<ownsSwapBytes_16u>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsSwapBytes_24u(const Nux8u* pSrc, Nux8u* pDst, int len) {
-    return twoVectors<ownsSwapBytes_24u>(pSrc, pDst, len);
+    return checked<ownsSwapBytes_24u>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsSwapBytes_32u(const Nux32u* pSrc, Nux32u* pDst, int len) {
-    return twoVectors<ownsSwapBytes_32u>(pSrc, pDst, len);
+    return checked<ownsSwapBytes_32u>(pSrc, pDst, len);
 }
 
 }  // extern "C"

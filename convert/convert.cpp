@@ -12,11 +12,14 @@
 
 #include "core/fpu.h"
 
+#include "convert/checks.h"
 #include "convert/convert_kernels.h"
 #include "convert/kernels/sfs_factor.h"
 #include "convert/kernels/shape.h"
 
 namespace {
+
+using nuxs::convert::checked;
 
 inline int clampSf(int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi : sf; }
 
@@ -28,22 +31,6 @@ inline Nux64f factor64f(int sf) { return nuxs::convert::pow2d(-sf); }
 inline bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size_t bBytes) {
     const std::uintptr_t x = std::uintptr_t(a), y = std::uintptr_t(b);
     return x < y + bBytes && y < x + aBytes;
-}
-
-template <auto Kernel, class S, class D>
-NuxStatus plain(const S* pSrc, D* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
-}
-
-template <auto Kernel, class S, class D>
-NuxStatus rounded(const S* pSrc, D* pDst, int len, int rndMode, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len, rndMode, scaleFactor);
-    return nuxStsNoErr;
 }
 
 // Shifts beyond 31 places act as 31.
@@ -125,11 +112,11 @@ extern "C" {
 
 #define NUXS_PLAIN(name, S, D)                                                   \
     NUXS_API NuxStatus nuxsConvert_##name(const S* pSrc, D* pDst, int len) {     \
-        return plain<ownsConvert_##name>(pSrc, pDst, len);                       \
+        return checked<ownsConvert_##name>(pSrc, pDst, len);                       \
     }
 #define NUXS_ROUNDED(name, S, D)                                                                            \
     NUXS_API NuxStatus nuxsConvert_##name(const S* pSrc, D* pDst, int len, int rndMode, int scaleFactor) {  \
-        return rounded<ownsConvert_##name>(pSrc, pDst, len, rndMode, scaleFactor);                          \
+        return checked<ownsConvert_##name>(pSrc, pDst, len, rndMode, scaleFactor);                          \
     }
 
 NUXS_PLAIN_CONVERSIONS(NUXS_PLAIN)
@@ -212,38 +199,32 @@ NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int 
 }
 
 NUXS_API NuxStatus nuxsConvert_16s16f(const Nux16s* pSrc, Nux16f* pDst, int len, int rndMode) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    ownsConvert_16s16f(pSrc, pDst, len, rndMode == 1 ? 1 : 0);
-    return nuxStsNoErr;
+    return checked<ownsConvert_16s16f>(pSrc, pDst, len, rndMode == 1 ? 1 : 0);
 }
 
 NUXS_API NuxStatus nuxsConvert_16f32f(const Nux16f* pSrc, Nux32f* pDst, int len) {
-    return plain<ownsConvert_16f32f>(pSrc, pDst, len);
+    return checked<ownsConvert_16f32f>(pSrc, pDst, len);
 }
 
 NUXS_API NuxStatus nuxsConvert_32f16f(const Nux32f* pSrc, Nux16f* pDst, int len, int rndMode) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    ownsConvert_32f16f(pSrc, pDst, len, rndMode);
-    return nuxStsNoErr;
+    return checked<ownsConvert_32f16f>(pSrc, pDst, len, rndMode);
 }
 
 NUXS_API NuxStatus nuxsConvert_16f16s_Sfs(const Nux16f* pSrc, Nux16s* pDst, int len, int rndMode, int scaleFactor) {
-    return rounded<ownsConvert_16f16s_Sfs>(pSrc, pDst, len, rndMode, scaleFactor);
+    return checked<ownsConvert_16f16s_Sfs>(pSrc, pDst, len, rndMode, scaleFactor);
 }
 
 NUXS_API NuxStatus nuxsConvert_24s32s(const Nux8u* pSrc, Nux32s* pDst, int len) {
-    return plain<ownsConvert_24s32s>(pSrc, pDst, len);
+    return checked<ownsConvert_24s32s>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConvert_24s32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
-    return plain<ownsConvert_24s32f>(pSrc, pDst, len);
+    return checked<ownsConvert_24s32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConvert_24u32u(const Nux8u* pSrc, Nux32u* pDst, int len) {
-    return plain<ownsConvert_24u32u>(pSrc, pDst, len);
+    return checked<ownsConvert_24u32u>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsConvert_24u32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
-    return plain<ownsConvert_24u32f>(pSrc, pDst, len);
+    return checked<ownsConvert_24u32f>(pSrc, pDst, len);
 }
 
 NUXS_API NuxStatus nuxsConvert_32s24s_Sfs(const Nux32s* pSrc, Nux8u* pDst, int len, int scaleFactor) {

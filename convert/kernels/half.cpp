@@ -24,10 +24,6 @@ constexpr uint32_t kRebias = 112u << 10;        // exponent bias 127 to 15, in h
 inline float asFloat(uint32_t b) { return nuxsBits<float>(b); }
 inline uint32_t asBits(float f) { return nuxsBits<uint32_t>(f); }
 
-inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
-inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
-inline __m128i lo16to32u(__m128i v) { return _mm_unpacklo_epi16(v, _mm_setzero_si128()); }
-inline __m128i hi16to32u(__m128i v) { return _mm_unpackhi_epi16(v, _mm_setzero_si128()); }
 // ---- 16s to 16f ---------------------------------------------------------------------
 inline Nux16f int16ToHalf(Nux16s x, bool nearest) {
     if (x == 0) return 0;

@@ -20,9 +20,6 @@ constexpr size_t kStreamWiden = 43691;
 
 inline Nux16s sat16(std::int64_t v) { return Nux16s(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-// Sign extension of 16-bit lanes back to 32 bits.
-inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
-inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 
 // 32s to 16s: narrowed(a, b) turns two blocks of 4 lanes into 8 results.
 template <class Scalar, class Narrow>
@@ -42,8 +39,8 @@ void ownsConvert_8s16s(const Nux8s* s, Nux16s* d, int len) {
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
-            put<S>(d + i, _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8));
-            put<S>(d + i + 8, _mm_srai_epi16(_mm_unpackhi_epi8(v, v), 8));
+            put<S>(d + i, lo8to16s(v));
+            put<S>(d + i + 8, hi8to16s(v));
         },
         streamLarge<Nux16s>());
 }

@@ -62,6 +62,16 @@ inline void store32(void* p, __m128i v) {
     std::memcpy(p, &w, 4);
 }
 
+// ---- widening of integer lanes (sign or zero extension) ---------------------------
+inline __m128i lo8to16s(__m128i v) { return _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8); }
+inline __m128i hi8to16s(__m128i v) { return _mm_srai_epi16(_mm_unpackhi_epi8(v, v), 8); }
+inline __m128i lo8to16u(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i hi8to16u(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
+inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
+inline __m128i lo16to32u(__m128i v) { return _mm_unpacklo_epi16(v, _mm_setzero_si128()); }
+inline __m128i hi16to32u(__m128i v) { return _mm_unpackhi_epi16(v, _mm_setzero_si128()); }
+
 // Runs element(i) for every i in [0, len): a head of single elements until
 // pDst is 16-byte aligned, block(tag, i) for every whole block of Block
 // elements, and single elements for the tail.  `tag` is a StoreTag: Aligned,

@@ -14,16 +14,6 @@ using std::size_t;
 constexpr size_t kStream32f64f = 21848;
 constexpr size_t kStream16s64f = 26222;
 
-// ---- widening of integer lanes -------------------------------------------------
-inline __m128i lo8to16s(__m128i v) { return _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8); }
-inline __m128i hi8to16s(__m128i v) { return _mm_srai_epi16(_mm_unpackhi_epi8(v, v), 8); }
-inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
-inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
-inline __m128i lo8to16u(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
-inline __m128i hi8to16u(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
-inline __m128i lo16to32u(__m128i v) { return _mm_unpacklo_epi16(v, _mm_setzero_si128()); }
-inline __m128i hi16to32u(__m128i v) { return _mm_unpackhi_epi16(v, _mm_setzero_si128()); }
-
 // Four 32-bit lanes to single precision, times the factor when there is one.
 template <bool Scaled>
 inline __m128 toFloat(__m128i v, __m128 m) {
@@ -73,26 +63,60 @@ void wordsTo32f(const void* src, Nux32f* d, int len, float factor) {
         streamLarge<Nux32f>());
 }
 
+// Two 32-bit lanes (the low ones) to double precision, times the factor when there is one.
+template <bool Scaled>
+inline __m128d toDouble(__m128i v, __m128d m) {
+    const __m128d f = _mm_cvtepi32_pd(v);
+    return Scaled ? _mm_mul_pd(f, m) : f;
+}
+
 // 16-bit integers to doubles, 8 per block, optionally times a factor.
 template <bool Scaled>
 void wordsTo64f(const Nux16s* s, Nux64f* d, int len, double factor) {
     const __m128d m = _mm_set1_pd(factor);
-    auto conv = [&](__m128i v) {
-        const __m128d f = _mm_cvtepi32_pd(v);
-        return Scaled ? _mm_mul_pd(f, m) : f;
-    };
     alignedLoop<8>(size_t(len), d, 8,
         [&](size_t i) { st(d + i, Scaled ? double(ld(s + i)) * factor : double(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
             const __m128i lo = lo16to32s(v), hi = hi16to32s(v);
-            put<S>(d + i, conv(lo));
-            put<S>(d + i + 2, conv(_mm_srli_si128(lo, 8)));
-            put<S>(d + i + 4, conv(hi));
-            put<S>(d + i + 6, conv(_mm_srli_si128(hi, 8)));
+            put<S>(d + i, toDouble<Scaled>(lo, m));
+            put<S>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(lo, 8), m));
+            put<S>(d + i + 4, toDouble<Scaled>(hi, m));
+            put<S>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(hi, 8), m));
         },
         kStream16s64f);
+}
+
+// 32-bit integers to floats (rounded by the caller's MXCSR), 16 per block,
+// optionally times a factor.
+template <bool Scaled>
+void intsTo32f(const Nux32s* s, Nux32f* d, int len, float factor) {
+    const __m128 m = _mm_set1_ps(factor);
+    alignedLoop<16>(size_t(len), d, 4,
+        [&](size_t i) { st(d + i, Scaled ? float(ld(s + i)) * factor : float(ld(s + i))); },
+        [&](auto tag, size_t i) {
+            constexpr Store S = decltype(tag)::value;
+            for (size_t k = 0; k < 16; k += 4) put<S>(d + i + k, toFloat<Scaled>(loadu(s + i + k), m));
+        },
+        streamLarge<Nux32f>());
+}
+
+// 32-bit integers to doubles (exact), 8 per block, optionally times a factor.
+template <bool Scaled>
+void intsTo64f(const Nux32s* s, Nux64f* d, int len, double factor) {
+    const __m128d m = _mm_set1_pd(factor);
+    alignedLoop<8>(size_t(len), d, 8,
+        [&](size_t i) { st(d + i, Scaled ? double(ld(s + i)) * factor : double(ld(s + i))); },
+        [&](auto tag, size_t i) {
+            constexpr Store S = decltype(tag)::value;
+            const __m128i a = loadu(s + i), b = loadu(s + i + 4);
+            put<S>(d + i, toDouble<Scaled>(a, m));
+            put<S>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(a, 8), m));
+            put<S>(d + i + 4, toDouble<Scaled>(b, m));
+            put<S>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(b, 8), m));
+        },
+        streamLarge<Nux64f>());
 }
 
 }  // namespace
@@ -112,52 +136,13 @@ void ownsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, const Nux
     wordsTo64f<true>(pSrc, pDst, len, *pFactor);
 }
 
-void ownsConvert_32s32f(const Nux32s* s, Nux32f* d, int len) {
-    alignedLoop<16>(size_t(len), d, 4, [&](size_t i) { st(d + i, float(ld(s + i))); },
-        [&](auto tag, size_t i) {
-            constexpr Store S = decltype(tag)::value;
-            for (size_t k = 0; k < 16; k += 4) put<S>(d + i + k, _mm_cvtepi32_ps(loadu(s + i + k)));
-        },
-        streamLarge<Nux32f>());
+void ownsConvert_32s32f(const Nux32s* pSrc, Nux32f* pDst, int len) { intsTo32f<false>(pSrc, pDst, len, 1.0f); }
+void ownsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, const Nux32f* pFactor) {
+    intsTo32f<true>(pSrc, pDst, len, *pFactor);
 }
-
-void ownsConvert_32s32f_Sfs(const Nux32s* s, Nux32f* d, int len, const Nux32f* pFactor) {
-    const float factor = *pFactor;
-    const __m128 m = _mm_set1_ps(factor);
-    alignedLoop<16>(size_t(len), d, 4, [&](size_t i) { st(d + i, float(ld(s + i)) * factor); },
-        [&](auto tag, size_t i) {
-            constexpr Store S = decltype(tag)::value;
-            for (size_t k = 0; k < 16; k += 4) put<S>(d + i + k, toFloat<true>(loadu(s + i + k), m));
-        },
-        streamLarge<Nux32f>());
-}
-
-void ownsConvert_32s64f_Sfs(const Nux32s* s, Nux64f* d, int len, const Nux64f* pFactor) {
-    const double factor = *pFactor;
-    const __m128d m = _mm_set1_pd(factor);
-    alignedLoop<8>(size_t(len), d, 8, [&](size_t i) { st(d + i, double(ld(s + i)) * factor); },
-        [&](auto tag, size_t i) {
-            constexpr Store S = decltype(tag)::value;
-            const __m128i a = loadu(s + i), b = loadu(s + i + 4);
-            put<S>(d + i, _mm_mul_pd(_mm_cvtepi32_pd(a), m));
-            put<S>(d + i + 2, _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(a, 8)), m));
-            put<S>(d + i + 4, _mm_mul_pd(_mm_cvtepi32_pd(b), m));
-            put<S>(d + i + 6, _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(b, 8)), m));
-        },
-        streamLarge<Nux64f>());
-}
-
-void ownsConvert_32s64f(const Nux32s* s, Nux64f* d, int len) {
-    alignedLoop<8>(size_t(len), d, 8, [&](size_t i) { st(d + i, double(ld(s + i))); },
-        [&](auto tag, size_t i) {
-            constexpr Store S = decltype(tag)::value;
-            const __m128i a = loadu(s + i), b = loadu(s + i + 4);
-            put<S>(d + i, _mm_cvtepi32_pd(a));
-            put<S>(d + i + 2, _mm_cvtepi32_pd(_mm_srli_si128(a, 8)));
-            put<S>(d + i + 4, _mm_cvtepi32_pd(b));
-            put<S>(d + i + 6, _mm_cvtepi32_pd(_mm_srli_si128(b, 8)));
-        },
-        streamLarge<Nux64f>());
+void ownsConvert_32s64f(const Nux32s* pSrc, Nux64f* pDst, int len) { intsTo64f<false>(pSrc, pDst, len, 1.0); }
+void ownsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, const Nux64f* pFactor) {
+    intsTo64f<true>(pSrc, pDst, len, *pFactor);
 }
 
 void ownsConvert_32f64f(const Nux32f* s, Nux64f* d, int len) {

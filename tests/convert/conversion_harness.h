@@ -17,11 +17,14 @@
 
 namespace nuxs::test {
 
-// Byte offsets of a vector of elements of `size` bytes: 0..3 elements, and one
-// byte for elements wider than a byte.
+// Byte offsets of a vector of elements of `size` bytes: 0..3 elements, one
+// byte for elements wider than a byte, and half an element for elements of 4
+// bytes and more (a complex vector whose parts are aligned but whose elements
+// are not).
 inline std::vector<std::size_t> byteOffsets(std::size_t size) {
     std::vector<std::size_t> v = {0, size, 2 * size, 3 * size};
     if (size > 1) v.push_back(1);
+    if (size >= 4) v.push_back(size / 2);
     return v;
 }
 
