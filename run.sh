@@ -8,10 +8,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${NUXS_JOBS:-$(nproc)}
 
+# ccache, when installed, lets build trees of several checkouts share objects.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$PWD")} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
+
 configure() {  # name, extra cmake arguments...
   local name=$1
   shift
-  cmake -S . -B "build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake -S . -B "build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
 }
 
 build_and_test() {  # name
