@@ -153,14 +153,13 @@ void extreme32f(const float* x, int len, float* pDst) {
             __m128 a = l, b = l, c = l, d = l;
             __m128 nan2 = nan;
             for (; len - i >= 16; i += 16) {
-                const __m128 v0 = _mm_load_ps(x + i), v1 = _mm_load_ps(x + i + 4);
-                const __m128 v2 = _mm_load_ps(x + i + 8), v3 = _mm_load_ps(x + i + 12);
-                nan = _mm_or_ps(nan, unord(v0, v1));
-                nan2 = _mm_or_ps(nan2, unord(v2, v3));
-                a = Op::v(a, v0);
-                b = Op::v(b, v1);
-                c = Op::v(c, v2);
-                d = Op::v(d, v3);
+                a = Op::v(a, _mm_load_ps(x + i));
+                b = Op::v(b, _mm_load_ps(x + i + 4));
+                c = Op::v(c, _mm_load_ps(x + i + 8));
+                d = Op::v(d, _mm_load_ps(x + i + 12));
+                // Right after a step a lane is NaN exactly when its incoming element was.
+                nan = _mm_or_ps(nan, unord(a, b));
+                nan2 = _mm_or_ps(nan2, unord(c, d));
             }
             nan = _mm_or_ps(nan, nan2);
             a = Op::v(a, c);
@@ -190,14 +189,13 @@ __m128d body64f(const double* p, int n, __m128d l, __m128d& nan) {
         __m128d a = l, b = l, c = l, d = l;
         __m128d nan2 = nan;
         for (; n - i >= 8; i += 8) {
-            const __m128d v0 = load<Aligned>(p + i), v1 = load<Aligned>(p + i + 2);
-            const __m128d v2 = load<Aligned>(p + i + 4), v3 = load<Aligned>(p + i + 6);
-            nan = _mm_or_pd(nan, unord(v0, v1));
-            nan2 = _mm_or_pd(nan2, unord(v2, v3));
-            a = Op::v(a, v0);
-            b = Op::v(b, v1);
-            c = Op::v(c, v2);
-            d = Op::v(d, v3);
+            a = Op::v(a, load<Aligned>(p + i));
+            b = Op::v(b, load<Aligned>(p + i + 2));
+            c = Op::v(c, load<Aligned>(p + i + 4));
+            d = Op::v(d, load<Aligned>(p + i + 6));
+            // Right after a step a lane is NaN exactly when its incoming element was.
+            nan = _mm_or_pd(nan, unord(a, b));
+            nan2 = _mm_or_pd(nan2, unord(c, d));
         }
         nan = _mm_or_pd(nan, nan2);
         a = Op::v(a, b);

@@ -120,10 +120,10 @@ __m128 block32f(const float* p, std::size_t c, __m128& nan) {
     __m128 a[4] = {id, id, id, id}, b[4] = {id, id, id, id};
     __m128 nan2 = nan;
     auto group = [&](int r, std::size_t g) {
-        const __m128 v0 = _mm_load_ps(p + 8 * g), v1 = _mm_load_ps(p + 8 * g + 4);
-        nan2 = _mm_or_ps(nan2, _mm_cmpunord_ps(v0, v1));
-        a[r] = step<IsMax>(a[r], v0);
-        b[r] = step<IsMax>(b[r], v1);
+        a[r] = step<IsMax>(a[r], _mm_load_ps(p + 8 * g));
+        b[r] = step<IsMax>(b[r], _mm_load_ps(p + 8 * g + 4));
+        // Right after a step a lane is NaN exactly when its incoming element was.
+        nan2 = _mm_or_ps(nan2, _mm_cmpunord_ps(a[r], b[r]));
     };
     for (std::size_t g = 0; g < q; ++g)
         for (int r = 0; r < 4; ++r) group(r, r * q + g);
