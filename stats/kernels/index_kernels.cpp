@@ -111,26 +111,33 @@ inline __m128 stepS(__m128 a, __m128 b) {
 // The extreme of a 16-byte-aligned block of a positive multiple of 8
 // elements by the step rule: lane j (0 to 7) starts at element j and takes
 // j+8, j+16, ...; lane k+4 is folded into lane k, then d = step(c0, c3),
-// step(d, c2), step(d, c1).  The groups of eight are run as four consecutive
-// runs whose lanes are stepped together in order.  Notes any NaN.
+// step(d, c2), step(d, c1).  Notes any NaN.
+// Each chunk of 32 groups of eight is run as four consecutive runs of eight
+// groups whose lanes are stepped together in order, and the chunks are
+// stepped into the block's lanes in order: four chains in flight, with the
+// loads of a chunk inside one kilobyte.
 template <bool IsMax>
 __m128 block32f(const float* p, std::size_t c, __m128& nan) {
-    const std::size_t groups = c / 8, q = groups / 4;
+    constexpr std::size_t kRun = 8, kChunk = 4 * kRun;
+    const std::size_t groups = c / 8;
     const __m128 id = _mm_set1_ps(IsMax ? -INFINITY : INFINITY);
-    __m128 a[4] = {id, id, id, id}, b[4] = {id, id, id, id};
+    __m128 lo = id, hi = id;  // lanes 0..3 and 4..7 of the block
     __m128 nan2 = nan;
-    auto group = [&](int r, std::size_t g) {
-        a[r] = step<IsMax>(a[r], _mm_load_ps(p + 8 * g));
-        b[r] = step<IsMax>(b[r], _mm_load_ps(p + 8 * g + 4));
+    auto group = [&](__m128& a, __m128& b, std::size_t g) {
+        a = step<IsMax>(a, _mm_load_ps(p + 8 * g));
+        b = step<IsMax>(b, _mm_load_ps(p + 8 * g + 4));
         // Right after a step a lane is NaN exactly when its incoming element was.
-        nan2 = _mm_or_ps(nan2, _mm_cmpunord_ps(a[r], b[r]));
+        nan2 = _mm_or_ps(nan2, _mm_cmpunord_ps(a, b));
     };
-    for (std::size_t g = 0; g < q; ++g)
-        for (int r = 0; r < 4; ++r) group(r, r * q + g);
-    for (std::size_t g = 4 * q; g < groups; ++g) group(3, g);
+    std::size_t g0 = 0;
+    for (; groups - g0 >= kChunk; g0 += kChunk) {
+        __m128 a[4] = {id, id, id, id}, b[4] = {id, id, id, id};
+        for (std::size_t g = 0; g < kRun; ++g)
+            for (int r = 0; r < 4; ++r) group(a[r], b[r], g0 + r * kRun + g);
+        for (int r = 0; r < 4; ++r) lo = step<IsMax>(lo, a[r]), hi = step<IsMax>(hi, b[r]);
+    }
+    for (; g0 < groups; ++g0) group(lo, hi, g0);
     nan = nan2;
-    __m128 lo = a[0], hi = b[0];
-    for (int r = 1; r < 4; ++r) lo = step<IsMax>(lo, a[r]), hi = step<IsMax>(hi, b[r]);
     const __m128 cc = step<IsMax>(lo, hi);  // c_k = step(lane k, lane k+4)
     __m128 d = stepS<IsMax>(cc, _mm_shuffle_ps(cc, cc, _MM_SHUFFLE(3, 3, 3, 3)));
     d = stepS<IsMax>(d, _mm_movehl_ps(cc, cc));

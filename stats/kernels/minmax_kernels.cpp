@@ -8,6 +8,7 @@
 // consecutive runs, each run stepped on its own and the runs stepped
 // together in order: the kernels do that to keep several independent
 // chains in flight.  A NaN anywhere makes the first NaN the result.
+// (The blockwise index search uses the same grouping.)
 #include <cmath>
 #include <type_traits>
 
@@ -125,28 +126,33 @@ struct F64 {
 };
 
 // Lane schedule: element 2w*j + k, then 2w*j + w + k, into lane k (w lanes);
-// the last len mod 2w elements into lane 0; then the fold.  The blocks of 2w
-// are run as four consecutive runs (runs after the first start from the
-// identity of the step, an infinity).
+// the last len mod 2w elements into lane 0; then the fold.  Each chunk of 32
+// blocks of 2w elements is run as four consecutive runs of eight blocks (the
+// runs start from the identity of the step, an infinity) that are stepped
+// into the lanes in order: several chains in flight, the loads of a chunk
+// close together.
 template <class K>
 void minmaxFloat(const typename K::F* x, int len, typename K::F* pMin, typename K::F* pMax) {
     using V = typename K::V;
-    constexpr std::size_t step = 2 * K::w;
-    const std::size_t n = std::size_t(len), blocks = n / step, q = blocks / 4;
+    constexpr std::size_t step = 2 * K::w, kRun = 8, kChunk = 4 * kRun;
+    const std::size_t n = std::size_t(len), blocks = n / step;
     const V x0 = K::set1(get(x)), up = K::set1(INFINITY), down = K::set1(-INFINITY);
-    V hi[4] = {x0, down, down, down}, lo[4] = {x0, up, up, up};
+    V h = x0, l = x0;
     V nan = K::unord(x0, x0);
-    auto block = [&](int r, std::size_t b) {
+    auto block = [&](V& hi, V& lo, std::size_t b) {
         const V v0 = K::load(x + step * b), v1 = K::load(x + step * b + K::w);
         nan = K::orv(nan, K::unord(v0, v1));
-        hi[r] = K::step(true, K::step(true, hi[r], v0), v1);
-        lo[r] = K::step(false, K::step(false, lo[r], v0), v1);
+        hi = K::step(true, K::step(true, hi, v0), v1);
+        lo = K::step(false, K::step(false, lo, v0), v1);
     };
-    for (std::size_t b = 0; b < q; ++b)
-        for (int r = 0; r < 4; ++r) block(r, r * q + b);
-    for (std::size_t b = 4 * q; b < blocks; ++b) block(3, b);
-    V h = hi[0], l = lo[0];
-    for (int r = 1; r < 4; ++r) h = K::step(true, h, hi[r]), l = K::step(false, l, lo[r]);
+    std::size_t b0 = 0;
+    for (; blocks - b0 >= kChunk; b0 += kChunk) {
+        V hi[4] = {down, down, down, down}, lo[4] = {up, up, up, up};
+        for (std::size_t b = 0; b < kRun; ++b)
+            for (int r = 0; r < 4; ++r) block(hi[r], lo[r], b0 + r * kRun + b);
+        for (int r = 0; r < 4; ++r) h = K::step(true, h, hi[r]), l = K::step(false, l, lo[r]);
+    }
+    for (; b0 < blocks; ++b0) block(h, l, b0);
     for (std::size_t i = step * blocks; i < n; ++i) {
         const V v = K::one(get(x, i));
         nan = K::orv(nan, K::unord(v, v));

@@ -144,7 +144,9 @@ F modelMinMax(const std::vector<F>& x) {
 
 TEST(MinMax, SignedZerosFollowTheLaneOrder) {
     Rng rng(52);
-    for (int n : lengthsAcross({8, 16, 32, 64}, 90))
+    auto lens = lengthsAcross({8, 16, 32, 64}, 90);
+    for (int n : {256, 263, 600, 1030}) lens.push_back(n);  // runs of eight blocks in chunks of 32
+    for (int n : lens)
         for (int rep = 0; rep < 3; ++rep)
             for (std::size_t off : {0u, 4u, 8u, 1u}) {
                 std::vector<float> up(n), dn(n);
@@ -295,6 +297,47 @@ TEST(Indx, WorkedCases) {
         EXPECT_EQ(i, wantIdx) << "offset " << off;
         EXPECT_SAME_BITS(fr, neg ? -0.0f : 0.0f);
     }
+}
+
+// The blockwise search on zeros of both signs: the block's lanes (lane j
+// takes elements j, j+8, ... by the step rule) and folds decide which zero
+// the block yields, and the index is the first position of that pattern.
+TEST(Indx, BlockwiseZerosFollowTheBlockLanes) {
+    Rng rng(63);
+    auto st = [](float a, float b) { return a < b ? a : b; };
+    for (int n : {40, 264, 1000, 2048, 2049, 2056 + 5, 4100})
+        for (int rep = 0; rep < 4; ++rep) {
+            std::vector<float> x(n);
+            for (auto& v : x) v = rng.uniformInt(0, 3) == 0 ? 1.0f : rng.uniformInt(0, 1) ? 0.0f : -0.0f;
+            x[0] = 1.0f;
+            Vec<float> a(x, 0);  // on a 32-byte boundary: no head
+            float r = x[0];
+            int idx = 0;
+            const int body = n - n % 8;
+            for (int b0 = 0; b0 < body; b0 += 2048) {
+                const int c = std::min(2048, body - b0);
+                float l[8];
+                for (int j = 0; j < 8; ++j) {
+                    l[j] = x[b0 + j];
+                    for (int k = b0 + j + 8; k < b0 + c; k += 8) l[j] = st(l[j], x[k]);
+                }
+                float cc[4];
+                for (int k = 0; k < 4; ++k) cc[k] = st(l[k], l[k + 4]);
+                const float m = st(st(st(cc[0], cc[3]), cc[2]), cc[1]);
+                if (m < r) {
+                    r = m;
+                    idx = b0;
+                    while (bitsOf(x[idx]) != bitsOf(m)) ++idx;
+                }
+            }
+            for (int k = body; k < n; ++k)
+                if (x[k] < r) r = x[k], idx = k;
+            float got;
+            int gi;
+            nuxsMinIndx_32f(a.data(), n, &got, &gi);
+            ASSERT_EQ(gi, idx) << "n " << n;
+            ASSERT_EQ(bitsOf(got), bitsOf(r)) << "n " << n;
+        }
 }
 
 // Under the new NaN rule every path reports the first NaN at its position.
