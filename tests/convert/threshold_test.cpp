@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include <nuxs.h>
 
@@ -333,9 +334,14 @@ void complexLevelSweep(const char* name, NuxStatus (*two)(const C*, C*, int, L, 
     for (int relOp : {0, 4}) {
         const bool gt = relOp == 4;
         auto check = [=](const C& got, const C& x) {
-            const P m = P(x.re * x.re) + P(x.im * x.im);  // the element's precision
+            // The element's precision; a level whose square it cannot hold
+            // is compared in a wider one.
             const P l2 = P(level) * P(level);
-            const bool sel = gt ? l2 < m : !(l2 <= m);
+            const bool wide = !(l2 >= std::numeric_limits<P>::min() && l2 <= std::numeric_limits<P>::max());
+            const long double mw = (long double)x.re * x.re + (long double)x.im * x.im;
+            const long double m = wide ? mw : (long double)(P(x.re * x.re) + P(x.im * x.im));
+            const long double lw = wide ? (long double)level * level : (long double)l2;
+            const bool sel = gt ? lw < m : !(lw <= m);
             if (!sel) return sameElement(got, x) ? testing::AssertionSuccess() : testing::AssertionFailure() << "changed";
             if (std::isnan(m)) return std::isnan(got.re) ? testing::AssertionSuccess() : testing::AssertionFailure();
             return onCircle(got, x, level, rel);
@@ -348,9 +354,9 @@ void complexLevelSweep(const char* name, NuxStatus (*two)(const C*, C*, int, L, 
 }
 
 TEST(ThresholdComplex, LevelFormsEveryPosition) {
-    for (float level : {5.0f, 0.25f, 3e-10f, 1e12f})
+    for (float level : {5.0f, 0.25f, 3e-10f, 1e12f, 1e-25f, 1e25f})
         complexLevelSweep<Nux32fc, Nux32f>("Threshold_32fc", nuxsThreshold_32fc, nuxsThreshold_32fc_I, level, 4e-7L);
-    for (double level : {5.0, 0.25, 1e-100, 1e100})
+    for (double level : {5.0, 0.25, 1e-100, 1e100, 1e-160, 1e160})
         complexLevelSweep<Nux64fc, Nux64f>("Threshold_64fc", nuxsThreshold_64fc, nuxsThreshold_64fc_I, level, 4e-16L);
 }
 
