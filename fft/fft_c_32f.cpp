@@ -23,11 +23,8 @@ NuxStatus cToC(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32
     const int order = spec->order;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     if (order <= kSmallOrderMax) {
-        const auto& k = Inv ? ownsFFTSmallTable_32f.splitInv : ownsFFTSmallTable_32f.splitFwd;
-        if (scaled)
-            k.scaled[order](pSrcRe, pSrcIm, pDstRe, pDstIm, spec->scale);
-        else
-            k.plain[order](pSrcRe, pSrcIm, pDstRe, pDstIm);
+        (Inv ? ownsFFTSmallTable_32f.splitInv : ownsFFTSmallTable_32f.splitFwd)
+            .run(order, scaled, spec->scale, pSrcRe, pSrcIm, pDstRe, pDstIm);
         return nuxStsNoErr;
     }
     WorkBuffer buf;

@@ -25,11 +25,7 @@ NuxStatus cToC(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsFFTSpec_C_32fc* pSp
     const int order = spec->order;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     if (order <= kSmallOrderMax) {
-        const auto& k = Inv ? ownsFFTSmallTable_32f.cInv : ownsFFTSmallTable_32f.cFwd;
-        if (scaled)
-            k.scaled[order](src, dst, spec->scale);
-        else
-            k.plain[order](src, dst);
+        (Inv ? ownsFFTSmallTable_32f.cInv : ownsFFTSmallTable_32f.cFwd).run(order, scaled, spec->scale, src, dst);
         return nuxStsNoErr;
     }
     WorkBuffer buf;

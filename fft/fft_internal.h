@@ -114,6 +114,14 @@ template <class Scaled, class Plain>
 struct FFTSmallSet {
     Scaled scaled[4];
     Plain plain[4];
+    // The kernel of the order, its scaling form when withScale is set.
+    template <class... Args>
+    void run(int order, bool withScale, Nux32f scale, Args... args) const {
+        if (withScale)
+            scaled[order](args..., scale);
+        else
+            plain[order](args...);
+    }
 };
 struct FFTSmallTable_32f {
     FFTSmallSet<FFTSmallScale_32fc, FFTSmall_32fc> cFwd, cInv;

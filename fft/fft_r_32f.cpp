@@ -51,20 +51,23 @@ void toPerm(const float* src, float* dst, std::ptrdiff_t n) {
     }
 }
 
+// The checks of every real transform: the context (-8, -17), then the two
+// vectors (-8).
+NuxStatus check(const Nux32f* pSrc, const Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec) {
+    const NuxStatus st = checkSpec(pSpec, kIdR_32f);
+    if (st != nuxStsNoErr) return st;
+    return anyNull(pSrc, pDst) ? nuxStsNullPtrErr : nuxStsNoErr;
+}
+
 template <Layout L>
 NuxStatus forward(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec, Nux8u* pBuffer) {
-    NuxStatus st = checkSpec(pSpec, kIdR_32f);
+    NuxStatus st = check(pSrc, pDst, pSpec);
     if (st != nuxStsNoErr) return st;
-    if (anyNull(pSrc, pDst)) return nuxStsNullPtrErr;
     const auto* spec = reinterpret_cast<const FFTSpec_32f*>(pSpec);
     const int order = spec->order;
     const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
     if (order <= kSmallOrderMax) {
-        const auto& k = ownsFFTSmallTable_32f.rFwd;
-        if (spec->fwdScaled)
-            k.scaled[order](pSrc, pDst, spec->scale);
-        else
-            k.plain[order](pSrc, pDst);
+        ownsFFTSmallTable_32f.rFwd.run(order, spec->fwdScaled, spec->scale, pSrc, pDst);
     } else {
         WorkBuffer buf;
         if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
@@ -82,9 +85,8 @@ NuxStatus forward(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSp
 
 template <Layout L>
 NuxStatus inverse(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSpec, Nux8u* pBuffer) {
-    NuxStatus st = checkSpec(pSpec, kIdR_32f);
+    NuxStatus st = check(pSrc, pDst, pSpec);
     if (st != nuxStsNoErr) return st;
-    if (anyNull(pSrc, pDst)) return nuxStsNullPtrErr;
     const auto* spec = reinterpret_cast<const FFTSpec_32f*>(pSpec);
     const int order = spec->order;
     const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
@@ -94,11 +96,7 @@ NuxStatus inverse(const Nux32f* pSrc, Nux32f* pDst, const NuxsFFTSpec_R_32f* pSp
             toPerm<L>(pSrc, pDst, n);
             src = pDst;
         }
-        const auto& k = ownsFFTSmallTable_32f.rInv;
-        if (spec->invScaled)
-            k.scaled[order](src, pDst, spec->scale);
-        else
-            k.plain[order](src, pDst);
+        ownsFFTSmallTable_32f.rInv.run(order, spec->invScaled, spec->scale, src, pDst);
         return nuxStsNoErr;
     }
     WorkBuffer buf;

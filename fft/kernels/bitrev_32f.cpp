@@ -1,5 +1,5 @@
-// Bit-reversal permutations driven by the pair-list table, and the in-place
-// scaling of the single-precision transforms.
+// Bit-reversal permutations (driven by the pair-list table, or by tiles for
+// long vectors) and the in-place scaling of the single-precision transforms.
 //
 // The table names middle indices m (the bits of a position without its top
 // and bottom bit): the four positions h*N/2 + 2m + l go to the four positions
@@ -75,9 +75,10 @@ void bitRevOut(const float* s, float* d, std::ptrdiff_t n, const Nux32s* t) {
 // cache's sake: with x = a*2^(n-3) + b*8 + c (a, c three bits each) the
 // reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the 8 x 8 tile
 // of one b reads eight 64-byte rows and writes eight whole rows of tile
-// rev(b).  Within a tile, values a and a + 4 land side by side, as do rows c
-// and c + 1 of the source: 2 x 2 blocks of 16-byte moves.  The result is the
-// same permutation.
+// rev(b).  Within a tile, rows a and a + 4 land side by side, and the
+// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 4: 2 x 2
+// blocks of 16-byte moves.  The result is the permutation the table
+// describes.
 constexpr int kTileBits = 3;
 constexpr std::ptrdiff_t kTiledMin = std::ptrdiff_t(1) << 12;
 

@@ -40,8 +40,9 @@ inline Rec mul(Rec a, __m128 wre, __m128 wim) {
 
 // The radix-4 butterfly on four columns.  tw points at one 96-byte twiddle
 // block: re/im of w^k, of w^2k and of w^3k for the four columns.  In
-// bit-reversed order the second quarter holds the odd-even sub-transform, so
-// it takes w^2k and the third takes w^k.
+// bit-reversed order the quarters hold the transforms of the sub-sequences
+// that start at offsets 0, 2, 1 and 3, so the second quarter takes w^2k and
+// the third w^k.
 template <bool Inv>
 inline void butterfly(Rec& a, Rec& b, Rec& c, Rec& d, const float* tw) {
     const Rec t1 = mul<Inv>(b, _mm_load_ps(tw + 8), _mm_load_ps(tw + 12));

@@ -33,6 +33,20 @@ void forReversed(unsigned m, Fn&& fn) {
     }
 }
 
+// Real split tables: N/4 coefficient pairs for k = 1..N/4 in blocks of four
+// k, four first components then four second components.
+template <class Pair>
+Nux32f* realTable(int order, Pair&& pair) {
+    const long long q = (1ll << order) / 4;
+    Nux32f* t = allocate<Nux32f>(2 * q);
+    if (t == nullptr) return nullptr;
+    for (long long k = 1; k <= q; ++k) {
+        Nux32f* b = t + 8 * ((k - 1) / 4) + (k - 1) % 4;
+        pair(k, q, b[0], b[4]);
+    }
+    return t;
+}
+
 }  // namespace
 
 Nux32s* ownsFFTAllocTable2_32f(int order) {
@@ -107,28 +121,19 @@ Nux32f* ownsFFTTwiddleRadix4_32f(int order, const Nux32f* pSin, int sinOrder) {
     return t;
 }
 
-// Forward: (0.5*cos, 0.5 - 0.5*sin) of 2*pi*k/N, k = 1..N/4; inverse:
-// (cos, -sin).  Blocks of four k: four first components, four second.
+
+// Forward: (0.5 cos, 0.5 - 0.5 sin) of 2 pi k / N, the second formed in double.
 Nux32f* ownsFFTRealFwdTable_32f(int order, const Nux32f* pSin) {
-    const long long q = (1ll << order) / 4;
-    Nux32f* t = allocate<Nux32f>(2 * q);
-    if (t == nullptr) return nullptr;
-    for (long long k = 1; k <= q; ++k) {
-        Nux32f* b = t + 8 * ((k - 1) / 4) + (k - 1) % 4;
-        b[0] = 0.5f * pSin[q - k];
-        b[4] = Nux32f(0.5 - 0.5 * double(pSin[k]));
-    }
-    return t;
+    return realTable(order, [&](long long k, long long q, Nux32f& c, Nux32f& s) {
+        c = 0.5f * pSin[q - k];
+        s = Nux32f(0.5 - 0.5 * double(pSin[k]));
+    });
 }
 
+// Inverse: (cos, -sin) of 2 pi k / N.
 Nux32f* ownsFFTRealInvTable_32f(int order, const Nux32f* pSin) {
-    const long long q = (1ll << order) / 4;
-    Nux32f* t = allocate<Nux32f>(2 * q);
-    if (t == nullptr) return nullptr;
-    for (long long k = 1; k <= q; ++k) {
-        Nux32f* b = t + 8 * ((k - 1) / 4) + (k - 1) % 4;
-        b[0] = pSin[q - k];
-        b[4] = -pSin[k];
-    }
-    return t;
+    return realTable(order, [&](long long k, long long q, Nux32f& c, Nux32f& s) {
+        c = pSin[q - k];
+        s = -pSin[k];
+    });
 }

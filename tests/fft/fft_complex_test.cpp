@@ -76,6 +76,7 @@ TEST(FftC32fc, ToneAtOrder23) {
     const std::size_t n = std::size_t(1) << order;
     ContextC32fc ctx(order, 8);
     ASSERT_EQ(ctx.status(), nuxStsNoErr);
+    EXPECT_EQ(ctx.bufSize(), 655376);
     const std::size_t f = 1234567;
     const double pi = 3.14159265358979323846;
     std::vector<float> x(2 * n);
@@ -195,7 +196,9 @@ TEST(FftC32fc, ImpulseGivesConstantSpectrumExactly) {
                 for (std::size_t k = 0; k < n; ++k) {
                     ASSERT_EQ(y[2 * k], one) << d.name << " order " << order << " k " << k;
                     ASSERT_EQ(y[2 * k + 1], 0.0f) << d.name << " order " << order << " k " << k;
-                    if (order <= 16) ASSERT_FALSE(std::signbit(y[2 * k + 1])) << "-0 at " << k;
+                    if (order <= 16) {
+                        ASSERT_FALSE(std::signbit(y[2 * k + 1])) << "-0 at " << k;
+                    }
                 }
             }
         }

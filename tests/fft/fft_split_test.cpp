@@ -41,7 +41,8 @@ TEST(FftC32f, EqualsInterleavedOnEveryRoute) {
     for (int order = 0; order <= sweepMaxOrder(); ++order) {
         const std::size_t n = std::size_t(1) << order;
         const std::vector<float> re = randomFloats(n, 1300 + order), im = randomFloats(n, 1400 + order);
-        for (int flag : {8, 1}) {
+        static constexpr int kScaledFlags[] = {1, 2, 4};  // every flag on several routes
+        for (int flag : {8, kScaledFlags[order % 3]}) {
             ContextC32f ctx(order, flag);
             ASSERT_EQ(ctx.status(), nuxStsNoErr);
             for (const auto& d : kDirections) {
@@ -76,8 +77,12 @@ TEST(FftC32f, PlacementDoesNotChangeTheBits) {
                               nuxStsNoErr);
                     ASSERT_TRUE(matches(want, outRe, outIm)) << d.name << " order " << order << " off " << off
                                                              << " in place " << inPlace;
-                    if (!(inPlace & 1)) ASSERT_TRUE(sameBytes(sr.data(), re.data(), 4 * n)) << "source written";
-                    if (!(inPlace & 2)) ASSERT_TRUE(sameBytes(si.data(), im.data(), 4 * n)) << "source written";
+                    if (!(inPlace & 1)) {
+                        ASSERT_TRUE(sameBytes(sr.data(), re.data(), 4 * n)) << "source written";
+                    }
+                    if (!(inPlace & 2)) {
+                        ASSERT_TRUE(sameBytes(si.data(), im.data(), 4 * n)) << "source written";
+                    }
                     EXPECT_GUARDS(sr);
                     EXPECT_GUARDS(si);
                     EXPECT_GUARDS(dr);

@@ -96,7 +96,9 @@ TEST(FftTables, SineTable) {
         const auto* s = static_cast<const Nux32f*>(t.p);
         const long n = 1l << order, q = n / 4;
         EXPECT_TRUE(sameBits(s[0], 0.0f));
-        if (order >= 2) EXPECT_EQ(s[q], 1.0f) << order;
+        if (order >= 2) {
+            EXPECT_EQ(s[q], 1.0f) << order;
+        }
         for (long i = 0; i <= q; ++i) ASSERT_TRUE(nearUlp(s[i], sinl(2 * pi * i / n))) << order << " " << i;
     }
     Owned t3{ownsFFTTwiddles_32f(3)};
