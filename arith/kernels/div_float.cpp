@@ -12,8 +12,14 @@
 // NaN for infinite and subnormal divisors and loses tiny quotients of large
 // ones, which the exact route does not.  One compare per register (on x*r,
 // which the Newton step forms anyway) keeps vectors without such divisors in
-// the fast loop.
+// the fast loop.  Complex blocks whose squared magnitudes (64fc) or numerators
+// leave the range of their precision, which the plain formula turns into
+// infinities, zeros or NaNs although the quotient is an ordinary number, go to
+// the element route too, and that route scales such divisors first.
 #include "arith/kernels/div_float.h"
+
+#include <cfloat>
+#include <cmath>
 
 #include "core/simd.h"
 
@@ -21,6 +27,53 @@ namespace {
 
 using namespace nuxs::divf;
 using nuxs::simd::load;
+
+// The quotient (c, d) / (a, b) in double precision where the plain formula's
+// n = a^2 + b^2 leaves the normal range although the divisor is not zero:
+// an infinite part gives signed zeros for a finite dividend, a divisor too
+// small or too large for n is scaled by a power of two to magnitude ~1
+// first (exactly), and NaNs come out as NaN.
+void wideQuotient(double a, double b, double c, double d, double& re, double& im) {
+    if (std::isinf(a) || std::isinf(b)) {
+        if (std::isfinite(c) && std::isfinite(d)) {
+            const double ua = std::copysign(std::isinf(a) ? 1.0 : 0.0, a);
+            const double ub = std::copysign(std::isinf(b) ? 1.0 : 0.0, b);
+            re = 0.0 * (ua * c + ub * d);
+            im = 0.0 * (ua * d - ub * c);
+        } else {
+            re = im = __builtin_nan("");
+        }
+        return;
+    }
+    if (std::isnan(a) || std::isnan(b)) {
+        re = im = __builtin_nan("");
+        return;
+    }
+    const int e = std::ilogb(std::fmax(std::fabs(a), std::fabs(b)));
+    const double sa = std::scalbn(a, -e), sb = std::scalbn(b, -e);
+    const double n = sa * sa + sb * sb;
+    re = std::scalbn((sa * c + sb * d) / n, -e);
+    im = std::scalbn((sa * d - sb * c) / n, -e);
+}
+
+inline bool normalAndFinite(double n) { return n >= DBL_MIN && n <= DBL_MAX; }
+inline bool normalAndFinite(float n) { return n >= FLT_MIN && n <= FLT_MAX; }
+
+// Bit k set where lane k holds an infinity or a NaN.
+inline int nonFinite(__m128 v) {
+    const __m128i e = _mm_set1_epi32(0x7F800000);
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), e), e)));
+}
+inline int nonFinite(__m128d v) {
+    return _mm_movemask_pd(_mm_cmpnle_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), _mm_set1_pd(DBL_MAX)));
+}
+// A four-lane mask of interleaved complex data widened to whole elements.
+inline int wholeElements(int m) { return ((m & 3) ? 3 : 0) | ((m & 12) ? 12 : 0); }
+// One bit per complex element (four of them in two registers of interleaved data).
+inline int perElement(int m0, int m1) {
+    return ((m0 & 3) ? 1 : 0) | ((m0 & 12) ? 2 : 0) | ((m1 & 3) ? 4 : 0) | ((m1 & 12) ? 8 : 0);
+}
+
 
 // Aligned block routines write results of at least this many bytes with
 // non-temporal stores (no read-for-ownership of lines nobody reads soon).
@@ -140,6 +193,12 @@ int div32fc(const float* x, const float* y, float* d, std::size_t n) {
         const __m128 re = _mm_hadd_ps(_mm_mul_ps(y0, x0), _mm_mul_ps(y1, x1));                       // y.re*x.re + y.im*x.im
         const __m128 im = _mm_hsub_ps(_mm_mul_ps(swapParts(y0), x0), _mm_mul_ps(swapParts(y1), x1));  // y.im*x.re - y.re*x.im
         const __m128 qr = _mm_mul_ps(re, r1), qi = _mm_mul_ps(im, r1);
+        // A quotient that is not finite although its dividend is: a numerator
+        // left single precision.
+        if ((nonFinite(qr) | nonFinite(qi)) & ~perElement(nonFinite(y0), nonFinite(y1))) {
+            st |= exactBlock<O>(d + i, 8, x + i, y + i, safe32fc);
+            continue;
+        }
         out<O>(d + i, _mm_unpacklo_ps(qr, qi));
         out<O>(d + i + 4, _mm_unpackhi_ps(qr, qi));
     }
@@ -164,6 +223,12 @@ int div64fc(const double* x, const double* y, double* d, std::size_t n) {
         const __m128d re = _mm_hadd_pd(_mm_mul_pd(y0, x0), _mm_mul_pd(y1, x1));
         const __m128d im = _mm_hsub_pd(_mm_mul_pd(swapParts(y0), x0), _mm_mul_pd(swapParts(y1), x1));
         const __m128d qr = _mm_div_pd(re, nn), qi = _mm_div_pd(im, nn);
+        const __m128d normal = _mm_and_pd(_mm_cmpge_pd(nn, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(nn, _mm_set1_pd(DBL_MAX)));
+        const int yBad = (nonFinite(y0) ? 1 : 0) | (nonFinite(y1) ? 2 : 0);
+        if (_mm_movemask_pd(normal) != 3 || ((nonFinite(qr) | nonFinite(qi)) & ~yBad)) {  // n or a numerator out of range
+            st |= exactBlock<O>(d + i, 4, x + i, y + i, safe64fc);
+            continue;
+        }
         out<O>(d + i, _mm_unpacklo_pd(qr, qi));
         out<O>(d + i + 2, _mm_unpackhi_pd(qr, qi));
     }
@@ -195,9 +260,26 @@ void divC(S c, S dd, const S* x, S* d, std::size_t n) {
             return _mm_mul_pd(num, vinv);
         }
     };
+    using C = std::conditional_t<sizeof(S) == 4, Nux32fc, Nux64fc>;
     for (std::size_t i = 0; i < 2 * n; i += 2 * kStep) {
-        out<O>(d + i, one(load<A>(x + i)));
-        out<O>(d + i + kStep, one(load<A>(x + i + kStep)));
+        const V x0 = load<A>(x + i), x1 = load<A>(x + i + kStep);
+        V q0 = one(x0), q1 = one(x1);
+        bool outOfRange;  // a quotient not finite although its dividend is
+        if constexpr (sizeof(S) == 4)
+            outOfRange = ((nonFinite(q0) & ~wholeElements(nonFinite(x0))) | (nonFinite(q1) & ~wholeElements(nonFinite(x1)))) != 0;
+        else
+            outOfRange = (nonFinite(q0) && !nonFinite(x0)) || (nonFinite(q1) && !nonFinite(x1));
+        if (outOfRange) {  // the element route answers
+            alignas(16) S t[2 * kStep];
+            if constexpr (sizeof(S) == 4)
+                ownsDivCSafe_32fc(c, dd, reinterpret_cast<const C*>(x + i), reinterpret_cast<C*>(t), int(kStep));
+            else
+                ownsDivCSafe_64fc(c, dd, reinterpret_cast<const C*>(x + i), reinterpret_cast<C*>(t), int(kStep));
+            q0 = load<true>(t);
+            q1 = load<true>(t + kStep);
+        }
+        out<O>(d + i, q0);
+        out<O>(d + i + kStep, q1);
     }
     if constexpr (O == Out::S) _mm_sfence();
 }
@@ -261,23 +343,30 @@ template <class S> int divReal(const S* x, const S* y, S* d, int len) {
     return st;
 }
 
-// n = x.re^2 + x.im^2 and 1/n in double, then both numerators times 1/n; a
-// float divisor's n is 0 only when both of its parts are.
+// n = x.re^2 + x.im^2 and 1/n in double, then both numerators times 1/n.  A
+// divisor is zero only when both of its parts are; where n underflows or
+// overflows (possible only for 64fc) or a part is infinite, the quotient is
+// formed by the scaled route instead.
 template <class C> int divComplex(const C* x, const C* y, C* d, int len) {
     using S = decltype(C::re);
     int st = 0;
     for (int k = 0; k < len; ++k) {
         const double ar = x[k].re, ai = x[k].im, br = y[k].re, bi = y[k].im;
-        const double n = ar * ar + ai * ai;
-        if (n == 0.0) {
+        if (ar == 0.0 && ai == 0.0) {
             d[k].re = zeroQuotient(y[k].re);
             d[k].im = zeroQuotient(y[k].im);
             st = kZeroDivisor;
             continue;
         }
-        const double inv = 1.0 / n;
-        const double re = (ar * br + ai * bi) * inv;
-        const double im = (ar * bi - ai * br) * inv;
+        const double n = ar * ar + ai * ai;
+        double re, im;
+        if (normalAndFinite(n)) {
+            const double inv = 1.0 / n;
+            re = (ar * br + ai * bi) * inv;
+            im = (ar * bi - ai * br) * inv;
+        } else {
+            wideQuotient(ar, ai, br, bi, re, im);
+        }
         d[k].re = S(re);
         d[k].im = S(im);
     }
@@ -297,13 +386,40 @@ int ownsDivCRevSafe_32f(Nux32f value, const Nux32f* x, Nux32f* d, int len) {
     return st;
 }
 
+namespace {
+
+// Every element through the double-precision route, the constant as divisor.
+template <class C, class S> int divCWide(S c, S dd, const C* x, C* d, std::size_t len) {
+    for (std::size_t k = 0; k < len; ++k) {
+        const double a = c, b = dd, p = x[k].re, q = x[k].im;
+        const double n = a * a + b * b;
+        double re, im;
+        if (normalAndFinite(n)) {
+            re = (p * a + q * b) / n;
+            im = (q * a - p * b) / n;
+        } else {
+            wideQuotient(a, b, p, q, re, im);
+        }
+        d[k].re = S(re);
+        d[k].im = S(im);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int ownsDivCSafe_32fc(Nux32f c, Nux32f dd, const Nux32fc* x, Nux32fc* d, int len) {
     const float n = c * c + dd * dd;
+    if (!normalAndFinite(n)) return divCWide(c, dd, x, d, std::size_t(len > 0 ? len : 0));
     const double inv = 1.0 / double(n);
     for (int k = 0; k < len; ++k) {
         const float a = x[k].re, b = x[k].im;
         const float re = a * c + b * dd;
         const float im = b * c - a * dd;
+        if (!std::isfinite(re) || !std::isfinite(im)) {  // a numerator left single precision
+            divCWide(c, dd, x + k, d + k, 1);
+            continue;
+        }
         d[k].re = float(double(re) * inv);
         d[k].im = float(double(im) * inv);
     }
@@ -312,11 +428,16 @@ int ownsDivCSafe_32fc(Nux32f c, Nux32f dd, const Nux32fc* x, Nux32fc* d, int len
 
 int ownsDivCSafe_64fc(Nux64f c, Nux64f dd, const Nux64fc* x, Nux64fc* d, int len) {
     const double n = c * c + dd * dd;
+    if (!normalAndFinite(n)) return divCWide(c, dd, x, d, std::size_t(len > 0 ? len : 0));
     const double inv = 1.0 / n;
     for (int k = 0; k < len; ++k) {
         const double a = x[k].re, b = x[k].im;
         const double re = (a * c + b * dd) * inv;
         const double im = (b * c - a * dd) * inv;
+        if (!std::isfinite(re) || !std::isfinite(im)) {
+            divCWide(c, dd, x + k, d + k, 1);
+            continue;
+        }
         d[k].re = re;
         d[k].im = im;
     }
@@ -409,10 +530,12 @@ int ownsDiv_64fc(const Nux64fc* x, const Nux64fc* y, Nux64fc* d, int len) {
         [&](std::size_t i, std::size_t n) { return blockU(re, im, x + i, d + i, int(n)); }
 
 int ownsDivC_32fc(Nux32f re, Nux32f im, const Nux32fc* x, Nux32fc* d, int len) {
+    if (!normalAndFinite(re * re + im * im)) return ownsDivCSafe_32fc(re, im, x, d, len);
     const std::size_t n = std::size_t(len);
     return run(plan(n, 32, 4, 8, true, {x, d}), n, NUXS_DIVC_PIECES(ownsDivCSafe_32fc, ownsDivC_32fc_VecA, ownsDivC_32fc_VecB));
 }
 int ownsDivC_64fc(Nux64f re, Nux64f im, const Nux64fc* x, Nux64fc* d, int len) {
+    if (!normalAndFinite(re * re + im * im)) return ownsDivCSafe_64fc(re, im, x, d, len);
     const std::size_t n = std::size_t(len);
     return run(plan(n, 32, 2, 16, true, {x, d}), n, NUXS_DIVC_PIECES(ownsDivCSafe_64fc, ownsDivC_64fc_VecA, ownsDivC_64fc_VecB));
 }

@@ -5,6 +5,7 @@
 // from the length and the alignment of the vectors.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -41,20 +42,45 @@ double zq(double y) {
 float exact32f(float x, float y) { return x == 0 ? zq(y) : rF(Q(y) / Q(x)); }
 double exact64f(double x, double y) { return x == 0 ? zq(y) : rD(Q(y) / Q(x)); }
 
-// The complex element route: n, 1/n and both numerators in double precision.
+// Where n = |x|^2 leaves the normal range of double precision although x is
+// not zero: an infinite part gives the signed zeros of the unit divisor for a
+// finite dividend (NaN otherwise); a finite divisor is scaled to magnitude ~1
+// by a power of two, and the quotient scaled back.  Every step rounded to double.
+template <class C> C wideRef(const C& x, const C& y) {
+    using S = decltype(C::re);
+    const double a = x.re, b = x.im, c = y.re, d = y.im;
+    if (std::isinf(a) || std::isinf(b)) {
+        if (!std::isfinite(c) || !std::isfinite(d)) return make<C>(S(NAN), S(NAN));
+        const double ua = std::copysign(std::isinf(a) ? 1.0 : 0.0, a), ub = std::copysign(std::isinf(b) ? 1.0 : 0.0, b);
+        return make<C>(S(0.0 * (ua * c + ub * d)), S(0.0 * (ua * d - ub * c)));
+    }
+    if (std::isnan(a) || std::isnan(b)) return make<C>(S(NAN), S(NAN));
+    const int e = std::ilogb(std::fmax(std::fabs(a), std::fabs(b)));
+    const Q sa = std::scalbn(a, -e), sb = std::scalbn(b, -e);
+    const Q n = rD(Q(rD(sa * sa)) + Q(rD(sb * sb)));
+    const double re = rD(Q(rD(Q(rD(sa * Q(c))) + Q(rD(sb * Q(d))))) / n);
+    const double im = rD(Q(rD(Q(rD(sa * Q(d))) - Q(rD(sb * Q(c))))) / n);
+    return make<C>(S(std::scalbn(re, -e)), S(std::scalbn(im, -e)));
+}
+inline bool normalDouble(double n) { return n >= DBL_MIN && n <= DBL_MAX; }
+
+// The complex element route: n, 1/n and both numerators in double precision;
+// a divisor is zero when both of its parts are.
 Nux32fc exact32fc(Nux32fc x, Nux32fc y) {
+    if (x.re == 0 && x.im == 0) return make<Nux32fc>(zq(y.re), zq(y.im));
     const Q ar = x.re, ai = x.im, br = y.re, bi = y.im;
     const double n = rD(ar * ar + ai * ai);  // float squares are exact in double
-    if (n == 0) return make<Nux32fc>(zq(y.re), zq(y.im));
+    if (!normalDouble(n)) return wideRef(x, y);
     const double inv = rD(Q(1) / Q(n));
     const double re = rD(Q(rD(ar * br + ai * bi)) * Q(inv));
     const double im = rD(Q(rD(ar * bi - ai * br)) * Q(inv));
     return make<Nux32fc>(float(re), float(im));
 }
 Nux64fc exact64fc(Nux64fc x, Nux64fc y) {
+    if (x.re == 0 && x.im == 0) return make<Nux64fc>(zq(y.re), zq(y.im));
     const Q ar = x.re, ai = x.im, br = y.re, bi = y.im;
     const double n = rD(Q(rD(ar * ar)) + Q(rD(ai * ai)));
-    if (n == 0) return make<Nux64fc>(zq(y.re), zq(y.im));
+    if (!normalDouble(n)) return wideRef(x, y);
     const Q inv = rD(Q(1) / Q(n));
     const double re = rD(Q(rD(Q(rD(ar * br)) + Q(rD(ai * bi)))) * inv);
     const double im = rD(Q(rD(Q(rD(ar * bi)) - Q(rD(ai * br)))) * inv);
@@ -267,7 +293,15 @@ TEST(FloatDiv, Div64fc) {
         if (s.holds(i)) {
             const std::size_t b = s.from + (i - s.from) / 2 * 2;
             const bool reZero = x[b].re == 0 || x[b + 1].re == 0, imZero = x[b].im == 0 || x[b + 1].im == 0;
-            if (!(reZero && imZero)) return sameAs(got, block64fc(x[i], y[i]));
+            // The block formula serves while n is a normal number and every
+            // quotient of a finite dividend is finite.
+            const auto fits = [&](std::size_t k) {
+                const Nux64fc q = block64fc(x[k], y[k]);
+                const bool finiteY = std::isfinite(y[k].re) && std::isfinite(y[k].im);
+                return normalDouble(x[k].re * x[k].re + x[k].im * x[k].im) &&
+                       (!finiteY || (std::isfinite(q.re) && std::isfinite(q.im)));
+            };
+            if (!(reZero && imZero) && fits(b) && fits(b + 1)) return sameAs(got, block64fc(x[i], y[i]));
         }
         return sameAs(got, exact64fc(x[i], y[i]));
     };
@@ -525,6 +559,68 @@ TEST(FloatDiv, WorkedValues) {
         ASSERT_EQ(nuxsDiv_64fc(w.data(), w.data(), wq.data(), len), 0);
         for (int i = 0; i < len; ++i) EXPECT_TRUE(wq[std::size_t(i)].re == 1.0 && wq[std::size_t(i)].im == 0.0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Complex quotients whose intermediate values (|x|^2, the numerators) leave
+// the range of the precision at hand while the quotient itself is an
+// ordinary number: every route gives that number, and no warning.
+template <class C>
+bool closeTo(C got, double re, double im) {
+    using S = decltype(C::re);
+    const auto near = [](S g, double w) {
+        if (w == 0) return g == 0;
+        return std::fabs(double(g) - w) <= 4 * std::numeric_limits<S>::epsilon() * std::fabs(w);
+    };
+    return near(got.re, re) && near(got.im, im);
+}
+
+TEST(FloatDiv, ComplexQuotientsAtTheEdgesOfTheRange) {
+    const float p62 = 0x1p62f, p66 = 0x1p66f;
+    atEveryRoute<Nux32fc>({make<Nux32fc>(p62, 0), make<Nux32fc>(p62, p62), make<Nux32fc>(kInf, 0), make<Nux32fc>(-kInf, 1)},
+                          {make<Nux32fc>(p66, 0), make<Nux32fc>(p66, p66), make<Nux32fc>(1, 2), make<Nux32fc>(3, -1)},
+                          [&](auto a, auto b, auto d, int len) {
+                              ASSERT_EQ(nuxsDiv_32fc(a, b, d, len), nuxStsNoErr);
+                              EXPECT_TRUE(closeTo(d[0], 16, 0)) << show(d[0]);
+                              EXPECT_TRUE(closeTo(d[1], 16, 0)) << show(d[1]);
+                              EXPECT_TRUE(sameBits(d[2].re, 0.0f) && sameBits(d[2].im, 0.0f)) << show(d[2]);
+                              EXPECT_TRUE(sameBits(d[3].re, -0.0f) && sameBits(d[3].im, 0.0f)) << show(d[3]);
+                          });
+    const double kInf64 = std::numeric_limits<double>::infinity();
+    atEveryRoute<Nux64fc>({make<Nux64fc>(1e-200, 1e-200), make<Nux64fc>(1e200, -1e200), make<Nux64fc>(1e-310, 0),
+                           make<Nux64fc>(kInf64, 0), make<Nux64fc>(1e300, 0)},
+                          {make<Nux64fc>(1e-200, 0), make<Nux64fc>(1e200, 0), make<Nux64fc>(1e-310, 0), make<Nux64fc>(1, 1),
+                           make<Nux64fc>(1e300, 1e10)},
+                          [&](auto a, auto b, auto d, int len) {
+                              ASSERT_EQ(nuxsDiv_64fc(a, b, d, len), nuxStsNoErr) << "tiny divisors are no zero divisors";
+                              EXPECT_TRUE(closeTo(d[0], 0.5, -0.5)) << show(d[0]);
+                              EXPECT_TRUE(closeTo(d[1], 0.5, 0.5)) << show(d[1]);
+                              EXPECT_TRUE(closeTo(d[2], 1, 0)) << show(d[2]);
+                              EXPECT_TRUE(d[3].re == 0 && d[3].im == 0) << show(d[3]);
+                              EXPECT_TRUE(closeTo(d[4], 1, 1e-290)) << show(d[4]);
+                          });
+    // Constant divisors: n overflows or underflows, or a numerator overflows.
+    struct Row32 { Nux32fc val, x; double re, im; };
+    const Row32 rows32[] = {{make<Nux32fc>(1e20f, 0), make<Nux32fc>(1e20f, 1e20f), 1, 1},
+                            {make<Nux32fc>(1e-30f, 1e-30f), make<Nux32fc>(1e-30f, 0), 0.5, -0.5},
+                            {make<Nux32fc>(p62, 0), make<Nux32fc>(p66, p66), 16, 16}};
+    for (const auto& r : rows32)
+        atEveryRoute<Nux32fc>({r.x}, {}, [&](auto a, auto, auto d, int len) {
+            ASSERT_EQ(nuxsDivC_32fc(a, r.val, d, len), nuxStsNoErr);
+            EXPECT_TRUE(closeTo(d[0], r.re, r.im)) << show(d[0]);
+        });
+    struct Row64 { Nux64fc val, x; double re, im; };
+    const Row64 rows64[] = {{make<Nux64fc>(1e-200, 0), make<Nux64fc>(1e-200, 3e-200), 1, 3},
+                            {make<Nux64fc>(1e300, 0), make<Nux64fc>(1e300, 0), 1, 0},
+                            {make<Nux64fc>(1e200, 0), make<Nux64fc>(1e200, 1e200), 1, 1}};
+    for (const auto& r : rows64)
+        atEveryRoute<Nux64fc>({r.x}, {}, [&](auto a, auto, auto d, int len) {
+            ASSERT_EQ(nuxsDivC_64fc(a, r.val, d, len), nuxStsNoErr);
+            EXPECT_TRUE(closeTo(d[0], r.re, r.im)) << show(d[0]);
+        });
 }
 
 }  // namespace
