@@ -84,24 +84,6 @@ NuxStatus withConstI(T val, T* pSrcDst, int len) {
     return nuxStsNoErr;
 }
 
-// Sets the MXCSR rounding field to nearest for a scope and gives the caller's
-// field back afterwards, keeping every flag raised meanwhile.
-class NearestScope {
-public:
-    NearestScope() : saved_(nuxs::getMxcsr()) {
-        if (saved_ & nuxs::kMxcsrRoundMask) nuxs::setMxcsr(saved_ & ~nuxs::kMxcsrRoundMask);
-    }
-    ~NearestScope() {
-        if (saved_ & nuxs::kMxcsrRoundMask)
-            nuxs::setMxcsr((nuxs::getMxcsr() & ~nuxs::kMxcsrRoundMask) | (saved_ & nuxs::kMxcsrRoundMask));
-    }
-    NearestScope(const NearestScope&) = delete;
-    NearestScope& operator=(const NearestScope&) = delete;
-
-private:
-    unsigned saved_;
-};
-
 }  // namespace
 
 extern "C" {
@@ -214,7 +196,7 @@ NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* p
         val = val * nuxsBits<Nux32f>(std::uint32_t(127 - sf) << 23);
         __asm__ __volatile__("" : "+x"(val));
     }
-    NearestScope nearest;
+    nuxs::NearestFieldScope nearest;
     ownsMulC_32f16s(pSrc, val, pDst, len);
     return nuxStsNoErr;
 }
