@@ -1058,9 +1058,10 @@ NUXS_API NuxStatus nuxsConvert_64f32s_Sfs(const Nux64f* pSrc, Nux32s* pDst, int 
  * 65520 to nearest, from 65536 toward zero), NaNs stay NaNs, the sign is
  * kept.  nuxsConvert_16f16s_Sfs: value * 2^-scaleFactor rounded and saturated;
  * +Inf gives 32767, -Inf -32768; a NaN gives 32767 or -32768 by its sign for
- * scaleFactor -14 and up, -32768 below.  The half-precision forms set the
- * MXCSR rounding field for the call and, when they changed it, reload the
- * caller's whole MXCSR afterwards.
+ * scaleFactor -14 and up, -32768 below.  nuxsConvert_32f16f (to nearest or
+ * toward zero) and nuxsConvert_16f16s_Sfs (to nearest only) set the MXCSR
+ * rounding field for the call and, when they changed it, reload the caller's
+ * whole MXCSR afterwards; nuxsConvert_16s16f does not use the MXCSR.
  *
  * 24-bit narrowing with scaleFactor: 0 saturates, positive (at most 31)
  * divides rounding to nearest with ties to even, negative (at least -31)

@@ -49,11 +49,11 @@ void ownsConvert_16s32s(const Nux16s* s, Nux32s* d, int len) {
     alignedLoop<16>(size_t(len), d, 4, [&](size_t i) { st(d + i, Nux32s(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
-            const __m128i a = loadu(s + i), b = loadu(s + i + 8);
-            put<S>(d + i, lo16to32s(a));
-            put<S>(d + i + 4, hi16to32s(a));
-            put<S>(d + i + 8, lo16to32s(b));
-            put<S>(d + i + 12, hi16to32s(b));
+            const Halves a = widen16s(loadu(s + i)), b = widen16s(loadu(s + i + 8));
+            put<S>(d + i, a.lo);
+            put<S>(d + i + 4, a.hi);
+            put<S>(d + i + 8, b.lo);
+            put<S>(d + i + 12, b.hi);
         },
         kStreamWiden);
 }

@@ -71,6 +71,16 @@ inline __m128i lo16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v
 inline __m128i hi16to32s(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 inline __m128i lo16to32u(__m128i v) { return _mm_unpacklo_epi16(v, _mm_setzero_si128()); }
 inline __m128i hi16to32u(__m128i v) { return _mm_unpackhi_epi16(v, _mm_setzero_si128()); }
+// Both halves of 8 signed 16-bit lanes at once: one compare gives the sign
+// words that both unpacks need.
+struct Halves {
+    __m128i lo, hi;
+};
+inline Halves widen16s(__m128i v) {
+    const __m128i sign = _mm_cmpgt_epi16(_mm_setzero_si128(), v);
+    return {_mm_unpacklo_epi16(v, sign), _mm_unpackhi_epi16(v, sign)};
+}
+inline Halves widen16u(__m128i v) { return {lo16to32u(v), hi16to32u(v)}; }
 
 // Runs element(i) for every i in [0, len): a head of single elements until
 // pDst is 16-byte aligned, block(tag, i) for every whole block of Block

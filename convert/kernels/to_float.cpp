@@ -54,11 +54,12 @@ void wordsTo32f(const void* src, Nux32f* d, int len, float factor) {
         },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
-            const __m128i a = loadu(u16 + i), b = loadu(u16 + i + 8);
-            put<S>(d + i, toFloat<Scaled>(Signed ? lo16to32s(a) : lo16to32u(a), m));
-            put<S>(d + i + 4, toFloat<Scaled>(Signed ? hi16to32s(a) : hi16to32u(a), m));
-            put<S>(d + i + 8, toFloat<Scaled>(Signed ? lo16to32s(b) : lo16to32u(b), m));
-            put<S>(d + i + 12, toFloat<Scaled>(Signed ? hi16to32s(b) : hi16to32u(b), m));
+            const Halves a = Signed ? widen16s(loadu(u16 + i)) : widen16u(loadu(u16 + i));
+            const Halves b = Signed ? widen16s(loadu(u16 + i + 8)) : widen16u(loadu(u16 + i + 8));
+            put<S>(d + i, toFloat<Scaled>(a.lo, m));
+            put<S>(d + i + 4, toFloat<Scaled>(a.hi, m));
+            put<S>(d + i + 8, toFloat<Scaled>(b.lo, m));
+            put<S>(d + i + 12, toFloat<Scaled>(b.hi, m));
         },
         streamLarge<Nux32f>());
 }
@@ -78,12 +79,11 @@ void wordsTo64f(const Nux16s* s, Nux64f* d, int len, double factor) {
         [&](size_t i) { st(d + i, Scaled ? double(ld(s + i)) * factor : double(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
-            const __m128i v = loadu(s + i);
-            const __m128i lo = lo16to32s(v), hi = hi16to32s(v);
-            put<S>(d + i, toDouble<Scaled>(lo, m));
-            put<S>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(lo, 8), m));
-            put<S>(d + i + 4, toDouble<Scaled>(hi, m));
-            put<S>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(hi, 8), m));
+            const Halves v = widen16s(loadu(s + i));
+            put<S>(d + i, toDouble<Scaled>(v.lo, m));
+            put<S>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(v.lo, 8), m));
+            put<S>(d + i + 4, toDouble<Scaled>(v.hi, m));
+            put<S>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(v.hi, 8), m));
         },
         kStream16s64f);
 }
