@@ -1734,6 +1734,111 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_32f(const Nux32f* pSrc, Nux32f* pDst, const
 /* end: single-precision FFT */
 
 /* ---- 16-bit integer and double precision ---- */
+
+/* Contexts of the power-of-two FFT of 64f data, N = 2^order values:
+ * interleaved complex (C_64fc), split complex (C_64f) and real (R_64f), with
+ * the same rules as the 32f contexts: InitAlloc checks ppSpec (-8), the order
+ * 0..30 (-15), then allocates (-9) and only then tests the flag 1, 2, 4 or 8
+ * (-16); complex orders 27..30 and real orders 28..30 always give -9 (their
+ * tables exceed what the allocator can express); *ppSpec is written only on
+ * success; the hint is stored and not used.  GetBufSize: bytes of work buffer
+ * a transform needs (0 for orders 0..3; 16 N + 16 for complex orders 4..14;
+ * about 256 KB above); -8 for a NULL pSize or pSpec, -17 for a context of
+ * another kind.  Free: -8 for NULL, -17 for a context of another kind. */
+typedef struct NuxsFFTSpec_C_64fc NuxsFFTSpec_C_64fc;
+typedef struct NuxsFFTSpec_C_64f NuxsFFTSpec_C_64f;
+typedef struct NuxsFFTSpec_R_64f NuxsFFTSpec_R_64f;
+
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_64fc(NuxsFFTSpec_C_64fc** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_64f(NuxsFFTSpec_C_64f** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTInitAlloc_R_64f(NuxsFFTSpec_R_64f** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_64fc(const NuxsFFTSpec_C_64fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_64f(const NuxsFFTSpec_C_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTGetBufSize_R_64f(const NuxsFFTSpec_R_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTFree_C_64fc(NuxsFFTSpec_C_64fc* pSpec);
+NUXS_API NuxStatus nuxsFFTFree_C_64f(NuxsFFTSpec_C_64f* pSpec);
+NUXS_API NuxStatus nuxsFFTFree_R_64f(NuxsFFTSpec_R_64f* pSpec);
+
+/* 64f transforms: the sign convention, normalisation, argument checks (pSpec
+ * -8, another kind -17, data pointers in argument order -8), work-buffer rule
+ * (GetBufSize bytes at any address, or NULL to let the call allocate one: -9
+ * when that fails, nothing written; orders 0..3 never look at it), in-place
+ * rule and real-spectrum layouts (Perm, Pack, CCS) of the 32f transforms.
+ * Results do not depend on the alignment of any vector or buffer. */
+NUXS_API NuxStatus nuxsFFTFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsFFTSpec_C_64fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsFFTSpec_C_64fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
+                                       const NuxsFFTSpec_C_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
+                                       const NuxsFFTSpec_C_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToPerm_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToPack_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToCCS_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec,
+                                         Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_PermToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_PackToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CCSToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec,
+                                         Nux8u* pBuffer);
+
+/* Contexts of the FFT of 16s data (C_16sc interleaved, C_16s split, R_16s
+ * real), with the creation, size and release rules of the 32f contexts.  The
+ * route is fixed at creation: orders 1..3 created with hint 0 or 1 compute in
+ * fixed point; every other order from 1 on runs an inner 32f context of the
+ * same order and flag (complex orders 28..30 and real orders 29, 30 therefore
+ * give -9).  GetBufSize: 0 for order 0; 12 N + 16 (complex) or 4 N + 24
+ * (real) on the fixed-point route; 8 N + 16 (complex) or 4 N + 24 (real) plus
+ * the inner context's size on the floating-point route. */
+typedef struct NuxsFFTSpec_C_16sc NuxsFFTSpec_C_16sc;
+typedef struct NuxsFFTSpec_C_16s NuxsFFTSpec_C_16s;
+typedef struct NuxsFFTSpec_R_16s NuxsFFTSpec_R_16s;
+
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_16sc(NuxsFFTSpec_C_16sc** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_16s(NuxsFFTSpec_C_16s** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTInitAlloc_R_16s(NuxsFFTSpec_R_16s** ppSpec, int order, int flag, int hint);
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_16sc(const NuxsFFTSpec_C_16sc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_16s(const NuxsFFTSpec_C_16s* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTGetBufSize_R_16s(const NuxsFFTSpec_R_16s* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsFFTFree_C_16sc(NuxsFFTSpec_C_16sc* pSpec);
+NUXS_API NuxStatus nuxsFFTFree_C_16s(NuxsFFTSpec_C_16s* pSpec);
+NUXS_API NuxStatus nuxsFFTFree_R_16s(NuxsFFTSpec_R_16s* pSpec);
+
+/* 16s transforms: the normalised transform times 2^-scaleFactor (any int),
+ * rounded and saturated to -32768..32767.  The floating-point route rounds to
+ * nearest with ties to even; the fixed-point route and order 0 round half up
+ * (ties toward +infinity), the fixed-point route normalising by shifts (flag
+ * 4 at an odd order adds a 23170/32768 step) with Q14 factors, so its results
+ * may differ from the exact ones by a unit or two near full scale.  The
+ * checks, buffer rule (a buffer is prepared for every order from 1 on), in
+ * place rule and layouts are those of the 32f transforms. */
+NUXS_API NuxStatus nuxsFFTFwd_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsFFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsFFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToPerm_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToPack_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTFwd_RToCCS_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec,
+                                             int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_PermToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_PackToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec,
+                                             int scaleFactor, Nux8u* pBuffer);
+
 /* end: 16-bit and double-precision FFT */
 
 /* ======================================================================== */

@@ -1,0 +1,434 @@
+// FFT of 16-bit integer data: contexts and the ten transforms of the three kinds.
+//
+//   nuxsFFTInitAlloc_C_16sc  nuxsFFTGetBufSize_C_16sc  nuxsFFTFree_C_16sc   interleaved complex (id 1)
+//   nuxsFFTInitAlloc_C_16s   nuxsFFTGetBufSize_C_16s   nuxsFFTFree_C_16s    split complex (id 2)
+//   nuxsFFTInitAlloc_R_16s   nuxsFFTGetBufSize_R_16s   nuxsFFTFree_R_16s    real (id 3)
+//   nuxsFFTFwd_CToC_16sc_Sfs    nuxsFFTInv_CToC_16sc_Sfs
+//   nuxsFFTFwd_CToC_16s_Sfs     nuxsFFTInv_CToC_16s_Sfs
+//   nuxsFFTFwd_RToPerm_16s_Sfs  nuxsFFTInv_PermToR_16s_Sfs
+//   nuxsFFTFwd_RToPack_16s_Sfs  nuxsFFTInv_PackToR_16s_Sfs
+//   nuxsFFTFwd_RToCCS_16s_Sfs   nuxsFFTInv_CCSToR_16s_Sfs
+//
+// Three routes, fixed at creation: order 0 scales its single element; orders
+// 1 to 3 created with hint 0 or 1 run in fixed point (normalisation by
+// shifts, results rounded half up); every other context converts to 32f, runs
+// an inner 32f context of the matching kind in place in the work buffer, and
+// converts back rounding to nearest (ties to even).
+#include <climits>
+
+#include "fft/fft16s_internal.h"
+#include "fft/fft64_internal.h"
+#include "fft/fft_entry.h"
+
+using namespace nuxs::fft;
+
+namespace {
+
+// ---- contexts ----
+
+template <Nux32s Id>
+struct Inner;
+template <>
+struct Inner<kIdC_16sc> {
+    using Spec = NuxsFFTSpec_C_32fc;
+    static NuxStatus init(void** p, int o, int f) { return nuxsFFTInitAlloc_C_32fc(reinterpret_cast<Spec**>(p), o, f, 0); }
+    static NuxStatus size(const void* p, int* s) { return nuxsFFTGetBufSize_C_32fc(static_cast<const Spec*>(p), s); }
+    static void release(void* p) { nuxsFFTFree_C_32fc(static_cast<Spec*>(p)); }
+};
+template <>
+struct Inner<kIdC_16s> {
+    using Spec = NuxsFFTSpec_C_32f;
+    static NuxStatus init(void** p, int o, int f) { return nuxsFFTInitAlloc_C_32f(reinterpret_cast<Spec**>(p), o, f, 0); }
+    static NuxStatus size(const void* p, int* s) { return nuxsFFTGetBufSize_C_32f(static_cast<const Spec*>(p), s); }
+    static void release(void* p) { nuxsFFTFree_C_32f(static_cast<Spec*>(p)); }
+};
+template <>
+struct Inner<kIdR_16s> {
+    using Spec = NuxsFFTSpec_R_32f;
+    static NuxStatus init(void** p, int o, int f) { return nuxsFFTInitAlloc_R_32f(reinterpret_cast<Spec**>(p), o, f, 0); }
+    static NuxStatus size(const void* p, int* s) { return nuxsFFTGetBufSize_R_32f(static_cast<const Spec*>(p), s); }
+    static void release(void* p) { nuxsFFTFree_R_32f(static_cast<Spec*>(p)); }
+};
+
+template <Nux32s Id>
+void destroy(FFTSpec_16s* spec) {
+    if (spec->inner != nullptr) Inner<Id>::release(spec->inner);
+    spec->inner = nullptr;
+    ownsFFTFreeSpec_16s(spec);
+}
+
+// The shifts of the normalisation flag (fields 3..5); false for a flag
+// other than 1, 2, 4 and 8.
+bool decodeShifts(int flag, FFTSpec_16s* s) {
+    const int o = s->order;
+    if (flag == kNoDivByAny) return true;
+    if (flag == kDivBySqrtN) {
+        s->fwdShift = s->invShift = o / 2;
+        s->sqrtStep = o % 2;
+    } else if (flag == kDivFwdByN) {
+        s->fwdShift = o;
+    } else if (flag == kDivInvByN) {
+        s->invShift = o;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+template <Nux32s Id, class Handle>
+NuxStatus initAlloc(Handle** ppSpec, int order, int flag, int hint) {
+    if (ppSpec == nullptr) return nuxStsNullPtrErr;
+    if (!orderInRange(order)) return nuxStsFftOrderErr;
+    auto* spec = static_cast<FFTSpec_16s*>(static_cast<void*>(nuxsMalloc_8u(int(sizeof(FFTSpec_16s)))));
+    if (spec == nullptr) return nuxStsMemAllocErr;
+    ownsZero_8u(spec, sizeof(FFTSpec_16s));
+    spec->id = Id;
+    spec->order = order;
+    spec->hint = hint;
+    NuxStatus st = nuxStsNoErr;
+    const long long n = 1ll << order;
+    if (!decodeShifts(flag, spec)) {
+        st = nuxStsFftFlagErr;
+    } else if (order == 0) {
+        spec->bufSize = 0;
+    } else if ((hint == 0 || hint == 1) && order <= kSmallOrderMax) {
+        spec->fixed = 1;
+        if (Id != kIdR_16s) {
+            st = ownsFFTInitTables_16s(spec, order, nullptr, 0);
+            spec->bufSize = int(12 * n + 16);
+        } else {
+            // The half-length tables and the split table of the full order
+            // come from one sine table of the full order.
+            Nux16s* sine = ownsFFTSinTable_16s(order);
+            st = sine == nullptr ? nuxStsMemAllocErr : ownsFFTInitTables_16s(spec, order - 1, sine, order);
+            if (st == nuxStsNoErr) {
+                spec->realSplit = ownsFFTTwiddle_16s(order, sine, order);
+                if (spec->realSplit == nullptr) st = nuxStsMemAllocErr;
+            }
+            nuxsFree(sine);
+            spec->bufSize = int(4 * n + 24);
+        }
+    } else {
+        st = Inner<Id>::init(&spec->inner, order, flag);
+        int inner = 0;
+        if (st == nuxStsNoErr) st = Inner<Id>::size(spec->inner, &inner);
+        const long long size = (Id == kIdR_16s ? 4 * n + 24 : 8 * n + 16) + inner;
+        if (st == nuxStsNoErr && size > INT_MAX) st = nuxStsMemAllocErr;
+        spec->bufSize = st == nuxStsNoErr ? int(size) : 0;
+    }
+    if (st != nuxStsNoErr) {
+        destroy<Id>(spec);
+        return st;
+    }
+    *ppSpec = reinterpret_cast<Handle*>(spec);
+    return nuxStsNoErr;
+}
+
+template <Nux32s Id>
+NuxStatus release(void* pSpec) {
+    const NuxStatus st = checkSpec(pSpec, Id);
+    if (st == nuxStsNoErr) destroy<Id>(static_cast<FFTSpec_16s*>(pSpec));
+    return st;
+}
+
+// ---- the fixed-point route ----
+
+// Narrowing shift: the direction's normalisation shift, the caller's scale
+// factor and the removal of the widening's headroom (16 - order), kept in
+// range for any scale factor.
+int narrowShift(const FFTSpec_16s* s, bool inv, int scaleFactor) {
+    long long v = (long long)(inv ? s->invShift : s->fwdShift) + scaleFactor + 16 - s->order;
+    return v > 64 ? 64 : v < -64 ? -64 : int(v);
+}
+
+// Up to N = 8 complex values (or N + 1 = 9 real ones) in 64-bit lanes.  The
+// wide intermediates do not fit the buffer that the size query reports, so
+// they live here; the caller's buffer is still prepared for every order.
+struct alignas(16) Wide {
+    Nux64s v[18];
+};
+
+// Complex, interleaved 16-bit pairs in and out (src may be dst).
+void fixedComplex(const FFTSpec_16s* s, const Nux16s* src, Nux16s* dst, bool inv, int scaleFactor) {
+    const int n = 1 << s->order;
+    Wide b;
+    ownsScale_16s64s(src, b.v, 2 * n, 16 - s->order);
+    ownsFFT_64s(b.v, n, inv ? -1 : 1, s->twiddle);
+    if (s->sqrtStep) ownsMulSqrt1_2_64s(b.v, 2 * n);
+    ownsBitRev_64fc_I(reinterpret_cast<Nux64f*>(b.v), n, s->bitRev);
+    ownsScale_64s16s_Sfs(b.v, dst, 2 * n, narrowShift(s, inv, scaleFactor));
+}
+
+template <Layout L>
+void fixedRealForward(const FFTSpec_16s* s, const Nux16s* src, Nux16s* dst, int scaleFactor) {
+    const int n = 1 << s->order;
+    Wide b;
+    ownsScale_16s64s(src, b.v, n, 16 - s->order);
+    if (n / 2 > 1) {
+        ownsFFT_64s(b.v, n / 2, 1, s->twiddle);
+        ownsBitRev_64fc_I(reinterpret_cast<Nux64f*>(b.v), n / 2, s->bitRev);
+        ownsFFTRealFwdPost_64s(b.v, n / 2, s->realSplit);
+    }
+    const Nux64s a = b.v[0], c = b.v[1];
+    b.v[0] = a + c;
+    b.v[1] = a - c;
+    if (s->sqrtStep) ownsMulSqrt1_2_64s(b.v, n);
+    ownsScale_64s16s_Sfs(b.v, dst, n, narrowShift(s, false, scaleFactor));
+    if constexpr (L == Layout::Pack) permToPack(dst, n);
+    if constexpr (L == Layout::CCS) permToCcs(dst, n);
+}
+
+template <Layout L>
+void fixedRealInverse(const FFTSpec_16s* s, const Nux16s* src, Nux16s* dst, int scaleFactor) {
+    const int n = 1 << s->order;
+    const int up = 16 - s->order;
+    Wide b;
+    if constexpr (L == Layout::Pack) {
+        // The caller's destination holds the rearranged input until the result replaces it.
+        toPerm<L>(src, dst, n);
+        ownsScale_16s64s(dst, b.v, n, up);
+    } else {
+        ownsScale_16s64s(src, b.v, L == Layout::CCS ? n + 1 : n, up);
+    }
+    const Nux64s a = b.v[0], c = b.v[L == Layout::CCS ? n : 1];
+    b.v[0] = a + c;
+    b.v[1] = a - c;
+    if (n / 2 > 1) {
+        ownsFFTRealInvPre_64s(b.v, n / 2, s->realSplit);
+        ownsFFT_64s(b.v, n / 2, 1, s->twiddle);
+    }
+    if (s->sqrtStep) ownsMulSqrt1_2_64s(b.v, n);
+    ownsBitRev_64fc_I(reinterpret_cast<Nux64f*>(b.v), n / 2, s->bitRev);
+    ownsScale_64s16s_Sfs(b.v, dst, n, narrowShift(s, true, scaleFactor));
+}
+
+// ---- order 0 ----
+
+// One element x * 2^-scaleFactor, rounded half up and saturated.
+Nux16s scaleOne(Nux16s x, int scaleFactor) {
+    const Nux32s v = x;
+    Nux16s y;
+    ownsScale_32s16s_Sfs(&v, &y, 1, scaleFactor);
+    return y;
+}
+
+// ---- the transforms ----
+
+// The common prologue: the context and its id, then the data pointers.
+template <Nux32s Id, class... P>
+NuxStatus check(const void* pSpec, const P*... p) {
+    const NuxStatus st = checkSpec(pSpec, Id);
+    if (st != nuxStsNoErr) return st;
+    return anyNull(p...) ? nuxStsNullPtrErr : nuxStsNoErr;
+}
+
+float* floats(Nux8u* b, std::ptrdiff_t byteOffset = 0) { return static_cast<float*>(static_cast<void*>(b + byteOffset)); }
+
+template <bool Inv>
+NuxStatus complex16sc(const Nux16sc* pSrc, Nux16sc* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
+    NuxStatus st = check<kIdC_16sc>(pSpec, pSrc, pDst);
+    if (st != nuxStsNoErr) return st;
+    const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
+    const Nux16s* src = &pSrc->re;
+    Nux16s* dst = &pDst->re;
+    if (s->order == 0) {
+        const Nux16s re = src[0], im = src[1];
+        dst[0] = scaleOne(re, scaleFactor);
+        dst[1] = scaleOne(im, scaleFactor);
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
+    if (s->fixed) {
+        fixedComplex(s, src, dst, Inv, scaleFactor);
+        return nuxStsNoErr;
+    }
+    const int n = 1 << s->order;
+    const auto* inner = static_cast<const NuxsFFTSpec_C_32fc*>(s->inner);
+    Nux32fc* b = reinterpret_cast<Nux32fc*>(buf.get());
+    nuxsConvert_16s32f(src, &b->re, 2 * n);
+    st = (Inv ? nuxsFFTInv_CToC_32fc : nuxsFFTFwd_CToC_32fc)(b, b, inner, buf.get() + 8ll * n);
+    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(&b->re, dst, 2 * n, 1, scaleFactor);
+    return st;
+}
+
+template <bool Inv>
+NuxStatus complex16s(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe, Nux16s* pDstIm, const void* pSpec,
+                     int scaleFactor, Nux8u* pBuffer) {
+    NuxStatus st = check<kIdC_16s>(pSpec, pSrcRe, pSrcIm, pDstRe, pDstIm);
+    if (st != nuxStsNoErr) return st;
+    const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
+    if (s->order == 0) {
+        const Nux16s re = pSrcRe[0], im = pSrcIm[0];
+        pDstRe[0] = scaleOne(re, scaleFactor);
+        pDstIm[0] = scaleOne(im, scaleFactor);
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
+    const int n = 1 << s->order;
+    if (s->fixed) {
+        // Joined into interleaved pairs, transformed, split again.
+        Nux16s pairs[16];
+        for (int k = 0; k < n; ++k) pairs[2 * k] = pSrcRe[k], pairs[2 * k + 1] = pSrcIm[k];
+        fixedComplex(s, pairs, pairs, Inv, scaleFactor);
+        for (int k = 0; k < n; ++k) pDstRe[k] = pairs[2 * k], pDstIm[k] = pairs[2 * k + 1];
+        return nuxStsNoErr;
+    }
+    const auto* inner = static_cast<const NuxsFFTSpec_C_32f*>(s->inner);
+    float* re = floats(buf.get());
+    float* im = floats(buf.get(), 4ll * n);
+    nuxsConvert_16s32f(pSrcRe, re, n);
+    nuxsConvert_16s32f(pSrcIm, im, n);
+    st = (Inv ? nuxsFFTInv_CToC_32f : nuxsFFTFwd_CToC_32f)(re, im, re, im, inner, buf.get() + 8ll * n);
+    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(re, pDstRe, n, 1, scaleFactor);
+    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(im, pDstIm, n, 1, scaleFactor);
+    return st;
+}
+
+template <Layout L>
+NuxStatus realForward16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
+    NuxStatus st = check<kIdR_16s>(pSpec, pSrc, pDst);
+    if (st != nuxStsNoErr) return st;
+    const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
+    if (s->order == 0) {
+        pDst[0] = scaleOne(pSrc[0], scaleFactor);
+        if constexpr (L == Layout::CCS) pDst[1] = 0;
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
+    if (s->fixed) {
+        fixedRealForward<L>(s, pSrc, pDst, scaleFactor);
+        return nuxStsNoErr;
+    }
+    const int n = 1 << s->order;
+    const int len = L == Layout::CCS ? n + 2 : n;
+    const auto* inner = static_cast<const NuxsFFTSpec_R_32f*>(s->inner);
+    float* b = floats(buf.get());
+    Nux8u* innerBuf = buf.get() + 4ll * n + (L == Layout::CCS ? 8 : 0);
+    nuxsConvert_16s32f(pSrc, b, n);
+    st = (L == Layout::Perm  ? nuxsFFTFwd_RToPerm_32f
+          : L == Layout::Pack ? nuxsFFTFwd_RToPack_32f
+                              : nuxsFFTFwd_RToCCS_32f)(b, b, inner, innerBuf);
+    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(b, pDst, len, 1, scaleFactor);
+    return st;
+}
+
+template <Layout L>
+NuxStatus realInverse16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
+    NuxStatus st = check<kIdR_16s>(pSpec, pSrc, pDst);
+    if (st != nuxStsNoErr) return st;
+    const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
+    if (s->order == 0) {
+        pDst[0] = scaleOne(pSrc[0], scaleFactor);
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
+    if (s->fixed) {
+        fixedRealInverse<L>(s, pSrc, pDst, scaleFactor);
+        return nuxStsNoErr;
+    }
+    const int n = 1 << s->order;
+    const auto* inner = static_cast<const NuxsFFTSpec_R_32f*>(s->inner);
+    float* b = floats(buf.get());
+    Nux8u* innerBuf = buf.get() + 4ll * n + (L == Layout::CCS ? 8 : 0);
+    // The CCS form converts positions 0..N; the 32f inverse ignores position 1.
+    nuxsConvert_16s32f(pSrc, b, L == Layout::CCS ? n + 1 : n);
+    st = (L == Layout::Perm  ? nuxsFFTInv_PermToR_32f
+          : L == Layout::Pack ? nuxsFFTInv_PackToR_32f
+                              : nuxsFFTInv_CCSToR_32f)(b, b, inner, innerBuf);
+    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(b, pDst, n, 1, scaleFactor);
+    return st;
+}
+
+}  // namespace
+
+// ---- tables of the fixed-point route ----
+
+NuxStatus ownsFFTInitTables_16s(FFTSpec_16s* pSpec, int order, const Nux16s* pSin, int sinOrder) {
+    pSpec->bitRev = ownsFFTAllocTable_32f(order);
+    if (pSpec->bitRev == nullptr) return nuxStsMemAllocErr;
+    Nux16s* own = nullptr;
+    if (pSin == nullptr) {
+        own = ownsFFTSinTable_16s(order);
+        if (own == nullptr) return nuxStsMemAllocErr;
+        pSin = own;
+        sinOrder = order;
+    }
+    pSpec->twiddle = ownsFFTTwiddle_16s(order, pSin, sinOrder);
+    nuxsFree(own);
+    return pSpec->twiddle == nullptr ? nuxStsMemAllocErr : nuxStsNoErr;
+}
+
+void ownsFFTFreeSpec_16s(FFTSpec_16s* pSpec) {
+    if (pSpec == nullptr) return;
+    nuxsFree(pSpec->bitRev);
+    nuxsFree(pSpec->twiddle);
+    nuxsFree(pSpec->realSplit);
+    pSpec->bitRev = nullptr;
+    pSpec->twiddle = pSpec->realSplit = nullptr;
+    pSpec->id = 0;
+    nuxsFree(pSpec);
+}
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_16sc(NuxsFFTSpec_C_16sc** ppSpec, int order, int flag, int hint) {
+    return initAlloc<kIdC_16sc>(ppSpec, order, flag, hint);
+}
+NUXS_API NuxStatus nuxsFFTInitAlloc_C_16s(NuxsFFTSpec_C_16s** ppSpec, int order, int flag, int hint) {
+    return initAlloc<kIdC_16s>(ppSpec, order, flag, hint);
+}
+NUXS_API NuxStatus nuxsFFTInitAlloc_R_16s(NuxsFFTSpec_R_16s** ppSpec, int order, int flag, int hint) {
+    return initAlloc<kIdR_16s>(ppSpec, order, flag, hint);
+}
+
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_16sc(const NuxsFFTSpec_C_16sc* pSpec, int* pSize) {
+    return getBufSize<FFTSpec_16s>(pSpec, pSize, kIdC_16sc);
+}
+NUXS_API NuxStatus nuxsFFTGetBufSize_C_16s(const NuxsFFTSpec_C_16s* pSpec, int* pSize) {
+    return getBufSize<FFTSpec_16s>(pSpec, pSize, kIdC_16s);
+}
+NUXS_API NuxStatus nuxsFFTGetBufSize_R_16s(const NuxsFFTSpec_R_16s* pSpec, int* pSize) {
+    return getBufSize<FFTSpec_16s>(pSpec, pSize, kIdR_16s);
+}
+
+NUXS_API NuxStatus nuxsFFTFree_C_16sc(NuxsFFTSpec_C_16sc* pSpec) { return release<kIdC_16sc>(pSpec); }
+NUXS_API NuxStatus nuxsFFTFree_C_16s(NuxsFFTSpec_C_16s* pSpec) { return release<kIdC_16s>(pSpec); }
+NUXS_API NuxStatus nuxsFFTFree_R_16s(NuxsFFTSpec_R_16s* pSpec) { return release<kIdR_16s>(pSpec); }
+
+NUXS_API NuxStatus nuxsFFTFwd_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer) {
+    return complex16sc<false>(pSrc, pDst, pSpec, scaleFactor, pBuffer);
+}
+NUXS_API NuxStatus nuxsFFTInv_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer) {
+    return complex16sc<true>(pSrc, pDst, pSpec, scaleFactor, pBuffer);
+}
+NUXS_API NuxStatus nuxsFFTFwd_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsFFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer) {
+    return complex16s<false>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, scaleFactor, pBuffer);
+}
+NUXS_API NuxStatus nuxsFFTInv_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsFFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer) {
+    return complex16s<true>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, scaleFactor, pBuffer);
+}
+
+#define NUXS_REAL_FFT(name, fn, layout)                                                                    \
+    NUXS_API NuxStatus name(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec, int scaleFactor, \
+                            Nux8u* pBuffer) {                                                              \
+        return fn<layout>(pSrc, pDst, pSpec, scaleFactor, pBuffer);                                        \
+    }
+NUXS_REAL_FFT(nuxsFFTFwd_RToPerm_16s_Sfs, realForward16s, Layout::Perm)
+NUXS_REAL_FFT(nuxsFFTFwd_RToPack_16s_Sfs, realForward16s, Layout::Pack)
+NUXS_REAL_FFT(nuxsFFTFwd_RToCCS_16s_Sfs, realForward16s, Layout::CCS)
+NUXS_REAL_FFT(nuxsFFTInv_PermToR_16s_Sfs, realInverse16s, Layout::Perm)
+NUXS_REAL_FFT(nuxsFFTInv_PackToR_16s_Sfs, realInverse16s, Layout::Pack)
+NUXS_REAL_FFT(nuxsFFTInv_CCSToR_16s_Sfs, realInverse16s, Layout::CCS)
+#undef NUXS_REAL_FFT
+
+}  // extern "C"

@@ -1,0 +1,201 @@
+// The entry points of the floating-point transforms, one body for both
+// precisions.  A precision is described by a traits struct P:
+//   P::T, P::Spec                   element type and context record
+//   P::kIdC, P::kIdSplit, P::kIdR   id words of its three kinds
+//   P::small()                      the kernel table of orders 0..3
+//   P::route<Inv>(spec, src, dst, m, buf)
+//                                   the interleaved complex route of order m
+//                                   (src may be dst); true when the caller
+//                                   still applies field 5 (the large-order
+//                                   drivers scale their leaves themselves)
+//   P::splitRoute<Inv>(spec, sre, sim, dre, dim, m, buf)   the same, split
+//   P::mulC(value, p, len)          in-place scaling
+//   P::fwdPost, P::invPre           the real recombination steps
+//   P::realFwd(spec), P::realInv(spec)   the real split tables
+// The checks come in the order every transform shares: the context (-8),
+// its id (-17), the data pointers in argument order (-8); orders 0..3 never
+// look at the work buffer; above, the buffer is acquired before any output
+// is written (-9).
+#pragma once
+
+#include <cstddef>
+
+#include "fft/fft_context.h"
+
+namespace nuxs::fft {
+
+enum class Layout { Perm, Pack, CCS };
+
+// ---- the real-spectrum layouts (elements of any type) ----
+
+// Perm -> Pack in place: R(N/2) moves from position 1 to the end.
+template <class T>
+void permToPack(T* p, std::ptrdiff_t n) {
+    if (n <= 2) return;
+    const T nyquist = p[1];
+    ownsMove_8u(p + 2, p + 1, std::size_t(n - 2) * sizeof(T));
+    p[n - 1] = nyquist;
+}
+
+// Perm -> CCS in place: R(N/2) to position N, zeros at 1 and N + 1.
+template <class T>
+void permToCcs(T* p, std::ptrdiff_t n) {
+    if (n > 1) {
+        const T nyquist = p[1];
+        p[n + 1] = T(0);
+        p[n] = nyquist;
+    }
+    p[1] = T(0);
+}
+
+// Pack or CCS source -> Perm positions of dst (src may be dst).
+template <Layout L, class T>
+void toPerm(const T* src, T* dst, std::ptrdiff_t n) {
+    dst[0] = src[0];
+    if (n == 1) return;
+    if constexpr (L == Layout::Pack) {
+        const T nyquist = src[n - 1];
+        if (n > 2) ownsMove_8u(src + 1, dst + 2, std::size_t(n - 2) * sizeof(T));
+        dst[1] = nyquist;
+    } else {
+        dst[1] = src[n];
+        if (dst != src && n > 2) ownsCopy_8u(src + 2, dst + 2, std::size_t(n - 2) * sizeof(T));
+    }
+}
+
+template <class T>
+inline T* bufferAs(const WorkBuffer& b) {
+    return static_cast<T*>(static_cast<void*>(b.get()));
+}
+
+// ---- complex, interleaved ----
+template <class P, bool Inv>
+NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
+    NuxStatus st = checkSpec(pSpec, P::kIdC);
+    if (st != nuxStsNoErr) return st;
+    if (anyNull(src, dst)) return nuxStsNullPtrErr;
+    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
+    const int order = spec->order;
+    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
+    if (order <= kSmallOrderMax) {
+        const auto& k = Inv ? P::small().cInv : P::small().cFwd;
+        if (scaled)
+            k.scaled[order](src, dst, spec->scale);
+        else
+            k.plain[order](src, dst);
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
+    using T = typename P::T;
+    if (P::template route<Inv>(spec, src, dst, order, bufferAs<T>(buf)) && scaled)
+        P::mulC(spec->scale, dst, 2 << order);
+    return nuxStsNoErr;
+}
+
+// ---- complex, split ----
+template <class P, bool Inv>
+NuxStatus cToCSplit(const typename P::T* sre, const typename P::T* sim, typename P::T* dre, typename P::T* dim,
+                    const void* pSpec, Nux8u* pBuffer) {
+    NuxStatus st = checkSpec(pSpec, P::kIdSplit);
+    if (st != nuxStsNoErr) return st;
+    if (anyNull(sre, sim, dre, dim)) return nuxStsNullPtrErr;
+    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
+    const int order = spec->order;
+    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
+    if (order <= kSmallOrderMax) {
+        const auto& k = Inv ? P::small().splitInv : P::small().splitFwd;
+        if (scaled)
+            k.scaled[order](sre, sim, dre, dim, spec->scale);
+        else
+            k.plain[order](sre, sim, dre, dim);
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
+    using T = typename P::T;
+    if (P::template splitRoute<Inv>(spec, sre, sim, dre, dim, order, bufferAs<T>(buf)) && scaled) {
+        P::mulC(spec->scale, dre, 1 << order);
+        P::mulC(spec->scale, dim, 1 << order);
+    }
+    return nuxStsNoErr;
+}
+
+// ---- real ----
+// Orders 0..3 run the real straight-line kernels.  Above, the samples are
+// taken in pairs as N/2 complex values, transformed by the complex route of
+// order - 1 and recombined (forward), or recombined and then transformed
+// (inverse).  Every form computes in Perm positions and rearranges in place.
+template <class P, Layout L>
+NuxStatus realForward(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
+    using T = typename P::T;
+    NuxStatus st = checkSpec(pSpec, P::kIdR);
+    if (st != nuxStsNoErr) return st;
+    if (anyNull(src, dst)) return nuxStsNullPtrErr;
+    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
+    const int order = spec->order;
+    const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
+    if (order <= kSmallOrderMax) {
+        const auto& k = P::small().rFwd;
+        if (spec->fwdScaled)
+            k.scaled[order](src, dst, spec->scale);
+        else
+            k.plain[order](src, dst);
+    } else {
+        WorkBuffer buf;
+        if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
+        if (P::template route<false>(spec, src, dst, order - 1, bufferAs<T>(buf)) && spec->fwdScaled)
+            P::mulC(spec->scale, dst, int(n));
+        const T a = dst[0], b = dst[1];
+        dst[0] = a + b;
+        dst[1] = a - b;
+        P::fwdPost(dst, int(n / 2), P::realFwd(spec));
+    }
+    if constexpr (L == Layout::Pack) permToPack(dst, n);
+    if constexpr (L == Layout::CCS) permToCcs(dst, n);
+    return nuxStsNoErr;
+}
+
+template <class P, Layout L>
+NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
+    using T = typename P::T;
+    NuxStatus st = checkSpec(pSpec, P::kIdR);
+    if (st != nuxStsNoErr) return st;
+    if (anyNull(src, dst)) return nuxStsNullPtrErr;
+    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
+    const int order = spec->order;
+    const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
+    if (order <= kSmallOrderMax) {
+        const T* in = src;
+        if constexpr (L != Layout::Perm) {
+            toPerm<L>(src, dst, n);
+            in = dst;
+        }
+        const auto& k = P::small().rInv;
+        if (spec->invScaled)
+            k.scaled[order](in, dst, spec->scale);
+        else
+            k.plain[order](in, dst);
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
+    // Z[0] (times two) from R0 and R(N/2); both are read before position 0
+    // or 1 is written, and a Pack source is moved into Perm positions first,
+    // from the top down, so that every form may run in place.
+    const T r0 = src[0];
+    const T rNyq = src[L == Layout::Perm ? 1 : L == Layout::Pack ? n - 1 : n];
+    const T* spectrum = src;
+    if constexpr (L == Layout::Pack) {
+        ownsMove_8u(src + 1, dst + 2, std::size_t(n - 2) * sizeof(T));
+        spectrum = dst;
+    }
+    dst[0] = r0 + rNyq;
+    dst[1] = r0 - rNyq;
+    P::invPre(spectrum, dst, int(n / 2), P::realInv(spec));
+    if (P::template route<true>(spec, dst, dst, order - 1, bufferAs<T>(buf)) && spec->invScaled)
+        P::mulC(spec->scale, dst, int(n));
+    return nuxStsNoErr;
+}
+
+}  // namespace nuxs::fft

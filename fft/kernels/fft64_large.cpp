@@ -1,0 +1,242 @@
+// The double-precision transforms of orders 15 to 26: a four-step plan over
+// data already in bit-reversed order.  A level of order m cuts its 2^m values
+// into K = 2^k contiguous rows of R = 2^(m-k) values; every row is
+// transformed (by a block kernel, or by the next level when R is above 2^14),
+// then the R columns, multiplied by the level's twiddle matrix, are
+// transformed as K-point blocks, four columns at a time in the work buffer,
+// and written back as rows.  Between passes the data stays in the pair-split
+// layout; only the last scatter of level 0 interleaves.
+#include <climits>
+
+#include "fft/fft64_internal.h"
+#include "fft/kernels/fft64_pair_split.h"
+
+using namespace nuxs::fft;
+using namespace nuxs::fft::ps;
+using nuxs::simd::aligned16;
+
+namespace {
+
+// Split factor by the order of a level.
+int splitFactor(int m) {
+    static const int k[] = {3, 3, 3, 4, 4, 5, 6};  // orders 15..21; 22 and above: 10
+    return m <= 21 ? k[m - 15] : 10;
+}
+
+constexpr int kLevelTwiddle = slot(14);  // + level
+constexpr int kLevelMatrix = slot(17);   // + level
+
+unsigned bitReverse(unsigned t, int bits) {
+    unsigned r = 0;
+    for (int b = 0; b < bits; ++b, t >>= 1) r = (r << 1) | (t & 1);
+    return r;
+}
+
+// e^(-2 pi i e / N_L) from the quarter-wave table (stride s), by the quadrant
+// of e; e = 0 gives (1.0, -0.0).
+void unitRoot(const Nux64f* S, long long s, long long nl, long long e, double& re, double& im) {
+    const long long q = nl / 4;
+    if (e < q) {
+        re = S[(q - e) * s], im = -S[e * s];
+    } else if (e < 2 * q) {
+        re = -S[(e - q) * s], im = -S[(2 * q - e) * s];
+    } else if (e < 3 * q) {
+        re = -S[(3 * q - e) * s], im = S[(e - 2 * q) * s];
+    } else {
+        re = S[(e - 3 * q) * s], im = S[(nl - e) * s];
+    }
+}
+
+// One plan level of order m (its deeper level first, so that field 7 ends as
+// the largest column area of all levels).
+NuxStatus initLevel(FFTSpec_64f* spec, int m, const Nux64f* S, int sinOrder, int level) {
+    const int k = splitFactor(m), r = m - k;
+    const long long K = 1ll << k, R = 1ll << r, nl = 1ll << m;
+    if (r > kR4MaxOrder64) {
+        const NuxStatus st = initLevel(spec, r, S, sinOrder, level + 1);
+        if (st != nuxStsNoErr) return st;
+    } else {
+        spec->table[kTwiddle] = ownsFFTTwiddleRadix4_64f(r, S, sinOrder);
+        if (spec->table[kTwiddle] == nullptr) return nuxStsMemAllocErr;
+    }
+    spec->table[kLevelTwiddle + level] = ownsFFTTwiddleRadix4_64f(k, S, sinOrder);
+    if (spec->table[kLevelTwiddle + level] == nullptr) return nuxStsMemAllocErr;
+    const long long bytes = 16 * nl;
+    Nux64f* mat = bytes > INT_MAX ? nullptr : static_cast<Nux64f*>(static_cast<void*>(nuxsMalloc_8u(int(bytes))));
+    spec->table[kLevelMatrix + level] = mat;
+    if (mat == nullptr) return nuxStsMemAllocErr;
+    // Group g (columns 4g..4g+3), row t: M[4g+q][t] = e^(-2 pi i rev_k(t)(4g+q) / N_L)
+    // as two pair-split records (columns 4g, 4g+1 and 4g+2, 4g+3).
+    const long long s = 1ll << (sinOrder - m);
+    for (long long g = 0; g < R / 4; ++g)
+        for (long long t = 0; t < K; ++t) {
+            double* rec = mat + 8 * (g * K + t);
+            const long long row = bitReverse(unsigned(t), k);
+            for (int q = 0; q < 4; ++q) {
+                double* re = rec + 4 * (q / 2) + q % 2;
+                unitRoot(S, s, nl, row * (4 * g + q), re[0], re[2]);
+            }
+        }
+    if (64 * K > spec->bufSize) spec->bufSize = int(64 * K);
+    return nuxStsNoErr;
+}
+
+// ---- rows and columns of the level drivers ----
+
+// The four 16-byte parts of row t of a column group: the real and imaginary
+// parts of columns (4g, 4g+1) and of (4g+2, 4g+3).  In pair-split data they
+// are the two records at the group's first value; in split data the first
+// and second halves of four doubles of each vector.
+struct PairSplitRows {
+    double* p;  // value 4g of row 0
+    ptrdiff_t stride;
+    double* part(ptrdiff_t t, int i) const { return p + t * stride + 2 * i; }  // i: re01, im01, re23, im23
+};
+struct SplitRows {
+    double* re;
+    double* im;
+    ptrdiff_t stride;
+    double* part(ptrdiff_t t, int i) const { return (i & 1 ? im : re) + t * stride + (i & 2); }
+};
+
+// Column gather: the four columns of the group, times the matrix entries (or
+// their conjugates), as interleaved values t = 0..K-1 of four sub-buffers of
+// K values each.
+template <bool Inv, bool Aligned, class Rows>
+void gather(const Rows& rows, double* buf, const double* mat, ptrdiff_t K) {
+    double* sub = buf;
+    for (ptrdiff_t t = 0; t < K; ++t, mat += 8) {
+        const Rec z01 = {nuxs::simd::load<Aligned>(rows.part(t, 0)), nuxs::simd::load<Aligned>(rows.part(t, 1))};
+        const Rec z23 = {nuxs::simd::load<Aligned>(rows.part(t, 2)), nuxs::simd::load<Aligned>(rows.part(t, 3))};
+        const Rec p01 = mul<Inv>(z01, _mm_load_pd(mat), _mm_load_pd(mat + 2));
+        const Rec p23 = mul<Inv>(z23, _mm_load_pd(mat + 4), _mm_load_pd(mat + 6));
+        _mm_store_pd(sub + 2 * t, _mm_unpacklo_pd(p01.re, p01.im));
+        _mm_store_pd(sub + 2 * K + 2 * t, _mm_unpackhi_pd(p01.re, p01.im));
+        _mm_store_pd(sub + 4 * K + 2 * t, _mm_unpacklo_pd(p23.re, p23.im));
+        _mm_store_pd(sub + 6 * K + 2 * t, _mm_unpackhi_pd(p23.re, p23.im));
+    }
+}
+
+// Column scatter: value q of sub-buffer c (pair-split, record q/2) is row q
+// of column 4g + c.  Two rows per step.
+template <class Rows>
+void scatter(const Rows& rows, const double* buf, ptrdiff_t K) {
+    for (ptrdiff_t q = 0; q < K; q += 2) {
+        Rec s[4];
+        for (int c = 0; c < 4; ++c) s[c] = load(buf + 2 * K * c + 2 * q);
+        _mm_storeu_pd(rows.part(q, 0), _mm_unpacklo_pd(s[0].re, s[1].re));
+        _mm_storeu_pd(rows.part(q, 1), _mm_unpacklo_pd(s[0].im, s[1].im));
+        _mm_storeu_pd(rows.part(q, 2), _mm_unpacklo_pd(s[2].re, s[3].re));
+        _mm_storeu_pd(rows.part(q, 3), _mm_unpacklo_pd(s[2].im, s[3].im));
+        _mm_storeu_pd(rows.part(q + 1, 0), _mm_unpackhi_pd(s[0].re, s[1].re));
+        _mm_storeu_pd(rows.part(q + 1, 1), _mm_unpackhi_pd(s[0].im, s[1].im));
+        _mm_storeu_pd(rows.part(q + 1, 2), _mm_unpackhi_pd(s[2].re, s[3].re));
+        _mm_storeu_pd(rows.part(q + 1, 3), _mm_unpackhi_pd(s[2].im, s[3].im));
+    }
+}
+
+// The last scatter of an interleaved transform: row q of the group as four
+// interleaved values.
+void scatterInterleaved(double* p, ptrdiff_t stride, const double* buf, ptrdiff_t K) {
+    for (ptrdiff_t q = 0; q < K; q += 2) {
+        double* r0 = p + q * stride;
+        double* r1 = r0 + stride;
+        for (int c = 0; c < 4; ++c) {
+            const Rec s = load(buf + 2 * K * c + 2 * q);
+            _mm_storeu_pd(r0 + 2 * c, _mm_unpacklo_pd(s.re, s.im));
+            _mm_storeu_pd(r1 + 2 * c, _mm_unpackhi_pd(s.re, s.im));
+        }
+    }
+}
+
+// The four K-point column transforms, in place in their (aligned) sub-buffers.
+template <bool Inv>
+void columns(double* buf, ptrdiff_t K, const double* tw) {
+    for (int c = 0; c < 4; ++c)
+        (Inv ? ownsFFTInvR4Blk_64fc : ownsFFTFwdR4Blk_64fc)(buf + 2 * K * c, int(K), tw, nullptr, 0);
+}
+
+template <bool Inv>
+void levelC(const FFTSpec_64f* spec, double* data, int m, int level, double* buf) {
+    const int k = splitFactor(m), r = m - k;
+    const ptrdiff_t K = ptrdiff_t(1) << k, R = ptrdiff_t(1) << r;
+    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
+    for (ptrdiff_t b = 0; b < K; ++b) {
+        double* row = data + 2 * b * R;
+        if (r > kR4MaxOrder64) {
+            levelC<Inv>(spec, row, r, level + 1, buf);
+        } else {
+            (Inv ? ownsFFTInvR4Blk_64fc : ownsFFTFwdR4Blk_64fc)(row, int(R), table<const Nux64f>(spec, kTwiddle), buf,
+                                                                  0);
+            if (scaled) ownsMulC_64f_I(spec->scale, row, int(2 * R));
+        }
+    }
+    const auto* mat = table<const Nux64f>(spec, kLevelMatrix + level);
+    const auto* tw = table<const Nux64f>(spec, kLevelTwiddle + level);
+    const bool aligned = aligned16(data);
+    for (ptrdiff_t g = 0; g < R / 4; ++g, mat += 8 * K) {
+        const PairSplitRows rows{data + 8 * g, 2 * R};
+        if (aligned)
+            gather<Inv, true>(rows, buf, mat, K);
+        else
+            gather<Inv, false>(rows, buf, mat, K);
+        columns<Inv>(buf, K, tw);
+        if (level == 0)
+            scatterInterleaved(data + 8 * g, 2 * R, buf, K);
+        else
+            scatter(rows, buf, K);
+    }
+}
+
+template <bool Inv>
+void levelS(const FFTSpec_64f* spec, double* re, double* im, int m, int level, double* buf) {
+    const int k = splitFactor(m), r = m - k;
+    const ptrdiff_t K = ptrdiff_t(1) << k, R = ptrdiff_t(1) << r;
+    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
+    for (ptrdiff_t b = 0; b < K; ++b) {
+        double* rowRe = re + b * R;
+        double* rowIm = im + b * R;
+        if (r > kR4MaxOrder64) {
+            levelS<Inv>(spec, rowRe, rowIm, r, level + 1, buf);
+        } else {
+            (Inv ? ownsFFTInvR4Blk_64f : ownsFFTFwdR4Blk_64f)(rowRe, rowIm, int(R), table<const Nux64f>(spec, kTwiddle),
+                                                                buf);
+            if (scaled) {
+                ownsMulC_64f_I(spec->scale, rowRe, int(R));
+                ownsMulC_64f_I(spec->scale, rowIm, int(R));
+            }
+        }
+    }
+    const auto* mat = table<const Nux64f>(spec, kLevelMatrix + level);
+    const auto* tw = table<const Nux64f>(spec, kLevelTwiddle + level);
+    const bool aligned = aligned16(re) && aligned16(im);
+    for (ptrdiff_t g = 0; g < R / 4; ++g, mat += 8 * K) {
+        const SplitRows rows{re + 4 * g, im + 4 * g, R};
+        if (aligned)
+            gather<Inv, true>(rows, buf, mat, K);
+        else
+            gather<Inv, false>(rows, buf, mat, K);
+        columns<Inv>(buf, K, tw);
+        scatter(rows, buf, K);
+    }
+}
+
+}  // namespace
+
+NuxStatus ownsFFTInitLarge_64f(FFTSpec_64f* pSpec, int order, const Nux64f* pSin, int sinOrder) {
+    if (order > kLargeMaxOrder64) return nuxStsMemAllocErr;
+    return initLevel(pSpec, order, pSin, sinOrder, 0);
+}
+
+void ownsFFTFwdLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer) {
+    levelC<false>(pSpec, pSrcDst, order, 0, pBuffer);
+}
+void ownsFFTInvLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer) {
+    levelC<true>(pSpec, pSrcDst, order, 0, pBuffer);
+}
+void ownsFFTFwdLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer) {
+    levelS<false>(pSpec, pRe, pIm, order, 0, pBuffer);
+}
+void ownsFFTInvLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer) {
+    levelS<true>(pSpec, pRe, pIm, order, 0, pBuffer);
+}

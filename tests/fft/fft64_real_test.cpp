@@ -1,0 +1,288 @@
+// Real FFT of 64f data (R_64f) with the Perm, Pack and CCS layouts: accuracy
+// against the __float128 reference on every route of the half-length
+// transform, the layouts pinned at small orders and tied to each other, the
+// CCS positions that are never read, normalisation and round trips, in place
+// and alignments, the work-buffer rule and the argument checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "fft64_test_util.h"
+#include "support/guarded.h"
+
+namespace {
+
+using namespace nuxs::test;
+
+using RealFn = NuxStatus (*)(const Nux64f*, Nux64f*, const NuxsFFTSpec_R_64f*, Nux8u*);
+enum class Layout { Perm, Pack, CCS };
+struct Form {
+    const char* name;
+    Layout layout;
+    RealFn fwd, inv;
+};
+const Form kForms[] = {{"Perm", Layout::Perm, nuxsFFTFwd_RToPerm_64f, nuxsFFTInv_PermToR_64f},
+                       {"Pack", Layout::Pack, nuxsFFTFwd_RToPack_64f, nuxsFFTInv_PackToR_64f},
+                       {"CCS", Layout::CCS, nuxsFFTFwd_RToCCS_64f, nuxsFFTInv_CCSToR_64f}};
+
+std::size_t spectrumLength(Layout l, std::size_t n) { return l == Layout::CCS ? (n == 1 ? 2 : n + 2) : n; }
+
+// Position of Re X[k] and Im X[k] (k = 0..N/2) in a layout; -1 where the
+// layout does not store the part (a zero by symmetry).
+std::pair<long, long> where(Layout l, std::size_t n, std::size_t k) {
+    const long kk = long(k), nn = long(n);
+    if (n == 1) return {0, l == Layout::CCS ? 1 : -1};
+    if (l == Layout::CCS) return {2 * kk, 2 * kk + 1};
+    if (k == 0) return {0, -1};
+    if (2 * k == n) return {l == Layout::Perm ? 1 : nn - 1, -1};
+    return l == Layout::Perm ? std::pair<long, long>{2 * kk, 2 * kk + 1} : std::pair<long, long>{2 * kk - 1, 2 * kk};
+}
+
+std::vector<double> forward(const Form& f, const ContextR64f& ctx, const std::vector<double>& x) {
+    std::vector<double> y(spectrumLength(f.layout, x.size()));
+    EXPECT_EQ(f.fwd(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
+    return y;
+}
+std::vector<double> inverse(const Form& f, const ContextR64f& ctx, const std::vector<double>& s, std::size_t n) {
+    std::vector<double> y(n);
+    EXPECT_EQ(f.inv(s.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
+    return y;
+}
+
+double realError(const std::vector<CQuad>& want, const std::vector<double>& y) {
+    return quadRelativeError(want, [&](std::size_t k) { return std::pair{y[k], 0.0}; });
+}
+
+// Real orders 0..3 (the real kernels), 4..15 (the whole-transform kernels
+// of the half length), 16 and 17 (the large plans of the half length; the
+// two-level plans run the complex drivers tested with the complex kinds).
+int realMaxOrder() { return sanitized() ? 16 : 17; }
+
+TEST(FftR64f, ForwardMatchesQuadReference) {
+    for (int order = 0; order <= realMaxOrder(); ++order) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR64f ctx(order, 8);
+        ASSERT_EQ(ctx.status(), nuxStsNoErr);
+        const std::vector<double> x = randomDoubles(n, 800 + order);
+        std::vector<CQuad> ref = referenceDft64(realToQuad(x.data(), n), -1);
+        ref.resize(n / 2 + 1);
+        const std::vector<double> y = forward(kForms[0], ctx, x);
+        const double err = quadRelativeError(ref, [&](std::size_t k) {
+            const auto [re, im] = where(Layout::Perm, n, k);
+            return std::pair{y[re], im < 0 ? 0.0 : y[im]};
+        });
+        EXPECT_LE(err, 1e-14) << "order " << order;
+    }
+}
+
+// The inverse of the exact spectrum of x (rounded to double, Perm layout)
+// returns N x.
+TEST(FftR64f, InverseMatchesQuadReference) {
+    for (int order = 0; order <= realMaxOrder(); ++order) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR64f ctx(order, 8);
+        const std::vector<double> x = randomDoubles(n, 900 + order);
+        const std::vector<CQuad> spec = referenceDft64(realToQuad(x.data(), n), -1);
+        std::vector<double> perm(n);
+        for (std::size_t k = 0; k <= n / 2; ++k) {
+            const auto [re, im] = where(Layout::Perm, n, k);
+            perm[re] = double(spec[k].re);
+            if (im >= 0) perm[im] = double(spec[k].im);
+        }
+        std::vector<CQuad> want(n);
+        for (std::size_t k = 0; k < n; ++k) want[k] = CQuad{Quad(n) * x[k], 0};
+        EXPECT_LE(realError(want, inverse(kForms[0], ctx, perm, n)), 1e-14) << order;
+    }
+}
+
+// ---- layouts ----
+
+TEST(FftR64f, LayoutsPinned) {
+    const double a = 9.6568542494923806, b = 1.6568542494923806;  // 4 (1 + sqrt 2), 4 (sqrt 2 - 1)
+    const struct {
+        std::vector<double> x;
+        std::vector<double> perm, pack, ccs;
+    } cases[] = {
+        {{2.5}, {2.5}, {2.5}, {2.5, 0}},
+        {{3, 5}, {8, -2}, {8, -2}, {8, 0, -2, 0}},
+        {{1, 0, 0, 0}, {1, 1, 1, 0}, {1, 1, 0, 1}, {1, 0, 1, 0, 1, 0}},
+        {{0, 1, 0, 0}, {1, -1, 0, -1}, {1, 0, -1, -1}, {1, 0, 0, -1, -1, 0}},
+        {{1, 2, 3, 4}, {10, -2, -2, 2}, {10, -2, 2, -2}, {10, 0, -2, 2, -2, 0}},
+        {{1, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 1, 0, 1, 0}, {1, 1, 0, 1, 0, 1, 0, 1}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0}},
+        // X0 = 36, X4 = -4, X1 = -4 + 9.657i, X2 = -4 + 4i, X3 = -4 + 1.657i.
+        {{1, 2, 3, 4, 5, 6, 7, 8},
+         {36, -4, -4, a, -4, 4, -4, b},
+         {36, -4, a, -4, 4, -4, b, -4},
+         {36, 0, -4, a, -4, 4, -4, b, -4, 0}},
+    };
+    for (const auto& c : cases) {
+        const int order = int(std::log2(double(c.x.size())));
+        ContextR64f ctx(order, 8);
+        for (const Form& f : kForms) {
+            const std::vector<double> y = forward(f, ctx, c.x);
+            const std::vector<double>& want = f.layout == Layout::Perm ? c.perm : f.layout == Layout::Pack ? c.pack : c.ccs;
+            ASSERT_EQ(y.size(), want.size());
+            for (std::size_t i = 0; i < y.size(); ++i)
+                EXPECT_NEAR(y[i], want[i], 1e-14) << f.name << " N " << c.x.size() << " at " << i;
+            // The inverse of the layout returns N times the signal.
+            const std::vector<double> back = inverse(f, ctx, y, c.x.size());
+            for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], c.x[i] * c.x.size(), 1e-13) << f.name;
+        }
+    }
+}
+
+// Every layout stores the same values; the inverse forms read them to the
+// same bits; CCS positions 1 and N + 1 are never read.
+TEST(FftR64f, LayoutsHoldTheSameSpectrum) {
+    for (int order = 0; order <= (sanitized() ? 16 : 17); ++order) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR64f ctx(order, 1);
+        const std::vector<double> x = randomDoubles(n, 1000 + order);
+        const std::vector<double> perm = forward(kForms[0], ctx, x);
+        const std::vector<double> pack = forward(kForms[1], ctx, x);
+        std::vector<double> ccs = forward(kForms[2], ctx, x);
+        for (std::size_t k = 0; k <= n / 2; ++k) {
+            const auto [pr, pi] = where(Layout::Perm, n, k);
+            const auto [kr, ki] = where(Layout::Pack, n, k);
+            const auto [cr, ci] = where(Layout::CCS, n, k);
+            ASSERT_TRUE(sameBits(perm[pr], pack[kr]) && sameBits(perm[pr], ccs[cr])) << order << " k " << k;
+            if (pi >= 0) ASSERT_TRUE(sameBits(perm[pi], pack[ki]) && sameBits(perm[pi], ccs[ci])) << order << " k " << k;
+            if (pi < 0) ASSERT_TRUE(sameBits(ccs[ci], 0.0)) << "zero imaginary part written as +0";
+        }
+        const std::vector<double> fromPerm = inverse(kForms[0], ctx, perm, n);
+        EXPECT_TRUE(sameBytes(inverse(kForms[1], ctx, pack, n).data(), fromPerm.data(), 8 * n)) << order;
+        EXPECT_TRUE(sameBytes(inverse(kForms[2], ctx, ccs, n).data(), fromPerm.data(), 8 * n)) << order;
+        ccs[1] = 1e300;
+        if (n > 1) ccs[n + 1] = std::nan("");
+        EXPECT_TRUE(sameBytes(inverse(kForms[2], ctx, ccs, n).data(), fromPerm.data(), 8 * n)) << "CCS garbage, " << order;
+    }
+}
+
+// An impulse at position 0 gives exactly 1 in every real part and 0 in every
+// imaginary part (the middle one may be -0).
+TEST(FftR64f, ImpulseGivesConstantSpectrumExactly) {
+    for (int order : {0, 1, 2, 3, 4, 5, 15, 16}) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR64f ctx(order, 8);
+        std::vector<double> x(n, 0.0);
+        x[0] = 1;
+        const std::vector<double> y = forward(kForms[2], ctx, x);
+        for (std::size_t k = 0; k <= n / 2; ++k) {
+            ASSERT_EQ(y[2 * k], 1.0) << "order " << order << " k " << k;
+            ASSERT_EQ(y[2 * k + 1], 0.0) << "order " << order << " k " << k;
+        }
+    }
+}
+
+// ---- normalisation, placement ----
+
+TEST(FftR64f, NormalisationAndRoundTrip) {
+    const std::vector<int> orders = sanitized() ? std::vector<int>{0, 1, 2, 3, 4, 5, 10, 15, 16}
+                                                : std::vector<int>{0, 1, 2, 3, 4, 5, 10, 15, 16, 17};
+    for (int order : orders) {
+        const std::size_t n = std::size_t(1) << order;
+        const std::vector<double> x = randomDoubles(n, 1100 + order);
+        ContextR64f none(order, 8);
+        const std::vector<double> plainF = forward(kForms[0], none, x);
+        const std::vector<double> plainI = inverse(kForms[0], none, plainF, n);
+        for (int flag : {1, 2, 4, 8}) {
+            ContextR64f ctx(order, flag);
+            const std::vector<double> f = forward(kForms[0], ctx, x);
+            const std::vector<double> b = inverse(kForms[0], ctx, plainF, n);
+            if (flag == 4) {
+                const Quad s = 1 / sqrtq((Quad)n);
+                std::vector<CQuad> wf(n), wb(n);
+                for (std::size_t k = 0; k < n; ++k) wf[k] = CQuad{plainF[k] * s, 0}, wb[k] = CQuad{plainI[k] * s, 0};
+                EXPECT_LE(realError(wf, f), 1e-15) << "order " << order;
+                EXPECT_LE(realError(wb, b), 1e-15) << "order " << order;
+            } else {
+                const double sf = flag == 1 ? 1.0 / double(n) : 1.0, si = flag == 2 ? 1.0 / double(n) : 1.0;
+                for (std::size_t k = 0; k < n; ++k) {
+                    ASSERT_TRUE(sameBits(f[k], plainF[k] * sf)) << "flag " << flag << " order " << order;
+                    ASSERT_TRUE(sameBits(b[k], plainI[k] * si)) << "flag " << flag << " order " << order;
+                }
+            }
+            for (const Form& form : kForms) {
+                const std::vector<double> back = inverse(form, ctx, forward(form, ctx, x), n);
+                const Quad g = flag == 8 ? (Quad)n : 1;
+                std::vector<CQuad> want(n);
+                for (std::size_t k = 0; k < n; ++k) want[k] = CQuad{g * x[k], 0};
+                EXPECT_LE(realError(want, back), 2e-15) << form.name << " flag " << flag << " order " << order;
+            }
+        }
+    }
+}
+
+TEST(FftR64f, InPlaceAndAlignmentGiveTheSameBits) {
+    const std::vector<int> orders =
+        sanitized() ? std::vector<int>{0, 1, 3, 4, 5, 15, 16} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 15, 16, 17};
+    for (int order : orders) {
+        const std::size_t n = std::size_t(1) << order;
+        ContextR64f ctx(order, 4);
+        const int size = ctx.bufSize();
+        const std::vector<double> x = randomDoubles(n, 1200 + order);
+        for (const Form& f : kForms) {
+            const std::size_t len = spectrumLength(f.layout, n);
+            const std::vector<double> spec = forward(f, ctx, x);
+            const std::vector<double> sig = inverse(f, ctx, spec, n);
+            for (std::size_t off = 0; off < 2; ++off) {
+                Guarded<Nux8u> buf(std::size_t(size > 0 ? size : 1), (5 * off + 3) % 16);
+                Nux8u* b = size > 0 ? buf.data() : nullptr;
+                // Out of place, offset vectors.
+                Guarded<double> in(x, off), out(len, 1 - off);
+                ASSERT_EQ(f.fwd(in.data(), out.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(out.data(), spec.data(), 8 * len)) << f.name << " order " << order;
+                ASSERT_TRUE(sameBytes(in.data(), x.data(), 8 * n)) << "source written";
+                Guarded<double> sin(spec, off), sout(n, 1 - off);
+                ASSERT_EQ(f.inv(sin.data(), sout.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(sout.data(), sig.data(), 8 * n)) << f.name << " inverse order " << order;
+                ASSERT_TRUE(sameBytes(sin.data(), spec.data(), 8 * len)) << "source written";
+                // In place: a CCS forward needs room for N + 2.
+                Guarded<double> io(len, off);
+                std::copy(x.begin(), x.end(), io.data());
+                ASSERT_EQ(f.fwd(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(io.data(), spec.data(), 8 * len)) << f.name << " in place order " << order;
+                ASSERT_EQ(f.inv(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
+                ASSERT_TRUE(sameBytes(io.data(), sig.data(), 8 * n)) << f.name << " inverse in place order " << order;
+                EXPECT_GUARDS(buf);
+                EXPECT_GUARDS(out);
+                EXPECT_GUARDS(sout);
+                EXPECT_GUARDS(io);
+            }
+        }
+    }
+}
+
+// ---- argument checks ----
+
+TEST(FftR64f, ChecksInOrder) {
+    ContextR64f ctx(4, 8);
+    ContextC64fc complex(4, 8);
+    std::vector<double> x(18, 1.0), y(18);
+    const auto* wrong = reinterpret_cast<const NuxsFFTSpec_R_64f*>(complex.get());
+    for (const Form& f : kForms)
+        for (RealFn fn : {f.fwd, f.inv}) {
+            EXPECT_EQ(fn(x.data(), y.data(), nullptr, nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(nullptr, nullptr, wrong, nullptr), nuxStsContextMatchErr) << f.name;
+            EXPECT_EQ(fn(nullptr, y.data(), ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(x.data(), nullptr, ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr) << f.name;
+        }
+    // Orders 0..3 run without a buffer even when no memory is left; order 4
+    // needs one and reports -9 before writing anything.
+    for (int order : {0, 3, 4}) {
+        ContextR64f c(order, 8);
+        Guarded<double> out(spectrumLength(Layout::CCS, std::size_t(1) << order));
+        out.fillPattern();
+        for (const Form& f : kForms)
+            for (RealFn fn : {f.fwd, f.inv}) {
+                MallocFailsAfter fail(0);
+                const NuxStatus st = fn(x.data(), out.data(), c.get(), nullptr);
+                EXPECT_EQ(st, order <= 3 ? nuxStsNoErr : nuxStsMemAllocErr) << f.name << " order " << order;
+                if (order > 3) EXPECT_TRUE(out.untouched());
+            }
+    }
+}
+
+}  // namespace
