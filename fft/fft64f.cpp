@@ -75,11 +75,11 @@ extern "C" {
 
 NUXS_API NuxStatus nuxsFFTFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsFFTSpec_C_64fc* pSpec,
                                         Nux8u* pBuffer) {
-    return cToC<Prec64, false>(&pSrc->re, &pDst->re, pSpec, pBuffer);
+    return cToC<Prec64, false>(reinterpret_cast<const Nux64f*>(pSrc), reinterpret_cast<Nux64f*>(pDst), pSpec, pBuffer);
 }
 NUXS_API NuxStatus nuxsFFTInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsFFTSpec_C_64fc* pSpec,
                                         Nux8u* pBuffer) {
-    return cToC<Prec64, true>(&pSrc->re, &pDst->re, pSpec, pBuffer);
+    return cToC<Prec64, true>(reinterpret_cast<const Nux64f*>(pSrc), reinterpret_cast<Nux64f*>(pDst), pSpec, pBuffer);
 }
 NUXS_API NuxStatus nuxsFFTFwd_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
                                        const NuxsFFTSpec_C_64f* pSpec, Nux8u* pBuffer) {

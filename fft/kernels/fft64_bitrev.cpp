@@ -65,79 +65,92 @@ void bitRevCOut(const double* s, double* d, ptrdiff_t n, const Nux32s* t) {
         [&](ptrdiff_t i) { unit(i, i); });
 }
 
-// One vector of doubles: the four 16-byte blocks of a pair are read and
-// written back rearranged.
+// Large vectors are permuted in tiles instead of by the table, for the
+// cache's sake: with x = a*2^(o-3) + b*8 + c (a, c three bits each) the
+// reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the 8 x 8 tile
+// of one b reads eight rows of eight values (128 bytes each) and writes eight
+// whole rows of tile rev(b).  The result is the permutation the table
+// describes.
+constexpr int kTileBits = 3;
+constexpr ptrdiff_t kTiledMin = ptrdiff_t(1) << 12;
+
+// Tile b of the vector (rows `row` doubles apart) <-> a packed 8 x 8 tile.
 template <bool Aligned>
-void bitRevR(double* p, ptrdiff_t n, const Nux32s* t) {
-    const ptrdiff_t h = n / 2;
-    walk(
-        t,
-        [&](ptrdiff_t i, ptrdiff_t j) {
-            const __m128d ai = load<Aligned>(p + 2 * i), bi = load<Aligned>(p + h + 2 * i);
-            const __m128d aj = load<Aligned>(p + 2 * j), bj = load<Aligned>(p + h + 2 * j);
-            store<Aligned>(p + 2 * i, _mm_unpacklo_pd(aj, bj));
-            store<Aligned>(p + h + 2 * i, _mm_unpackhi_pd(aj, bj));
-            store<Aligned>(p + 2 * j, _mm_unpacklo_pd(ai, bi));
-            store<Aligned>(p + h + 2 * j, _mm_unpackhi_pd(ai, bi));
-        },
-        [&](ptrdiff_t i) {
-            const double x = p[2 * i + 1];
-            p[2 * i + 1] = p[h + 2 * i];
-            p[h + 2 * i] = x;
-        });
+inline void copyTile(const double* src, ptrdiff_t row, double* tile) {
+    for (int a = 0; a < 8; ++a)
+        for (int c = 0; c < 16; c += 2) _mm_store_pd(tile + 16 * a + c, load<Aligned>(src + a * row + c));
+}
+// Packed tile -> tile position in the vector, transposed with reversed row
+// and column indices.
+template <bool Aligned>
+inline void moveTile(const double* tile, double* dst, ptrdiff_t row) {
+    static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int a = 0; a < 8; ++a)
+        for (int c = 0; c < 8; ++c) store<Aligned>(dst + rev3[c] * row + 2 * rev3[a], _mm_load_pd(tile + 16 * a + 2 * c));
 }
 
-void bitRevROut(const double* s, double* d, ptrdiff_t n, const Nux32s* t) {
-    const ptrdiff_t h = n / 2;
-    auto unit = [&](ptrdiff_t i, ptrdiff_t j) {
-        d[2 * j] = s[2 * i];
-        d[h + 2 * j] = s[2 * i + 1];
-        d[2 * j + 1] = s[h + 2 * i];
-        d[h + 2 * j + 1] = s[h + 2 * i + 1];
-    };
-    walk(
-        t,
-        [&](ptrdiff_t i, ptrdiff_t j) {
-            unit(i, j);
-            unit(j, i);
-        },
-        [&](ptrdiff_t i) { unit(i, i); });
+// Visits b = 0..2^bits - 1 with r = rev(b) over `bits` bits; fn runs for
+// b <= r only (each pair once).
+template <class Fn>
+inline void forTilePairs(int bits, Fn&& fn) {
+    const ptrdiff_t count = ptrdiff_t(1) << bits;
+    ptrdiff_t r = 0;
+    for (ptrdiff_t b = 0; b < count; ++b) {
+        if (b <= r) fn(b, r);
+        ptrdiff_t h = count / 2;  // reversed increment
+        while (h > 0 && r >= h) r -= h, h /= 2;
+        r += h;
+    }
 }
 
-// Below four values there is no table to walk: N = 2 copies, N = 1 copies.
-template <ptrdiff_t Width>
-void copySmall(const double* s, double* d, ptrdiff_t n) {
-    for (ptrdiff_t k = 0; k < n * Width; ++k) d[k] = s[k];
+// In place, or from s into d (s == d for in place): the tiles of a pair are
+// both copied out before either is written.
+template <bool Aligned>
+void tiledC(const double* s, double* d, ptrdiff_t n) {
+    const int mid = __builtin_ctzll((unsigned long long)n) - 2 * kTileBits;
+    const ptrdiff_t row = 2 * (n >> kTileBits);  // doubles between rows a (or rev c)
+    alignas(16) double t0[128], t1[128];
+    forTilePairs(mid, [&](ptrdiff_t b, ptrdiff_t r) {
+        copyTile<Aligned>(s + 16 * b, row, t0);
+        if (r != b) {
+            copyTile<Aligned>(s + 16 * r, row, t1);
+            moveTile<Aligned>(t1, d + 16 * b, row);
+        }
+        moveTile<Aligned>(t0, d + 16 * r, row);
+    });
 }
 
 }  // namespace
 
 void ownsBitRev_64fc_I(Nux64f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
-    if (aligned16(pSrcDst))
-        bitRevC<true>(pSrcDst, n, pTable);
+    const bool aligned = aligned16(pSrcDst);
+    if (n >= kTiledMin)
+        aligned ? tiledC<true>(pSrcDst, pSrcDst, n) : tiledC<false>(pSrcDst, pSrcDst, n);
     else
-        bitRevC<false>(pSrcDst, n, pTable);
+        aligned ? bitRevC<true>(pSrcDst, n, pTable) : bitRevC<false>(pSrcDst, n, pTable);
 }
 
 void ownsBitRev_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTable) {
-    if (n < 4)
-        copySmall<2>(pSrc, pDst, n);
-    else
+    if (n < 4) {
+        for (int k = 0; k < 2 * n; ++k) pDst[k] = pSrc[k];
+    } else if (n >= kTiledMin) {
+        aligned16(pSrc) && aligned16(pDst) ? tiledC<true>(pSrc, pDst, n) : tiledC<false>(pSrc, pDst, n);
+    } else {
         bitRevCOut(pSrc, pDst, n, pTable);
+    }
 }
 
+// One vector of doubles is the same permutation of 8-byte units as that of
+// interleaved complex floats: the single-precision kernels move the bits.
 void ownsBitRev_64f_I(Nux64f* pSrcDst, int n, const Nux32s* pTable) {
-    if (n < 4) return;
-    if (aligned16(pSrcDst))
-        bitRevR<true>(pSrcDst, n, pTable);
-    else
-        bitRevR<false>(pSrcDst, n, pTable);
+    ownsBitRev_32fc(reinterpret_cast<Nux32f*>(pSrcDst), n, pTable);
 }
 
 void ownsBitRev_64f(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTable) {
-    if (n < 4)
-        copySmall<1>(pSrc, pDst, n);
-    else
-        bitRevROut(pSrc, pDst, n, pTable);
+    if (n < 4) {
+        for (int k = 0; k < n; ++k) pDst[k] = pSrc[k];
+        return;
+    }
+    ownsBitRevOut_32fc(reinterpret_cast<const Nux32f*>(pSrc), reinterpret_cast<Nux32f*>(pDst), n, pTable);
 }

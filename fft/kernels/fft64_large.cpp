@@ -48,12 +48,16 @@ void unitRoot(const Nux64f* S, long long s, long long nl, long long e, double& r
 }
 
 // One plan level of order m (its deeper level first, so that field 7 ends as
-// the largest column area of all levels).
-NuxStatus initLevel(FFTSpec_64f* spec, int m, const Nux64f* S, int sinOrder, int level) {
+// the largest column area of all levels).  Up to order 26 a plan has at most
+// two levels: the rows of a level-1 split are at most 2^14 values.
+template <int Level>
+NuxStatus initLevel(FFTSpec_64f* spec, int m, const Nux64f* S, int sinOrder) {
     const int k = splitFactor(m), r = m - k;
     const long long K = 1ll << k, R = 1ll << r, nl = 1ll << m;
+    constexpr int level = Level;
     if (r > kR4MaxOrder64) {
-        const NuxStatus st = initLevel(spec, r, S, sinOrder, level + 1);
+        NuxStatus st = nuxStsMemAllocErr;  // a third level: not reached for orders up to 26
+        if constexpr (Level == 0) st = initLevel<1>(spec, r, S, sinOrder);
         if (st != nuxStsNoErr) return st;
     } else {
         spec->table[kTwiddle] = ownsFFTTwiddleRadix4_64f(r, S, sinOrder);
@@ -156,15 +160,16 @@ void columns(double* buf, ptrdiff_t K, const double* tw) {
         (Inv ? ownsFFTInvR4Blk_64fc : ownsFFTFwdR4Blk_64fc)(buf + 2 * K * c, int(K), tw, nullptr, 0);
 }
 
-template <bool Inv>
-void levelC(const FFTSpec_64f* spec, double* data, int m, int level, double* buf) {
+template <bool Inv, int Level>
+void levelC(const FFTSpec_64f* spec, double* data, int m, double* buf) {
+    constexpr int level = Level;
     const int k = splitFactor(m), r = m - k;
     const ptrdiff_t K = ptrdiff_t(1) << k, R = ptrdiff_t(1) << r;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     for (ptrdiff_t b = 0; b < K; ++b) {
         double* row = data + 2 * b * R;
         if (r > kR4MaxOrder64) {
-            levelC<Inv>(spec, row, r, level + 1, buf);
+            if constexpr (Level == 0) levelC<Inv, 1>(spec, row, r, buf);
         } else {
             (Inv ? ownsFFTInvR4Blk_64fc : ownsFFTFwdR4Blk_64fc)(row, int(R), table<const Nux64f>(spec, kTwiddle), buf,
                                                                   0);
@@ -188,8 +193,9 @@ void levelC(const FFTSpec_64f* spec, double* data, int m, int level, double* buf
     }
 }
 
-template <bool Inv>
-void levelS(const FFTSpec_64f* spec, double* re, double* im, int m, int level, double* buf) {
+template <bool Inv, int Level>
+void levelS(const FFTSpec_64f* spec, double* re, double* im, int m, double* buf) {
+    constexpr int level = Level;
     const int k = splitFactor(m), r = m - k;
     const ptrdiff_t K = ptrdiff_t(1) << k, R = ptrdiff_t(1) << r;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
@@ -197,7 +203,7 @@ void levelS(const FFTSpec_64f* spec, double* re, double* im, int m, int level, d
         double* rowRe = re + b * R;
         double* rowIm = im + b * R;
         if (r > kR4MaxOrder64) {
-            levelS<Inv>(spec, rowRe, rowIm, r, level + 1, buf);
+            if constexpr (Level == 0) levelS<Inv, 1>(spec, rowRe, rowIm, r, buf);
         } else {
             (Inv ? ownsFFTInvR4Blk_64f : ownsFFTFwdR4Blk_64f)(rowRe, rowIm, int(R), table<const Nux64f>(spec, kTwiddle),
                                                                 buf);
@@ -225,18 +231,18 @@ void levelS(const FFTSpec_64f* spec, double* re, double* im, int m, int level, d
 
 NuxStatus ownsFFTInitLarge_64f(FFTSpec_64f* pSpec, int order, const Nux64f* pSin, int sinOrder) {
     if (order > kLargeMaxOrder64) return nuxStsMemAllocErr;
-    return initLevel(pSpec, order, pSin, sinOrder, 0);
+    return initLevel<0>(pSpec, order, pSin, sinOrder);
 }
 
 void ownsFFTFwdLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer) {
-    levelC<false>(pSpec, pSrcDst, order, 0, pBuffer);
+    levelC<false, 0>(pSpec, pSrcDst, order, pBuffer);
 }
 void ownsFFTInvLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer) {
-    levelC<true>(pSpec, pSrcDst, order, 0, pBuffer);
+    levelC<true, 0>(pSpec, pSrcDst, order, pBuffer);
 }
 void ownsFFTFwdLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer) {
-    levelS<false>(pSpec, pRe, pIm, order, 0, pBuffer);
+    levelS<false, 0>(pSpec, pRe, pIm, order, pBuffer);
 }
 void ownsFFTInvLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer) {
-    levelS<true>(pSpec, pRe, pIm, order, 0, pBuffer);
+    levelS<true, 0>(pSpec, pRe, pIm, order, pBuffer);
 }

@@ -13,15 +13,57 @@ namespace {
 using namespace nuxs::fft::ps;
 using nuxs::simd::aligned16;
 
-// Value i of a source as one interleaved complex value.
-struct FromInterleaved {
+// Quads of the whole transforms: entry k of the sequential table is twice
+// r = rev(k), and values 4k..4k+3 of the bit-reversed sequence are x[r],
+// x[r + N/2], x[r + N/4], x[r + 3N/4].  The offsets are kept as unsigned
+// counts so that the address arithmetic stays shifts and adds.
+template <bool Inv>
+struct GatherInterleaved {
     const double* p;
-    __m128d operator()(ptrdiff_t i) const { return _mm_loadu_pd(p + 2 * i); }
+    const Nux32s* table;
+    std::size_t half, quarter, threeQuarters;  // in doubles
+    GatherInterleaved(const double* src, const Nux32s* t, ptrdiff_t n)
+        : p(src), table(t), half(std::size_t(n)), quarter(std::size_t(n) / 2), threeQuarters(3 * std::size_t(n) / 2) {}
+    __attribute__((always_inline)) void operator()(ptrdiff_t k, Rec& lo, Rec& hi) const {
+        const double* x = p + unsigned(table[k]);  // value r starts at double 2r
+        fourPoint<Inv>(_mm_loadu_pd(x), _mm_loadu_pd(x + half), _mm_loadu_pd(x + quarter),
+                       _mm_loadu_pd(x + threeQuarters), lo, hi);
+    }
 };
-struct FromSplit {
+template <bool Inv>
+struct GatherSplit {
     const double* re;
     const double* im;
-    __m128d operator()(ptrdiff_t i) const { return _mm_loadh_pd(_mm_load_sd(re + i), im + i); }
+    const Nux32s* table;
+    std::size_t half, quarter, threeQuarters;  // in values
+    GatherSplit(const double* r, const double* i, const Nux32s* t, ptrdiff_t n)
+        : re(r), im(i), table(t), half(std::size_t(n) / 2), quarter(std::size_t(n) / 4),
+          threeQuarters(3 * std::size_t(n) / 4) {}
+    __attribute__((always_inline)) __m128d at(std::size_t i) const { return _mm_loadh_pd(_mm_load_sd(re + i), im + i); }
+    __attribute__((always_inline)) void operator()(ptrdiff_t k, Rec& lo, Rec& hi) const {
+        const std::size_t r = unsigned(table[k]) / 2;
+        fourPoint<Inv>(at(r), at(r + half), at(r + quarter), at(r + threeQuarters), lo, hi);
+    }
+};
+// Quads of the block transforms: four consecutive values.
+template <bool Inv>
+struct BlockInterleaved {
+    const double* p;
+    __attribute__((always_inline)) void operator()(ptrdiff_t k, Rec& lo, Rec& hi) const {
+        const double* x = p + 8 * k;
+        fourPoint<Inv>(_mm_loadu_pd(x), _mm_loadu_pd(x + 2), _mm_loadu_pd(x + 4), _mm_loadu_pd(x + 6), lo, hi);
+    }
+};
+template <bool Inv>
+struct BlockSplit {
+    const double* re;
+    const double* im;
+    __attribute__((always_inline)) void operator()(ptrdiff_t k, Rec& lo, Rec& hi) const {
+        const __m128d r01 = _mm_loadu_pd(re + 4 * k), r23 = _mm_loadu_pd(re + 4 * k + 2);
+        const __m128d i01 = _mm_loadu_pd(im + 4 * k), i23 = _mm_loadu_pd(im + 4 * k + 2);
+        fourPoint<Inv>(_mm_unpacklo_pd(r01, i01), _mm_unpackhi_pd(r01, i01), _mm_unpacklo_pd(r23, i23),
+                       _mm_unpackhi_pd(r23, i23), lo, hi);
+    }
 };
 
 // First pass: the 4-point transforms of values 4k..4k+3 of the bit-reversed
@@ -78,24 +120,6 @@ void transform(const Quad& quad, double* w, Dst out, ptrdiff_t n, const double* 
     stagesFrom<Inv, O>(w, out, n, m0, tw);
 }
 
-// Quads of the whole transforms: entry k of the sequential table is twice
-// r = rev(k), and values 4k..4k+3 of the bit-reversed sequence are x[r],
-// x[r + N/2], x[r + N/4], x[r + 3N/4].
-template <bool Inv, class Get>
-auto gatherQuad(Get get, const Nux32s* bitRev, ptrdiff_t n) {
-    return [=](ptrdiff_t k, Rec& lo, Rec& hi) {
-        const ptrdiff_t r = bitRev[k] / 2;
-        fourPoint<Inv>(get(r), get(r + n / 2), get(r + n / 4), get(r + 3 * n / 4), lo, hi);
-    };
-}
-// Quads of the block transforms: four consecutive values.
-template <bool Inv, class Get>
-auto blockQuad(Get get) {
-    return [=](ptrdiff_t k, Rec& lo, Rec& hi) {
-        fourPoint<Inv>(get(4 * k), get(4 * k + 1), get(4 * k + 2), get(4 * k + 3), lo, hi);
-    };
-}
-
 template <bool Inv, class Quad>
 void toInterleaved(const Quad& quad, double* w, double* dst, ptrdiff_t n, const double* tw) {
     if (aligned16(dst))
@@ -119,20 +143,20 @@ void r4(const double* src, double* dst, int len, const double* tw, const Nux32s*
     // in-place call (and a destination the vector code cannot address
     // aligned) works in the buffer.
     double* w = (src != dst && aligned16(dst)) ? dst : buf;
-    toInterleaved<Inv>(gatherQuad<Inv>(FromInterleaved{src}, bitRev, n), w, dst, n, tw);
+    toInterleaved<Inv>(GatherInterleaved<Inv>(src, bitRev, n), w, dst, n, tw);
 }
 
 template <bool Inv>
 void r4Split(const double* sre, const double* sim, double* dre, double* dim, int len, const double* tw,
              const Nux32s* bitRev, double* buf) {
     const ptrdiff_t n = len;
-    toSplit<Inv>(gatherQuad<Inv>(FromSplit{sre, sim}, bitRev, n), buf, dre, dim, n, tw);
+    toSplit<Inv>(GatherSplit<Inv>(sre, sim, bitRev, n), buf, dre, dim, n, tw);
 }
 
 template <bool Inv>
 void r4Blk(double* p, int len, const double* tw, double* buf, int flag) {
     const ptrdiff_t n = len;
-    const auto quad = blockQuad<Inv>(FromInterleaved{p});
+    const BlockInterleaved<Inv> quad{p};
     double* w = aligned16(p) ? p : buf;
     if (flag == 1)
         toInterleaved<Inv>(quad, w, p, n, tw);
@@ -145,7 +169,7 @@ void r4Blk(double* p, int len, const double* tw, double* buf, int flag) {
 template <bool Inv>
 void r4BlkSplit(double* re, double* im, int len, const double* tw, double* buf) {
     const ptrdiff_t n = len;
-    toSplit<Inv>(blockQuad<Inv>(FromSplit{re, im}), buf, re, im, n, tw);
+    toSplit<Inv>(BlockSplit<Inv>{re, im}, buf, re, im, n, tw);
 }
 
 }  // namespace

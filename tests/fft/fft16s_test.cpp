@@ -543,7 +543,9 @@ TEST(Fft16sOrder0, ScalesTheElementRoundingHalfUp) {
                 EXPECT_EQ(y[1], cplx ? -1 : c.form == Form::CCS && !inv ? 0 : 7) << name(c.form) << " position 1";
                 one({-3, 20000}, cplx ? -1 : 0);
                 EXPECT_EQ(y[0], cplx ? -6 : -3);
-                if (cplx) EXPECT_EQ(y[1], 32767);
+                if (cplx) {
+                    EXPECT_EQ(y[1], 32767);
+                }
             }
         }
 }

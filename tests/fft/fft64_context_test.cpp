@@ -85,7 +85,9 @@ TEST(Fft64Context, OrdersPastTheAllocatorFailWithMemAlloc) {
         void* spec = nullptr;
         EXPECT_EQ(create(Kind::C64fc, &spec, order, 8), nuxStsMemAllocErr) << order;
         EXPECT_EQ(create(Kind::C64f, &spec, order, 8), nuxStsMemAllocErr) << order;
-        if (order >= 28) EXPECT_EQ(create(Kind::R64f, &spec, order, 8), nuxStsMemAllocErr) << order;
+        if (order >= 28) {
+            EXPECT_EQ(create(Kind::R64f, &spec, order, 8), nuxStsMemAllocErr) << order;
+        }
         EXPECT_EQ(spec, nullptr);
     }
 }
