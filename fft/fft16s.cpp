@@ -26,28 +26,24 @@ namespace {
 
 // ---- contexts ----
 
+// The inner 32f context of each kind, through the exported functions of its kind.
+template <class Spec, NuxStatus (*Init)(Spec**, int, int, int), NuxStatus (*Size)(const Spec*, int*),
+          NuxStatus (*Free)(Spec*)>
+struct InnerOf {
+    static NuxStatus init(void** p, int order, int flag) { return Init(reinterpret_cast<Spec**>(p), order, flag, 0); }
+    static NuxStatus size(const void* p, int* s) { return Size(static_cast<const Spec*>(p), s); }
+    static void release(void* p) { Free(static_cast<Spec*>(p)); }
+};
 template <Nux32s Id>
 struct Inner;
 template <>
-struct Inner<kIdC_16sc> {
-    using Spec = NuxsFFTSpec_C_32fc;
-    static NuxStatus init(void** p, int o, int f) { return nuxsFFTInitAlloc_C_32fc(reinterpret_cast<Spec**>(p), o, f, 0); }
-    static NuxStatus size(const void* p, int* s) { return nuxsFFTGetBufSize_C_32fc(static_cast<const Spec*>(p), s); }
-    static void release(void* p) { nuxsFFTFree_C_32fc(static_cast<Spec*>(p)); }
+struct Inner<kIdC_16sc>
+    : InnerOf<NuxsFFTSpec_C_32fc, nuxsFFTInitAlloc_C_32fc, nuxsFFTGetBufSize_C_32fc, nuxsFFTFree_C_32fc> {};
+template <>
+struct Inner<kIdC_16s> : InnerOf<NuxsFFTSpec_C_32f, nuxsFFTInitAlloc_C_32f, nuxsFFTGetBufSize_C_32f, nuxsFFTFree_C_32f> {
 };
 template <>
-struct Inner<kIdC_16s> {
-    using Spec = NuxsFFTSpec_C_32f;
-    static NuxStatus init(void** p, int o, int f) { return nuxsFFTInitAlloc_C_32f(reinterpret_cast<Spec**>(p), o, f, 0); }
-    static NuxStatus size(const void* p, int* s) { return nuxsFFTGetBufSize_C_32f(static_cast<const Spec*>(p), s); }
-    static void release(void* p) { nuxsFFTFree_C_32f(static_cast<Spec*>(p)); }
-};
-template <>
-struct Inner<kIdR_16s> {
-    using Spec = NuxsFFTSpec_R_32f;
-    static NuxStatus init(void** p, int o, int f) { return nuxsFFTInitAlloc_R_32f(reinterpret_cast<Spec**>(p), o, f, 0); }
-    static NuxStatus size(const void* p, int* s) { return nuxsFFTGetBufSize_R_32f(static_cast<const Spec*>(p), s); }
-    static void release(void* p) { nuxsFFTFree_R_32f(static_cast<Spec*>(p)); }
+struct Inner<kIdR_16s> : InnerOf<NuxsFFTSpec_R_32f, nuxsFFTInitAlloc_R_32f, nuxsFFTGetBufSize_R_32f, nuxsFFTFree_R_32f> {
 };
 
 template <Nux32s Id>
@@ -214,19 +210,11 @@ Nux16s scaleOne(Nux16s x, int scaleFactor) {
 
 // ---- the transforms ----
 
-// The common prologue: the context and its id, then the data pointers.
-template <Nux32s Id, class... P>
-NuxStatus check(const void* pSpec, const P*... p) {
-    const NuxStatus st = checkSpec(pSpec, Id);
-    if (st != nuxStsNoErr) return st;
-    return anyNull(p...) ? nuxStsNullPtrErr : nuxStsNoErr;
-}
-
 float* floats(Nux8u* b, std::ptrdiff_t byteOffset = 0) { return static_cast<float*>(static_cast<void*>(b + byteOffset)); }
 
 template <bool Inv>
 NuxStatus complex16sc(const Nux16sc* pSrc, Nux16sc* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = check<kIdC_16sc>(pSpec, pSrc, pDst);
+    NuxStatus st = checkTransform(pSpec, kIdC_16sc, pSrc, pDst);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
     const Nux16s* src = &pSrc->re;
@@ -255,7 +243,7 @@ NuxStatus complex16sc(const Nux16sc* pSrc, Nux16sc* pDst, const void* pSpec, int
 template <bool Inv>
 NuxStatus complex16s(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe, Nux16s* pDstIm, const void* pSpec,
                      int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = check<kIdC_16s>(pSpec, pSrcRe, pSrcIm, pDstRe, pDstIm);
+    NuxStatus st = checkTransform(pSpec, kIdC_16s, pSrcRe, pSrcIm, pDstRe, pDstIm);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
     if (s->order == 0) {
@@ -288,7 +276,7 @@ NuxStatus complex16s(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
 
 template <Layout L>
 NuxStatus realForward16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = check<kIdR_16s>(pSpec, pSrc, pDst);
+    NuxStatus st = checkTransform(pSpec, kIdR_16s, pSrc, pDst);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
     if (s->order == 0) {
@@ -317,7 +305,7 @@ NuxStatus realForward16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, in
 
 template <Layout L>
 NuxStatus realInverse16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = check<kIdR_16s>(pSpec, pSrc, pDst);
+    NuxStatus st = checkTransform(pSpec, kIdR_16s, pSrc, pDst);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
     if (s->order == 0) {

@@ -68,21 +68,35 @@ inline T* bufferAs(const WorkBuffer& b) {
     return static_cast<T*>(static_cast<void*>(b.get()));
 }
 
+// The checks every transform makes first: the context (-8), its id (-17),
+// then the data pointers in argument order (-8).
+template <class... P>
+inline NuxStatus checkTransform(const void* pSpec, Nux32s id, const P*... p) {
+    const NuxStatus st = checkSpec(pSpec, id);
+    if (st != nuxStsNoErr) return st;
+    return anyNull(p...) ? nuxStsNullPtrErr : nuxStsNoErr;
+}
+
+// The kernel of orders 0..3 from a table half: its scaling form when the
+// direction scales.
+template <class Set, class S, class... A>
+inline void runSmall(const Set& k, int order, bool scaled, S scale, A... a) {
+    if (scaled)
+        k.scaled[order](a..., scale);
+    else
+        k.plain[order](a...);
+}
+
 // ---- complex, interleaved ----
 template <class P, bool Inv>
 NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
-    NuxStatus st = checkSpec(pSpec, P::kIdC);
+    NuxStatus st = checkTransform(pSpec, P::kIdC, src, dst);
     if (st != nuxStsNoErr) return st;
-    if (anyNull(src, dst)) return nuxStsNullPtrErr;
     const auto* spec = static_cast<const typename P::Spec*>(pSpec);
     const int order = spec->order;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     if (order <= kSmallOrderMax) {
-        const auto& k = Inv ? P::small().cInv : P::small().cFwd;
-        if (scaled)
-            k.scaled[order](src, dst, spec->scale);
-        else
-            k.plain[order](src, dst);
+        runSmall(Inv ? P::small().cInv : P::small().cFwd, order, scaled, spec->scale, src, dst);
         return nuxStsNoErr;
     }
     WorkBuffer buf;
@@ -97,18 +111,13 @@ NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, 
 template <class P, bool Inv>
 NuxStatus cToCSplit(const typename P::T* sre, const typename P::T* sim, typename P::T* dre, typename P::T* dim,
                     const void* pSpec, Nux8u* pBuffer) {
-    NuxStatus st = checkSpec(pSpec, P::kIdSplit);
+    NuxStatus st = checkTransform(pSpec, P::kIdSplit, sre, sim, dre, dim);
     if (st != nuxStsNoErr) return st;
-    if (anyNull(sre, sim, dre, dim)) return nuxStsNullPtrErr;
     const auto* spec = static_cast<const typename P::Spec*>(pSpec);
     const int order = spec->order;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     if (order <= kSmallOrderMax) {
-        const auto& k = Inv ? P::small().splitInv : P::small().splitFwd;
-        if (scaled)
-            k.scaled[order](sre, sim, dre, dim, spec->scale);
-        else
-            k.plain[order](sre, sim, dre, dim);
+        runSmall(Inv ? P::small().splitInv : P::small().splitFwd, order, scaled, spec->scale, sre, sim, dre, dim);
         return nuxStsNoErr;
     }
     WorkBuffer buf;
@@ -129,18 +138,13 @@ NuxStatus cToCSplit(const typename P::T* sre, const typename P::T* sim, typename
 template <class P, Layout L>
 NuxStatus realForward(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
     using T = typename P::T;
-    NuxStatus st = checkSpec(pSpec, P::kIdR);
+    NuxStatus st = checkTransform(pSpec, P::kIdR, src, dst);
     if (st != nuxStsNoErr) return st;
-    if (anyNull(src, dst)) return nuxStsNullPtrErr;
     const auto* spec = static_cast<const typename P::Spec*>(pSpec);
     const int order = spec->order;
     const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
     if (order <= kSmallOrderMax) {
-        const auto& k = P::small().rFwd;
-        if (spec->fwdScaled)
-            k.scaled[order](src, dst, spec->scale);
-        else
-            k.plain[order](src, dst);
+        runSmall(P::small().rFwd, order, spec->fwdScaled, spec->scale, src, dst);
     } else {
         WorkBuffer buf;
         if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
@@ -159,9 +163,8 @@ NuxStatus realForward(const typename P::T* src, typename P::T* dst, const void* 
 template <class P, Layout L>
 NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
     using T = typename P::T;
-    NuxStatus st = checkSpec(pSpec, P::kIdR);
+    NuxStatus st = checkTransform(pSpec, P::kIdR, src, dst);
     if (st != nuxStsNoErr) return st;
-    if (anyNull(src, dst)) return nuxStsNullPtrErr;
     const auto* spec = static_cast<const typename P::Spec*>(pSpec);
     const int order = spec->order;
     const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
@@ -171,11 +174,7 @@ NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* 
             toPerm<L>(src, dst, n);
             in = dst;
         }
-        const auto& k = P::small().rInv;
-        if (spec->invScaled)
-            k.scaled[order](in, dst, spec->scale);
-        else
-            k.plain[order](in, dst);
+        runSmall(P::small().rInv, order, spec->invScaled, spec->scale, in, dst);
         return nuxStsNoErr;
     }
     WorkBuffer buf;

@@ -58,26 +58,35 @@ Nux64f* ownsFFTTwiddleRadix4_64f(int order, const Nux64f* pSin, int sinOrder) {
     return t;
 }
 
-Nux64f* ownsFFTRealFwdTable_64f(int order, const Nux64f* pSin) {
+// Real split tables: N/4 coefficient pairs for j = 1..N/4 in blocks of two j,
+// the two first components then the two second components.
+namespace {
+template <class Pair>
+Nux64f* realTable(int order, Pair&& pair) {
     const long long q = (1ll << order) / 4;
     Nux64f* t = allocate(2 * q);
     if (t == nullptr) return nullptr;
     for (long long j = 1; j <= q; ++j) {
         Nux64f* b = t + 4 * ((j - 1) / 2) + (j - 1) % 2;
-        b[0] = 0.5 * pSin[q - j];
-        b[2] = -0.5 * pSin[j] + 0.5;
+        pair(j, q, b[0], b[2]);
     }
     return t;
 }
+}  // namespace
 
+// Forward: (0.5 cos, 0.5 - 0.5 sin) of 2 pi j / N; the product by 0.5 is
+// exact, the sum rounded once.
+Nux64f* ownsFFTRealFwdTable_64f(int order, const Nux64f* pSin) {
+    return realTable(order, [&](long long j, long long q, Nux64f& c, Nux64f& s) {
+        c = 0.5 * pSin[q - j];
+        s = -0.5 * pSin[j] + 0.5;
+    });
+}
+
+// Inverse: (cos, -sin) of 2 pi j / N.
 Nux64f* ownsFFTRealInvTable_64f(int order, const Nux64f* pSin) {
-    const long long q = (1ll << order) / 4;
-    Nux64f* t = allocate(2 * q);
-    if (t == nullptr) return nullptr;
-    for (long long j = 1; j <= q; ++j) {
-        Nux64f* b = t + 4 * ((j - 1) / 2) + (j - 1) % 2;
-        b[0] = pSin[q - j];
-        b[2] = -pSin[j];
-    }
-    return t;
+    return realTable(order, [&](long long j, long long q, Nux64f& c, Nux64f& s) {
+        c = pSin[q - j];
+        s = -pSin[j];
+    });
 }
