@@ -117,23 +117,27 @@ void kiss(benchmark::State& s) {
 }
 #endif
 
+// Registered order by order, every implementation of an order next to the
+// others, so that the ratios compare runs made close together in time.
 const bool registered = [] {
     using nuxs::bench::add;
-    const std::vector<long> o = orders();
-    add("FFTFwd_CToC_32fc", "nuxs", nuxsFft<false, false>, o);
-    add("FFTFwd_CToC_32fc_inplace", "nuxs", nuxsFft<false, true>, o);
-    add("FFTFwd_RToPerm_32f", "nuxs", nuxsFft<true, false>, o);
-    add("FFTFwd_RToPerm_32f_inplace", "nuxs", nuxsFft<true, true>, o);
+    for (long o : orders()) {
+        const std::vector<long> size = {o};
+        add("FFTFwd_CToC_32fc", "nuxs", nuxsFft<false, false>, size);
+        add("FFTFwd_CToC_32fc_inplace", "nuxs", nuxsFft<false, true>, size);
+        add("FFTFwd_RToPerm_32f", "nuxs", nuxsFft<true, false>, size);
+        add("FFTFwd_RToPerm_32f_inplace", "nuxs", nuxsFft<true, true>, size);
 #if defined(NUXS_BENCH_HAVE_FFTW3F)
-    add("FFTFwd_CToC_32fc", "fftw_measure", fftw<false, false>, o);
-    add("FFTFwd_CToC_32fc_inplace", "fftw_measure", fftw<false, true>, o);
-    add("FFTFwd_RToPerm_32f", "fftw_measure", fftw<true, false>, o);
-    add("FFTFwd_RToPerm_32f_inplace", "fftw_measure", fftw<true, true>, o);
+        add("FFTFwd_CToC_32fc", "fftw_measure", fftw<false, false>, size);
+        add("FFTFwd_CToC_32fc_inplace", "fftw_measure", fftw<false, true>, size);
+        add("FFTFwd_RToPerm_32f", "fftw_measure", fftw<true, false>, size);
+        add("FFTFwd_RToPerm_32f_inplace", "fftw_measure", fftw<true, true>, size);
 #endif
 #if defined(NUXS_BENCH_HAVE_KISSFFT_FLOAT)
-    add("FFTFwd_CToC_32fc", "kissfft", kiss<false>, o);
-    add("FFTFwd_RToPerm_32f", "kissfft", kiss<true>, o);
+        add("FFTFwd_CToC_32fc", "kissfft", kiss<false>, size);
+        add("FFTFwd_RToPerm_32f", "kissfft", kiss<true>, size);
 #endif
+    }
     return true;
 }();
 
