@@ -209,6 +209,36 @@ TEST(ConvertToFloat, StreamedLengths) {
                                     [](Nux32s v) { return nuxs::test::saturateRef<Nux16s>(v); }, around(43691), false);
 }
 
+// Destinations of more than 4 MB are written with streamed stores; one long
+// vector per kernel shape, with a head before the first block.
+TEST(ConvertToFloat, LongVectorsPastTheCache) {
+    Rng rng(15);
+    auto check = [](const char* name, auto in, auto call, auto ref, std::size_t dstMisalign) {
+        using S = typename decltype(in)::value_type;
+        using D = decltype(ref(in[0]));
+        nuxs::test::Guarded<S> src(in, 0);
+        nuxs::test::Guarded<D> dst(in.size(), dstMisalign);
+        ASSERT_EQ(call(src.data(), dst.data(), int(in.size())), 0) << name;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const D want = ref(in[i]);
+            ASSERT_EQ(std::memcmp(&dst[i], &want, sizeof(D)), 0) << name << " element " << i;
+        }
+        EXPECT_GUARDS(dst);
+    };
+    const std::size_t n = (std::size_t(1) << 21) + 13;
+    std::vector<Nux16s> s16 = rng.ints<Nux16s>(n, -32768, 32767);
+    std::vector<Nux32f> f32(n);
+    for (auto& x : f32) x = float(rng.uniform(-40000, 40000));
+    for (std::size_t m : {std::size_t(0), std::size_t(1)}) {
+        check("16s32f", s16, nuxsConvert_16s32f, [](Nux16s v) { return Nux32f(v); }, m);
+        check("32f16s_Sfs", f32, [](const Nux32f* s, Nux16s* d, int len) { return nuxsConvert_32f16s_Sfs(s, d, len, 1, 0); },
+              [](Nux32f v) { return toIntRef<Nux16s>(v, 1, 0, NanRule::Upper); }, m);
+    }
+    std::vector<Nux32fc> c32(n / 4);
+    for (std::size_t i = 0; i < c32.size(); ++i) c32[i] = Nux32fc{f32[2 * i], f32[2 * i + 1]};
+    check("Conj_32fc", c32, nuxsConj_32fc, [](Nux32fc z) { return Nux32fc{z.re, -z.im}; }, 1);
+}
+
 TEST(ConvertToFloat, WorkedValues) {
     auto one = [](auto fn, auto v) {
         decltype(fn(v)) r = fn(v);
