@@ -43,7 +43,9 @@ case "${1:-}" in
     build_and_test x86_64
     configure i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686.cmake
     build_and_test i686
-    configure sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUXS_SANITIZE=ON -DNUXS_BUILD_BENCH=OFF
+    # -O1 keeps the instrumented build affordable; -g1 still names lines in reports.
+    configure sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUXS_SANITIZE=ON -DNUXS_BUILD_BENCH=OFF \
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
     export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
     build_and_test sanitize
