@@ -125,17 +125,24 @@ void nuxsFft32fc(benchmark::State& s) {
     nuxsFree(y);
 }
 
+// Registered order by order, every implementation of an order next to the
+// others, so that the ratios compare runs made close together in time.
 const bool registered = [] {
     using nuxs::bench::add;
-    const std::vector<long> o = range(4, 20);
-    add("FFTFwd_CToC_64fc", "nuxs", nuxsFft64<false>, o);
-    add("FFTFwd_RToPerm_64f", "nuxs", nuxsFft64<true>, o);
+    for (long o : range(4, 20)) {
+        const std::vector<long> size = {o};
+        add("FFTFwd_CToC_64fc", "nuxs", nuxsFft64<false>, size);
+        add("FFTFwd_RToPerm_64f", "nuxs", nuxsFft64<true>, size);
 #if defined(NUXS_BENCH_HAVE_FFTW3)
-    add("FFTFwd_CToC_64fc", "fftw_measure", fftw64<false>, o);
-    add("FFTFwd_RToPerm_64f", "fftw_measure", fftw64<true>, o);
+        add("FFTFwd_CToC_64fc", "fftw_measure", fftw64<false>, size);
+        add("FFTFwd_RToPerm_64f", "fftw_measure", fftw64<true>, size);
 #endif
-    add("FFTFwd_CToC_16sc_Sfs", "nuxs", nuxsFft16sc, range(1, 16));
-    add("FFTFwd_CToC_16sc_Sfs", "nuxs_32fc", nuxsFft32fc, range(1, 16));
+    }
+    for (long o : range(1, 16)) {
+        const std::vector<long> size = {o};
+        add("FFTFwd_CToC_16sc_Sfs", "nuxs", nuxsFft16sc, size);
+        add("FFTFwd_CToC_16sc_Sfs", "nuxs_32fc", nuxsFft32fc, size);
+    }
     return true;
 }();
 

@@ -212,123 +212,124 @@ Nux16s scaleOne(Nux16s x, int scaleFactor) {
 
 float* floats(Nux8u* b, std::ptrdiff_t byteOffset = 0) { return static_cast<float*>(static_cast<void*>(b + byteOffset)); }
 
+// The routes of every transform after its checks: order 0 needs no buffer;
+// otherwise the buffer is prepared (-9 before anything is written), then the
+// fixed-point or the floating-point route runs.
+template <class Order0, class Fixed, class Float>
+NuxStatus route(const FFTSpec_16s* s, Nux8u* pBuffer, Order0&& order0, Fixed&& fixed, Float&& viaFloat) {
+    if (s->order == 0) {
+        order0();
+        return nuxStsNoErr;
+    }
+    WorkBuffer buf;
+    const NuxStatus st = buf.acquire(pBuffer, s->bufSize);
+    if (st != nuxStsNoErr) return st;
+    if (s->fixed) {
+        fixed();
+        return nuxStsNoErr;
+    }
+    return viaFloat(buf.get());
+}
+
 template <bool Inv>
 NuxStatus complex16sc(const Nux16sc* pSrc, Nux16sc* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = checkTransform(pSpec, kIdC_16sc, pSrc, pDst);
+    const NuxStatus st = checkTransform(pSpec, kIdC_16sc, pSrc, pDst);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
     const Nux16s* src = &pSrc->re;
     Nux16s* dst = &pDst->re;
-    if (s->order == 0) {
-        const Nux16s re = src[0], im = src[1];
-        dst[0] = scaleOne(re, scaleFactor);
-        dst[1] = scaleOne(im, scaleFactor);
-        return nuxStsNoErr;
-    }
-    WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
-    if (s->fixed) {
-        fixedComplex(s, src, dst, Inv, scaleFactor);
-        return nuxStsNoErr;
-    }
     const int n = 1 << s->order;
-    const auto* inner = static_cast<const NuxsFFTSpec_C_32fc*>(s->inner);
-    Nux32fc* b = reinterpret_cast<Nux32fc*>(buf.get());
-    nuxsConvert_16s32f(src, &b->re, 2 * n);
-    st = (Inv ? nuxsFFTInv_CToC_32fc : nuxsFFTFwd_CToC_32fc)(b, b, inner, buf.get() + 8ll * n);
-    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(&b->re, dst, 2 * n, 1, scaleFactor);
-    return st;
+    return route(
+        s, pBuffer,
+        [&] {
+            const Nux16s re = src[0], im = src[1];
+            dst[0] = scaleOne(re, scaleFactor);
+            dst[1] = scaleOne(im, scaleFactor);
+        },
+        [&] { fixedComplex(s, src, dst, Inv, scaleFactor); },
+        [&](Nux8u* b) {
+            Nux32fc* c = reinterpret_cast<Nux32fc*>(b);
+            nuxsConvert_16s32f(src, &c->re, 2 * n);
+            NuxStatus r = (Inv ? nuxsFFTInv_CToC_32fc : nuxsFFTFwd_CToC_32fc)(
+                c, c, static_cast<const NuxsFFTSpec_C_32fc*>(s->inner), b + 8ll * n);
+            if (r == nuxStsNoErr) r = nuxsConvert_32f16s_Sfs(&c->re, dst, 2 * n, 1, scaleFactor);
+            return r;
+        });
 }
 
 template <bool Inv>
 NuxStatus complex16s(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe, Nux16s* pDstIm, const void* pSpec,
                      int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = checkTransform(pSpec, kIdC_16s, pSrcRe, pSrcIm, pDstRe, pDstIm);
+    const NuxStatus st = checkTransform(pSpec, kIdC_16s, pSrcRe, pSrcIm, pDstRe, pDstIm);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
-    if (s->order == 0) {
-        const Nux16s re = pSrcRe[0], im = pSrcIm[0];
-        pDstRe[0] = scaleOne(re, scaleFactor);
-        pDstIm[0] = scaleOne(im, scaleFactor);
-        return nuxStsNoErr;
-    }
-    WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
     const int n = 1 << s->order;
-    if (s->fixed) {
-        // Joined into interleaved pairs, transformed, split again.
-        Nux16s pairs[16];
-        for (int k = 0; k < n; ++k) pairs[2 * k] = pSrcRe[k], pairs[2 * k + 1] = pSrcIm[k];
-        fixedComplex(s, pairs, pairs, Inv, scaleFactor);
-        for (int k = 0; k < n; ++k) pDstRe[k] = pairs[2 * k], pDstIm[k] = pairs[2 * k + 1];
-        return nuxStsNoErr;
-    }
-    const auto* inner = static_cast<const NuxsFFTSpec_C_32f*>(s->inner);
-    float* re = floats(buf.get());
-    float* im = floats(buf.get(), 4ll * n);
-    nuxsConvert_16s32f(pSrcRe, re, n);
-    nuxsConvert_16s32f(pSrcIm, im, n);
-    st = (Inv ? nuxsFFTInv_CToC_32f : nuxsFFTFwd_CToC_32f)(re, im, re, im, inner, buf.get() + 8ll * n);
-    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(re, pDstRe, n, 1, scaleFactor);
-    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(im, pDstIm, n, 1, scaleFactor);
-    return st;
+    return route(
+        s, pBuffer,
+        [&] {
+            const Nux16s re = pSrcRe[0], im = pSrcIm[0];
+            pDstRe[0] = scaleOne(re, scaleFactor);
+            pDstIm[0] = scaleOne(im, scaleFactor);
+        },
+        [&] {
+            // Joined into interleaved pairs, transformed, split again.
+            Nux16s pairs[16];
+            for (int k = 0; k < n; ++k) pairs[2 * k] = pSrcRe[k], pairs[2 * k + 1] = pSrcIm[k];
+            fixedComplex(s, pairs, pairs, Inv, scaleFactor);
+            for (int k = 0; k < n; ++k) pDstRe[k] = pairs[2 * k], pDstIm[k] = pairs[2 * k + 1];
+        },
+        [&](Nux8u* b) {
+            float* re = floats(b);
+            float* im = floats(b, 4ll * n);
+            nuxsConvert_16s32f(pSrcRe, re, n);
+            nuxsConvert_16s32f(pSrcIm, im, n);
+            NuxStatus r = (Inv ? nuxsFFTInv_CToC_32f : nuxsFFTFwd_CToC_32f)(
+                re, im, re, im, static_cast<const NuxsFFTSpec_C_32f*>(s->inner), b + 8ll * n);
+            if (r == nuxStsNoErr) r = nuxsConvert_32f16s_Sfs(re, pDstRe, n, 1, scaleFactor);
+            if (r == nuxStsNoErr) r = nuxsConvert_32f16s_Sfs(im, pDstIm, n, 1, scaleFactor);
+            return r;
+        });
 }
 
-template <Layout L>
-NuxStatus realForward16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = checkTransform(pSpec, kIdR_16s, pSrc, pDst);
-    if (st != nuxStsNoErr) return st;
-    const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
-    if (s->order == 0) {
-        pDst[0] = scaleOne(pSrc[0], scaleFactor);
-        if constexpr (L == Layout::CCS) pDst[1] = 0;
-        return nuxStsNoErr;
-    }
-    WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
-    if (s->fixed) {
-        fixedRealForward<L>(s, pSrc, pDst, scaleFactor);
-        return nuxStsNoErr;
-    }
-    const int n = 1 << s->order;
-    const int len = L == Layout::CCS ? n + 2 : n;
-    const auto* inner = static_cast<const NuxsFFTSpec_R_32f*>(s->inner);
-    float* b = floats(buf.get());
-    Nux8u* innerBuf = buf.get() + 4ll * n + (L == Layout::CCS ? 8 : 0);
-    nuxsConvert_16s32f(pSrc, b, n);
-    st = (L == Layout::Perm  ? nuxsFFTFwd_RToPerm_32f
-          : L == Layout::Pack ? nuxsFFTFwd_RToPack_32f
-                              : nuxsFFTFwd_RToCCS_32f)(b, b, inner, innerBuf);
-    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(b, pDst, len, 1, scaleFactor);
-    return st;
+// The 32f real transform of a direction and layout.
+using Real32f = NuxStatus (*)(const Nux32f*, Nux32f*, const NuxsFFTSpec_R_32f*, Nux8u*);
+template <bool Inv, Layout L>
+constexpr Real32f real32f() {
+    if constexpr (Inv)
+        return L == Layout::Perm ? nuxsFFTInv_PermToR_32f : L == Layout::Pack ? nuxsFFTInv_PackToR_32f : nuxsFFTInv_CCSToR_32f;
+    else
+        return L == Layout::Perm ? nuxsFFTFwd_RToPerm_32f : L == Layout::Pack ? nuxsFFTFwd_RToPack_32f : nuxsFFTFwd_RToCCS_32f;
 }
 
-template <Layout L>
-NuxStatus realInverse16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
-    NuxStatus st = checkTransform(pSpec, kIdR_16s, pSrc, pDst);
+template <bool Inv, Layout L>
+NuxStatus real16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scaleFactor, Nux8u* pBuffer) {
+    const NuxStatus st = checkTransform(pSpec, kIdR_16s, pSrc, pDst);
     if (st != nuxStsNoErr) return st;
     const auto* s = static_cast<const FFTSpec_16s*>(pSpec);
-    if (s->order == 0) {
-        pDst[0] = scaleOne(pSrc[0], scaleFactor);
-        return nuxStsNoErr;
-    }
-    WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, s->bufSize)) != nuxStsNoErr) return st;
-    if (s->fixed) {
-        fixedRealInverse<L>(s, pSrc, pDst, scaleFactor);
-        return nuxStsNoErr;
-    }
     const int n = 1 << s->order;
-    const auto* inner = static_cast<const NuxsFFTSpec_R_32f*>(s->inner);
-    float* b = floats(buf.get());
-    Nux8u* innerBuf = buf.get() + 4ll * n + (L == Layout::CCS ? 8 : 0);
-    // The CCS form converts positions 0..N; the 32f inverse ignores position 1.
-    nuxsConvert_16s32f(pSrc, b, L == Layout::CCS ? n + 1 : n);
-    st = (L == Layout::Perm  ? nuxsFFTInv_PermToR_32f
-          : L == Layout::Pack ? nuxsFFTInv_PackToR_32f
-                              : nuxsFFTInv_CCSToR_32f)(b, b, inner, innerBuf);
-    if (st == nuxStsNoErr) st = nuxsConvert_32f16s_Sfs(b, pDst, n, 1, scaleFactor);
-    return st;
+    constexpr bool ccs = L == Layout::CCS;
+    return route(
+        s, pBuffer,
+        [&] {
+            pDst[0] = scaleOne(pSrc[0], scaleFactor);
+            if (ccs && !Inv) pDst[1] = 0;
+        },
+        [&] {
+            if constexpr (Inv)
+                fixedRealInverse<L>(s, pSrc, pDst, scaleFactor);
+            else
+                fixedRealForward<L>(s, pSrc, pDst, scaleFactor);
+        },
+        [&](Nux8u* b) {
+            // A CCS spectrum has N + 2 values, of which the inverse converts
+            // positions 0..N (the 32f inverse ignores position 1).
+            float* f = floats(b);
+            nuxsConvert_16s32f(pSrc, f, ccs && Inv ? n + 1 : n);
+            NuxStatus r = real32f<Inv, L>()(f, f, static_cast<const NuxsFFTSpec_R_32f*>(s->inner),
+                                            b + 4ll * n + (ccs ? 8 : 0));
+            if (r == nuxStsNoErr) r = nuxsConvert_32f16s_Sfs(f, pDst, ccs && !Inv ? n + 2 : n, 1, scaleFactor);
+            return r;
+        });
 }
 
 }  // namespace
@@ -406,17 +407,17 @@ NUXS_API NuxStatus nuxsFFTInv_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* p
     return complex16s<true>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, scaleFactor, pBuffer);
 }
 
-#define NUXS_REAL_FFT(name, fn, layout)                                                                    \
+#define NUXS_REAL_FFT(name, inv, layout)                                                                   \
     NUXS_API NuxStatus name(const Nux16s* pSrc, Nux16s* pDst, const NuxsFFTSpec_R_16s* pSpec, int scaleFactor, \
                             Nux8u* pBuffer) {                                                              \
-        return fn<layout>(pSrc, pDst, pSpec, scaleFactor, pBuffer);                                        \
+        return real16s<inv, layout>(pSrc, pDst, pSpec, scaleFactor, pBuffer);                             \
     }
-NUXS_REAL_FFT(nuxsFFTFwd_RToPerm_16s_Sfs, realForward16s, Layout::Perm)
-NUXS_REAL_FFT(nuxsFFTFwd_RToPack_16s_Sfs, realForward16s, Layout::Pack)
-NUXS_REAL_FFT(nuxsFFTFwd_RToCCS_16s_Sfs, realForward16s, Layout::CCS)
-NUXS_REAL_FFT(nuxsFFTInv_PermToR_16s_Sfs, realInverse16s, Layout::Perm)
-NUXS_REAL_FFT(nuxsFFTInv_PackToR_16s_Sfs, realInverse16s, Layout::Pack)
-NUXS_REAL_FFT(nuxsFFTInv_CCSToR_16s_Sfs, realInverse16s, Layout::CCS)
+NUXS_REAL_FFT(nuxsFFTFwd_RToPerm_16s_Sfs, false, Layout::Perm)
+NUXS_REAL_FFT(nuxsFFTFwd_RToPack_16s_Sfs, false, Layout::Pack)
+NUXS_REAL_FFT(nuxsFFTFwd_RToCCS_16s_Sfs, false, Layout::CCS)
+NUXS_REAL_FFT(nuxsFFTInv_PermToR_16s_Sfs, true, Layout::Perm)
+NUXS_REAL_FFT(nuxsFFTInv_PackToR_16s_Sfs, true, Layout::Pack)
+NUXS_REAL_FFT(nuxsFFTInv_CCSToR_16s_Sfs, true, Layout::CCS)
 #undef NUXS_REAL_FFT
 
 }  // extern "C"

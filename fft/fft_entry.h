@@ -77,16 +77,6 @@ inline NuxStatus checkTransform(const void* pSpec, Nux32s id, const P*... p) {
     return anyNull(p...) ? nuxStsNullPtrErr : nuxStsNoErr;
 }
 
-// The kernel of orders 0..3 from a table half: its scaling form when the
-// direction scales.
-template <class Set, class S, class... A>
-inline void runSmall(const Set& k, int order, bool scaled, S scale, A... a) {
-    if (scaled)
-        k.scaled[order](a..., scale);
-    else
-        k.plain[order](a...);
-}
-
 // ---- complex, interleaved ----
 template <class P, bool Inv>
 NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
@@ -96,7 +86,7 @@ NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, 
     const int order = spec->order;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     if (order <= kSmallOrderMax) {
-        runSmall(Inv ? P::small().cInv : P::small().cFwd, order, scaled, spec->scale, src, dst);
+        (Inv ? P::small().cInv : P::small().cFwd).run(order, scaled, spec->scale, src, dst);
         return nuxStsNoErr;
     }
     WorkBuffer buf;
@@ -117,7 +107,7 @@ NuxStatus cToCSplit(const typename P::T* sre, const typename P::T* sim, typename
     const int order = spec->order;
     const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
     if (order <= kSmallOrderMax) {
-        runSmall(Inv ? P::small().splitInv : P::small().splitFwd, order, scaled, spec->scale, sre, sim, dre, dim);
+        (Inv ? P::small().splitInv : P::small().splitFwd).run(order, scaled, spec->scale, sre, sim, dre, dim);
         return nuxStsNoErr;
     }
     WorkBuffer buf;
@@ -144,7 +134,7 @@ NuxStatus realForward(const typename P::T* src, typename P::T* dst, const void* 
     const int order = spec->order;
     const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
     if (order <= kSmallOrderMax) {
-        runSmall(P::small().rFwd, order, spec->fwdScaled, spec->scale, src, dst);
+        P::small().rFwd.run(order, spec->fwdScaled, spec->scale, src, dst);
     } else {
         WorkBuffer buf;
         if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
@@ -174,7 +164,7 @@ NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* 
             toPerm<L>(src, dst, n);
             in = dst;
         }
-        runSmall(P::small().rInv, order, spec->invScaled, spec->scale, in, dst);
+        P::small().rInv.run(order, spec->invScaled, spec->scale, in, dst);
         return nuxStsNoErr;
     }
     WorkBuffer buf;

@@ -114,9 +114,10 @@ template <class Scaled, class Plain>
 struct FFTSmallSet {
     Scaled scaled[4];
     Plain plain[4];
-    // The kernel of the order, its scaling form when withScale is set.
-    template <class... Args>
-    void run(int order, bool withScale, Nux32f scale, Args... args) const {
+    // The kernel of the order, its scaling form when withScale is set (Scale
+    // is the precision's element type: the 64f table holds the same shape).
+    template <class Scale, class... Args>
+    void run(int order, bool withScale, Scale scale, Args... args) const {
         if (withScale)
             scaled[order](args..., scale);
         else
@@ -208,5 +209,52 @@ inline bool complexRoute_32fc(const FFTSpec_32f* spec, const Nux32f* src, Nux32f
     (Inv ? ownsFFTInvR4Blk_32fc : ownsFFTFwdR4Blk_32fc)(dst, n, twd, buf, 1);
     return true;
 }
+
+// The split complex route of order m (4..27), src into dst (either vector
+// may be its own destination): the split radix-4 kernel up to order 16, else
+// each vector permuted and the large-order driver.  Returns, like the
+// interleaved route, whether the caller still applies field 5.
+template <bool Inv>
+inline bool splitRoute_32f(const FFTSpec_32f* spec, const Nux32f* sre, const Nux32f* sim, Nux32f* dre, Nux32f* dim,
+                           int m, Nux32f* buf) {
+    const int n = 1 << m;
+    const auto* bitRev = table<const Nux32s>(spec, kBitRev);
+    if (m <= kSplitR4MaxOrder) {
+        (Inv ? ownsFFTInvR4_32f : ownsFFTFwdR4_32f)(sre, sim, dre, dim, n, table<const Nux32f>(spec, kTwiddle), bitRev,
+                                                    buf);
+        return true;
+    }
+    for (int part = 0; part < 2; ++part) {
+        const Nux32f* s = part ? sim : sre;
+        Nux32f* d = part ? dim : dre;
+        if (s == d)
+            ownsBitRev_32f_I(d, n, bitRev);
+        else
+            ownsBitRev_32f(s, d, n, bitRev);
+    }
+    (Inv ? ownsFFTInvLargeDispatch_32f : ownsFFTFwdLargeDispatch_32f)(spec, dre, dim, m, buf);
+    return false;
+}
+
+// The single precision as the shared entry points see it (fft/fft_entry.h).
+struct Prec32 {
+    using T = Nux32f;
+    using Spec = FFTSpec_32f;
+    static constexpr Nux32s kIdC = kIdC_32fc, kIdSplit = kIdC_32f, kIdR = kIdR_32f;
+    static const FFTSmallTable_32f& small() { return ownsFFTSmallTable_32f; }
+    template <bool Inv>
+    static bool route(const Spec* spec, const T* src, T* dst, int m, T* buf) {
+        return complexRoute_32fc<Inv>(spec, src, dst, m, buf);
+    }
+    template <bool Inv>
+    static bool splitRoute(const Spec* spec, const T* sre, const T* sim, T* dre, T* dim, int m, T* buf) {
+        return splitRoute_32f<Inv>(spec, sre, sim, dre, dim, m, buf);
+    }
+    static void mulC(T v, T* p, int len) { ownsMulC_32f_I(v, p, len); }
+    static void fwdPost(T* p, int n, const T* t) { ownsFFTRealFwdPost_32f(p, n, t); }
+    static void invPre(const T* s, T* d, int n, const T* t) { ownsFFTRealInvPre_32f(s, d, n, t); }
+    static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
+    static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
+};
 
 }  // namespace nuxs::fft

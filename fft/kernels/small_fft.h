@@ -202,3 +202,69 @@ void inv8R(const T* x, T* y, T s) {
 }
 
 }  // namespace nuxs::fft::small
+
+// The 36 kernels of one precision (S the type code, T the element type) and
+// its kernel table, for the file that instantiates them.
+#define NUXS_SMALL_FFT_KERNELS(S, T)                                                                              \
+    void ownsFFT1_##S##c(const T* s, T* d) { fft1<false>(Interleaved<T>{s, d}, T(0)); }                             \
+    void ownsFFT2_##S##c(const T* s, T* d) { fft2<false>(Interleaved<T>{s, d}, T(0)); }                             \
+    void ownsFFTFwd4_##S##c(const T* s, T* d) { fft4<false, false>(Interleaved<T>{s, d}, T(0)); }                   \
+    void ownsFFTInv4_##S##c(const T* s, T* d) { fft4<true, false>(Interleaved<T>{s, d}, T(0)); }                    \
+    void ownsFFTFwd8_##S##c(const T* s, T* d) { fft8<false, false>(Interleaved<T>{s, d}, T(0)); }                   \
+    void ownsFFTInv8_##S##c(const T* s, T* d) { fft8<true, false>(Interleaved<T>{s, d}, T(0)); }                    \
+    void ownsFFT1Scale_##S##c(const T* s, T* d, T k) { fft1<true>(Interleaved<T>{s, d}, k); }                       \
+    void ownsFFT2Scale_##S##c(const T* s, T* d, T k) { fft2<true>(Interleaved<T>{s, d}, k); }                       \
+    void ownsFFTFwd4Scale_##S##c(const T* s, T* d, T k) { fft4<false, true>(Interleaved<T>{s, d}, k); }             \
+    void ownsFFTInv4Scale_##S##c(const T* s, T* d, T k) { fft4<true, true>(Interleaved<T>{s, d}, k); }              \
+    void ownsFFTFwd8Scale_##S##c(const T* s, T* d, T k) { fft8<false, true>(Interleaved<T>{s, d}, k); }             \
+    void ownsFFTInv8Scale_##S##c(const T* s, T* d, T k) { fft8<true, true>(Interleaved<T>{s, d}, k); }              \
+    void ownsFFT1_##S(const T* sr, const T* si, T* dr, T* di) { fft1<false>(Split<T>{sr, si, dr, di}, T(0)); }      \
+    void ownsFFT2_##S(const T* sr, const T* si, T* dr, T* di) { fft2<false>(Split<T>{sr, si, dr, di}, T(0)); }      \
+    void ownsFFTFwd4_##S(const T* sr, const T* si, T* dr, T* di) {                                                \
+        fft4<false, false>(Split<T>{sr, si, dr, di}, T(0));                                                       \
+    }                                                                                                             \
+    void ownsFFTInv4_##S(const T* sr, const T* si, T* dr, T* di) { fft4<true, false>(Split<T>{sr, si, dr, di}, T(0)); } \
+    void ownsFFTFwd8_##S(const T* sr, const T* si, T* dr, T* di) {                                                \
+        fft8<false, false>(Split<T>{sr, si, dr, di}, T(0));                                                       \
+    }                                                                                                             \
+    void ownsFFTInv8_##S(const T* sr, const T* si, T* dr, T* di) { fft8<true, false>(Split<T>{sr, si, dr, di}, T(0)); } \
+    void ownsFFT1Scale_##S(const T* sr, const T* si, T* dr, T* di, T k) { fft1<true>(Split<T>{sr, si, dr, di}, k); }  \
+    void ownsFFT2Scale_##S(const T* sr, const T* si, T* dr, T* di, T k) { fft2<true>(Split<T>{sr, si, dr, di}, k); }  \
+    void ownsFFTFwd4Scale_##S(const T* sr, const T* si, T* dr, T* di, T k) {                                      \
+        fft4<false, true>(Split<T>{sr, si, dr, di}, k);                                                           \
+    }                                                                                                             \
+    void ownsFFTInv4Scale_##S(const T* sr, const T* si, T* dr, T* di, T k) {                                      \
+        fft4<true, true>(Split<T>{sr, si, dr, di}, k);                                                            \
+    }                                                                                                             \
+    void ownsFFTFwd8Scale_##S(const T* sr, const T* si, T* dr, T* di, T k) {                                      \
+        fft8<false, true>(Split<T>{sr, si, dr, di}, k);                                                           \
+    }                                                                                                             \
+    void ownsFFTInv8Scale_##S(const T* sr, const T* si, T* dr, T* di, T k) {                                      \
+        fft8<true, true>(Split<T>{sr, si, dr, di}, k);                                                            \
+    }                                                                                                             \
+    void ownsFFT1_R_##S(const T* s, T* d) { fft1R<false>(s, d, T(0)); }                                             \
+    void ownsFFT2_R_##S(const T* s, T* d) { fft2R<false>(s, d, T(0)); }                                             \
+    void ownsFFTFwd4_R_##S(const T* s, T* d) { fwd4R<false>(s, d, T(0)); }                                          \
+    void ownsFFTInv4_R_##S(const T* s, T* d) { inv4R<false>(s, d, T(0)); }                                          \
+    void ownsFFTFwd8_R_##S(const T* s, T* d) { fwd8R<false>(s, d, T(0)); }                                          \
+    void ownsFFTInv8_R_##S(const T* s, T* d) { inv8R<false>(s, d, T(0)); }                                          \
+    void ownsFFT1Scale_R_##S(const T* s, T* d, T k) { fft1R<true>(s, d, k); }                                      \
+    void ownsFFT2Scale_R_##S(const T* s, T* d, T k) { fft2R<true>(s, d, k); }                                      \
+    void ownsFFTFwd4Scale_R_##S(const T* s, T* d, T k) { fwd4R<true>(s, d, k); }                                   \
+    void ownsFFTInv4Scale_R_##S(const T* s, T* d, T k) { inv4R<true>(s, d, k); }                                   \
+    void ownsFFTFwd8Scale_R_##S(const T* s, T* d, T k) { fwd8R<true>(s, d, k); }                                   \
+    void ownsFFTInv8Scale_R_##S(const T* s, T* d, T k) { inv8R<true>(s, d, k); }                                   \
+    const FFTSmallTable_##S ownsFFTSmallTable_##S = {                                                             \
+        {{ownsFFT1Scale_##S##c, ownsFFT2Scale_##S##c, ownsFFTFwd4Scale_##S##c, ownsFFTFwd8Scale_##S##c},            \
+         {ownsFFT1_##S##c, ownsFFT2_##S##c, ownsFFTFwd4_##S##c, ownsFFTFwd8_##S##c}},                               \
+        {{ownsFFT1Scale_##S##c, ownsFFT2Scale_##S##c, ownsFFTInv4Scale_##S##c, ownsFFTInv8Scale_##S##c},            \
+         {ownsFFT1_##S##c, ownsFFT2_##S##c, ownsFFTInv4_##S##c, ownsFFTInv8_##S##c}},                               \
+        {{ownsFFT1Scale_##S, ownsFFT2Scale_##S, ownsFFTFwd4Scale_##S, ownsFFTFwd8Scale_##S},                        \
+         {ownsFFT1_##S, ownsFFT2_##S, ownsFFTFwd4_##S, ownsFFTFwd8_##S}},                                           \
+        {{ownsFFT1Scale_##S, ownsFFT2Scale_##S, ownsFFTInv4Scale_##S, ownsFFTInv8Scale_##S},                        \
+         {ownsFFT1_##S, ownsFFT2_##S, ownsFFTInv4_##S, ownsFFTInv8_##S}},                                           \
+        {{ownsFFT1Scale_R_##S, ownsFFT2Scale_R_##S, ownsFFTFwd4Scale_R_##S, ownsFFTFwd8Scale_R_##S},                \
+         {ownsFFT1_R_##S, ownsFFT2_R_##S, ownsFFTFwd4_R_##S, ownsFFTFwd8_R_##S}},                                   \
+        {{ownsFFT1Scale_R_##S, ownsFFT2Scale_R_##S, ownsFFTInv4Scale_R_##S, ownsFFTInv8Scale_R_##S},                \
+         {ownsFFT1_R_##S, ownsFFT2_R_##S, ownsFFTInv4_R_##S, ownsFFTInv8_R_##S}},                                   \
+    };

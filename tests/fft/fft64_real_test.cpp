@@ -9,46 +9,18 @@
 #include <cmath>
 
 #include "fft64_test_util.h"
+#include "real_forms.h"
 #include "support/guarded.h"
 
 namespace {
 
 using namespace nuxs::test;
 
-using RealFn = NuxStatus (*)(const Nux64f*, Nux64f*, const NuxsFFTSpec_R_64f*, Nux8u*);
-enum class Layout { Perm, Pack, CCS };
-struct Form {
-    const char* name;
-    Layout layout;
-    RealFn fwd, inv;
-};
+using Form = RealForm<Nux64f, NuxsFFTSpec_R_64f>;
+using RealFn = Form::Fn;
 const Form kForms[] = {{"Perm", Layout::Perm, nuxsFFTFwd_RToPerm_64f, nuxsFFTInv_PermToR_64f},
                        {"Pack", Layout::Pack, nuxsFFTFwd_RToPack_64f, nuxsFFTInv_PackToR_64f},
                        {"CCS", Layout::CCS, nuxsFFTFwd_RToCCS_64f, nuxsFFTInv_CCSToR_64f}};
-
-std::size_t spectrumLength(Layout l, std::size_t n) { return l == Layout::CCS ? (n == 1 ? 2 : n + 2) : n; }
-
-// Position of Re X[k] and Im X[k] (k = 0..N/2) in a layout; -1 where the
-// layout does not store the part (a zero by symmetry).
-std::pair<long, long> where(Layout l, std::size_t n, std::size_t k) {
-    const long kk = long(k), nn = long(n);
-    if (n == 1) return {0, l == Layout::CCS ? 1 : -1};
-    if (l == Layout::CCS) return {2 * kk, 2 * kk + 1};
-    if (k == 0) return {0, -1};
-    if (2 * k == n) return {l == Layout::Perm ? 1 : nn - 1, -1};
-    return l == Layout::Perm ? std::pair<long, long>{2 * kk, 2 * kk + 1} : std::pair<long, long>{2 * kk - 1, 2 * kk};
-}
-
-std::vector<double> forward(const Form& f, const ContextR64f& ctx, const std::vector<double>& x) {
-    std::vector<double> y(spectrumLength(f.layout, x.size()));
-    EXPECT_EQ(f.fwd(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
-    return y;
-}
-std::vector<double> inverse(const Form& f, const ContextR64f& ctx, const std::vector<double>& s, std::size_t n) {
-    std::vector<double> y(n);
-    EXPECT_EQ(f.inv(s.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
-    return y;
-}
 
 double realError(const std::vector<CQuad>& want, const std::vector<double>& y) {
     return quadRelativeError(want, [&](std::size_t k) { return std::pair{y[k], 0.0}; });

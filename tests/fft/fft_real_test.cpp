@@ -7,46 +7,18 @@
 #include <cmath>
 
 #include "fft_test_util.h"
+#include "real_forms.h"
 #include "support/guarded.h"
 
 namespace {
 
 using namespace nuxs::test;
 
-using RealFn = NuxStatus (*)(const Nux32f*, Nux32f*, const NuxsFFTSpec_R_32f*, Nux8u*);
-enum class Layout { Perm, Pack, CCS };
-struct Form {
-    const char* name;
-    Layout layout;
-    RealFn fwd, inv;
-};
+using Form = RealForm<Nux32f, NuxsFFTSpec_R_32f>;
+using RealFn = Form::Fn;
 const Form kForms[] = {{"Perm", Layout::Perm, nuxsFFTFwd_RToPerm_32f, nuxsFFTInv_PermToR_32f},
                        {"Pack", Layout::Pack, nuxsFFTFwd_RToPack_32f, nuxsFFTInv_PackToR_32f},
                        {"CCS", Layout::CCS, nuxsFFTFwd_RToCCS_32f, nuxsFFTInv_CCSToR_32f}};
-
-std::size_t spectrumLength(Layout l, std::size_t n) { return l == Layout::CCS ? (n == 1 ? 2 : n + 2) : n; }
-
-// Position of Re X[k] and Im X[k] (k = 0..N/2) in a layout; -1 where the
-// layout does not store the part (a zero by symmetry).
-std::pair<long, long> where(Layout l, std::size_t n, std::size_t k) {
-    const long kk = long(k), nn = long(n);
-    if (n == 1) return {0, l == Layout::CCS ? 1 : -1};
-    if (l == Layout::CCS) return {2 * kk, 2 * kk + 1};
-    if (k == 0) return {0, -1};
-    if (2 * k == n) return {l == Layout::Perm ? 1 : nn - 1, -1};
-    return l == Layout::Perm ? std::pair<long, long>{2 * kk, 2 * kk + 1} : std::pair<long, long>{2 * kk - 1, 2 * kk};
-}
-
-std::vector<float> forward(const Form& f, const ContextR32f& ctx, const std::vector<float>& x) {
-    std::vector<float> y(spectrumLength(f.layout, x.size()));
-    EXPECT_EQ(f.fwd(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
-    return y;
-}
-std::vector<float> inverse(const Form& f, const ContextR32f& ctx, const std::vector<float>& s, std::size_t n) {
-    std::vector<float> y(n);
-    EXPECT_EQ(f.inv(s.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
-    return y;
-}
 
 TEST(FftR32f, ForwardMatchesLongDoubleReference) {
     for (int order = 0; order <= sweepMaxOrder(); ++order) {
