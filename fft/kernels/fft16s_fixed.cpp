@@ -85,51 +85,81 @@ inline __m128i saturate32(__m128i v) {
 }
 
 // The exact v * 2^-shift rounded half up, of four values in two vectors, as
-// four 32-bit lanes that the signed pack saturates to 16 bits.
+// four 32-bit lanes that the signed pack saturates to 16 bits.  Mode: the
+// sign of the shift, decided once per call.
+enum class Shift { Right, None, Left };
+template <Shift M>
 struct Narrow {
-    int shift;
-    __m128i bias, count, up;
-    explicit Narrow(int s) : shift(s) {
-        // |v| < 2^61 on every route, so shifts beyond 62 give what 62 gives: 0.
-        const int r = s > 62 ? 62 : s;
-        bias = _mm_set1_epi64x(r > 0 ? (long long)1 << (r - 1) : 0);
-        count = _mm_cvtsi32_si128(r > 0 ? r : 0);
-        up = _mm_cvtsi32_si128(s < 0 ? (s < -16 ? 16 : -s) : 0);
+    __m128i bias, count;
+    explicit Narrow(int s) {
+        if constexpr (M == Shift::Right) {
+            // |v| < 2^61 on every route, so shifts beyond 62 give what 62 gives: 0.
+            const int r = s > 62 ? 62 : s;
+            bias = _mm_set1_epi64x((long long)1 << (r - 1));
+            count = _mm_cvtsi32_si128(r);
+        } else {
+            bias = _mm_setzero_si128();
+            count = _mm_cvtsi32_si128(M == Shift::Left ? (s < -16 ? 16 : -s) : 0);
+        }
     }
-    __m128i operator()(__m128i a, __m128i b) const {
-        if (shift > 0) {
-            a = sraCount(_mm_add_epi64(a, bias));
-            b = sraCount(_mm_add_epi64(b, bias));
+    __attribute__((always_inline)) __m128i operator()(__m128i a, __m128i b) const {
+        if constexpr (M == Shift::Right) {
+            a = sraBy(_mm_add_epi64(a, bias));
+            b = sraBy(_mm_add_epi64(b, bias));
         }
         __m128i v = _mm_unpacklo_epi64(saturate32(a), saturate32(b));
-        if (shift < 0) {
+        if constexpr (M == Shift::Left) {
             // Clamped to 16 bits first (saturation commutes with the scaling up),
             // then shifted by at most 16 so that the 32-bit lanes hold the result.
             const __m128i c = _mm_packs_epi32(v, v);
-            v = _mm_sll_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(c, c), 16), up);
+            v = _mm_sll_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(c, c), 16), count);
         }
         return v;
     }
-    __m128i sraCount(__m128i v) const {
+    __attribute__((always_inline)) __m128i sraBy(__m128i v) const {
         const __m128i m = signOf(v);
         return _mm_xor_si128(_mm_srl_epi64(_mm_xor_si128(v, m), count), m);
     }
 };
 
-template <class Wide>
-void narrow(const Wide& load, Nux16s* d, ptrdiff_t len, int shift) {
-    const Narrow f(shift);
+// Sources of the narrowing: two(i) gives values i, i + 1 as 64-bit lanes,
+// one(i) value i alone.
+struct From32 {
+    const Nux32s* p;
+    static __m128i widen(__m128i v) { return _mm_unpacklo_epi32(v, _mm_srai_epi32(v, 31)); }
+    __m128i two(ptrdiff_t i) const { return widen(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i))); }
+    __m128i one(ptrdiff_t i) const { return widen(_mm_cvtsi32_si128(p[i])); }
+};
+struct From64 {
+    const Nux64s* p;
+    __m128i two(ptrdiff_t i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); }
+    __m128i one(ptrdiff_t i) const { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i)); }
+};
+
+template <Shift M, class Src>
+void narrowAs(const Src& src, Nux16s* d, ptrdiff_t len, int shift) {
+    const Narrow<M> f(shift);
+    const __m128i zero = _mm_setzero_si128();
     ptrdiff_t i = 0;
     for (; i + 8 <= len; i += 8) {
-        const __m128i a = f(load(i), load(i + 2)), b = f(load(i + 4), load(i + 6));
+        const __m128i a = f(src.two(i), src.two(i + 2)), b = f(src.two(i + 4), src.two(i + 6));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packs_epi32(a, b));
     }
     for (; i + 2 <= len; i += 2) {
-        const __m128i p = _mm_packs_epi32(f(load(i), _mm_setzero_si128()), _mm_setzero_si128());
-        const int two = _mm_cvtsi128_si32(p);
+        const int two = _mm_cvtsi128_si32(_mm_packs_epi32(f(src.two(i), zero), zero));
         std::memcpy(d + i, &two, 4);
     }
-    if (i < len) d[i] = Nux16s(_mm_cvtsi128_si32(_mm_packs_epi32(f(load(i), _mm_setzero_si128()), _mm_setzero_si128())));
+    if (i < len) d[i] = Nux16s(_mm_extract_epi16(_mm_packs_epi32(f(src.one(i), zero), zero), 0));
+}
+
+template <class Src>
+void narrow(const Src& src, Nux16s* d, ptrdiff_t len, int shift) {
+    if (shift > 0)
+        narrowAs<Shift::Right>(src, d, len, shift);
+    else if (shift == 0)
+        narrowAs<Shift::None>(src, d, len, shift);
+    else
+        narrowAs<Shift::Left>(src, d, len, shift);
 }
 
 }  // namespace
@@ -177,21 +207,11 @@ Nux16s* ownsFFTTwiddle_16s(int order, const Nux16s* pSin, int sinOrder) {
 // ---- narrowing and widening ----------------------------------------------------------
 
 void ownsScale_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int shift) {
-    auto load = [pSrc, len](ptrdiff_t i) {
-        // Values i, i + 1 sign-extended to 64-bit lanes (i + 1 only when it exists).
-        const __m128i v = i + 1 < len ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc + i))
-                                      : _mm_cvtsi32_si128(pSrc[i]);
-        return _mm_unpacklo_epi32(v, _mm_srai_epi32(v, 31));
-    };
-    narrow(load, pDst, len, shift);
+    narrow(From32{pSrc}, pDst, len, shift);
 }
 
 void ownsScale_64s16s_Sfs(const Nux64s* pSrc, Nux16s* pDst, int len, int shift) {
-    auto load = [pSrc, len](ptrdiff_t i) {
-        return i + 1 < len ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i))
-                           : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc + i));
-    };
-    narrow(load, pDst, len, shift);
+    narrow(From64{pSrc}, pDst, len, shift);
 }
 
 void ownsScale_16s64s(const Nux16s* pSrc, Nux64s* pDst, int len, int up) {
