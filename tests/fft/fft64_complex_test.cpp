@@ -201,7 +201,9 @@ TEST(FftC64fc, ImpulseGivesConstantSpectrumExactly) {
                 for (std::size_t k = 0; k < n; ++k) {
                     ASSERT_EQ(y[2 * k], one) << d.name << " order " << order << " k " << k;
                     ASSERT_EQ(y[2 * k + 1], 0.0) << d.name << " order " << order << " k " << k;
-                    if (order <= 14) ASSERT_FALSE(std::signbit(y[2 * k + 1])) << "-0 at " << k;
+                    if (order <= 14) {
+                        ASSERT_FALSE(std::signbit(y[2 * k + 1])) << "-0 at " << k;
+                    }
                 }
             }
         }

@@ -119,9 +119,13 @@ TEST(Fft64Kernels, BitReversalPermutations) {
                 const std::size_t r = n < 4 ? k : reverseBits(k, o);
                 ASSERT_TRUE(sameBits(out[2 * r], x[2 * k]) && sameBits(out[2 * r + 1], x[2 * k + 1])) << o << " " << k;
             }
-            if (n >= 4) ASSERT_TRUE(sameBytes(io.data(), out.data(), 16 * n)) << "in place, order " << o;
+            if (n >= 4) {
+                ASSERT_TRUE(sameBytes(io.data(), out.data(), 16 * n)) << "in place, order " << o;
+            }
             ownsBitRev_64fc_I(io.data(), int(n), table);
-            if (n >= 4) ASSERT_TRUE(sameBytes(io.data(), x.data(), 16 * n)) << "twice, order " << o;
+            if (n >= 4) {
+                ASSERT_TRUE(sameBytes(io.data(), x.data(), 16 * n)) << "twice, order " << o;
+            }
             // One vector of doubles.
             Guarded<double> rio(std::vector<double>(x.begin(), x.begin() + long(n)), off), rout(n, 1 - off);
             ownsBitRev_64f(rio.data(), rout.data(), int(n), table);
@@ -130,7 +134,9 @@ TEST(Fft64Kernels, BitReversalPermutations) {
                 const std::size_t r = n < 4 ? k : reverseBits(k, o);
                 ASSERT_TRUE(sameBits(rout[r], x[k])) << o << " " << k;
             }
-            if (n >= 4) ASSERT_TRUE(sameBytes(rio.data(), rout.data(), 8 * n)) << "in place, order " << o;
+            if (n >= 4) {
+                ASSERT_TRUE(sameBytes(rio.data(), rout.data(), 8 * n)) << "in place, order " << o;
+            }
             EXPECT_GUARDS(io);
             EXPECT_GUARDS(out);
             EXPECT_GUARDS(rio);

@@ -119,8 +119,12 @@ TEST(FftR64f, LayoutsHoldTheSameSpectrum) {
             const auto [kr, ki] = where(Layout::Pack, n, k);
             const auto [cr, ci] = where(Layout::CCS, n, k);
             ASSERT_TRUE(sameBits(perm[pr], pack[kr]) && sameBits(perm[pr], ccs[cr])) << order << " k " << k;
-            if (pi >= 0) ASSERT_TRUE(sameBits(perm[pi], pack[ki]) && sameBits(perm[pi], ccs[ci])) << order << " k " << k;
-            if (pi < 0) ASSERT_TRUE(sameBits(ccs[ci], 0.0)) << "zero imaginary part written as +0";
+            if (pi >= 0) {
+                ASSERT_TRUE(sameBits(perm[pi], pack[ki]) && sameBits(perm[pi], ccs[ci])) << order << " k " << k;
+            }
+            if (pi < 0) {
+                ASSERT_TRUE(sameBits(ccs[ci], 0.0)) << "zero imaginary part written as +0";
+            }
         }
         const std::vector<double> fromPerm = inverse(kForms[0], ctx, perm, n);
         EXPECT_TRUE(sameBytes(inverse(kForms[1], ctx, pack, n).data(), fromPerm.data(), 8 * n)) << order;
@@ -252,7 +256,9 @@ TEST(FftR64f, ChecksInOrder) {
                 MallocFailsAfter fail(0);
                 const NuxStatus st = fn(x.data(), out.data(), c.get(), nullptr);
                 EXPECT_EQ(st, order <= 3 ? nuxStsNoErr : nuxStsMemAllocErr) << f.name << " order " << order;
-                if (order > 3) EXPECT_TRUE(out.untouched());
+                if (order > 3) {
+                    EXPECT_TRUE(out.untouched());
+                }
             }
     }
 }
