@@ -277,7 +277,9 @@ TEST(ConvertToFloat, ScaleFactorGrid) {
     for (Nux16s v : {Nux16s(-32768), Nux16s(32767), Nux16s(0), Nux16s(1), Nux16s(-1)}) s16.push_back(v);
     std::vector<Nux32s> s32 = rng.ints<Nux32s>(61, INT_MIN, INT_MAX);
     for (Nux32s v : {INT_MIN, INT_MAX, 0, 1, -1, 16777217}) s32.push_back(v);
-    auto clampSf = [](int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi : sf; };
+    // The exact product rounded once to the destination (the long double
+    // power of two is exact; beyond 2^-20000 or 2^20000 nothing changes).
+    auto exp2Of = [](int sf) { return sf < -20000 ? 20000 : sf > 20000 ? -20000 : -sf; };
     std::vector<int> grid;
     for (int sf = -1200; sf <= 1200; sf += sf > -140 && sf < 140 ? 1 : 13) grid.push_back(sf);
     for (int sf : {INT_MIN, INT_MIN + 1, -(1 << 30), 1 << 30, INT_MAX, -1008, -1009, 1022, 1023, -992, -993, -96, -97})
@@ -286,17 +288,17 @@ TEST(ConvertToFloat, ScaleFactorGrid) {
         const std::vector<int> len = {int(s16.size())};
         sweepConversion<Nux16s, Nux32f>("16s32f_Sfs", s16,
             [sf](auto s, auto d, int n) { return nuxsConvert_16s32f_Sfs(s, d, n, sf); },
-            [&](Nux16s v) { return Nux32f(ldexpl(v, -clampSf(sf, -112, 126))); }, len, false);
+            [&](Nux16s v) { return Nux32f(ldexpl(v, exp2Of(sf))); }, len, false);
         sweepConversion<Nux16s, Nux64f>("16s64f_Sfs", s16,
             [sf](auto s, auto d, int n) { return nuxsConvert_16s64f_Sfs(s, d, n, sf); },
-            [&](Nux16s v) { return Nux64f(ldexpl(v, -clampSf(sf, -1008, 1022))); }, len, false);
+            [&](Nux16s v) { return Nux64f(ldexpl(v, exp2Of(sf))); }, len, false);
         sweepConversion<Nux32s, Nux32f>("32s32f_Sfs", s32,
             [sf](auto s, auto d, int n) { return nuxsConvert_32s32f_Sfs(s, d, n, sf); },
-            [&](Nux32s v) { return Nux32f(ldexpl(int32ToFloatRef(v), sf == 0 ? 0 : -clampSf(sf, -96, 126))); },
+            [&](Nux32s v) { return Nux32f(ldexpl(int32ToFloatRef(v), exp2Of(sf))); },
             len, false);
         sweepConversion<Nux32s, Nux64f>("32s64f_Sfs", s32,
             [sf](auto s, auto d, int n) { return nuxsConvert_32s64f_Sfs(s, d, n, sf); },
-            [&](Nux32s v) { return Nux64f(ldexpl(v, sf == 0 ? 0 : -clampSf(sf, -992, 1022))); }, len, false);
+            [&](Nux32s v) { return Nux64f(ldexpl(v, exp2Of(sf))); }, len, false);
     }
     // Every path of the scaled forms, at one factor each.
     const auto lengths = lengthsAcross({8, 16});
@@ -613,7 +615,7 @@ TEST(ConvertNarrow, ScaleFactors) {
                      16384, -16384, -16385, 70000, 40000, -40000, 1073741824, 1073741825, -1073741824, -1073741825})
         pool.push_back(v);
     auto ref = [](Nux32s v, int sf) {
-        const int s = sf > 31 ? 31 : sf < -15 ? -15 : sf;
+        const int s = sf > 40 ? 40 : sf < -15 ? -15 : sf;  // beyond these nothing changes
         return nuxs::test::scaleRef<Nux16s>(v, s);
     };
     const auto lengths = lengthsAcross({4, 8});
@@ -639,7 +641,9 @@ TEST(ConvertNarrow, WorkedValues) {
     EXPECT_EQ(at(INT_MIN, 31), -1);
     EXPECT_EQ(at(1073741824, 31), 0);
     EXPECT_EQ(at(-1073741824, 31), 0);
-    EXPECT_EQ(at(INT_MIN, 40), -1);
+    EXPECT_EQ(at(INT_MIN, 32), 0);  // -1/2 rounds to the even 0
+    EXPECT_EQ(at(INT_MIN, 40), 0);
+    EXPECT_EQ(at(INT_MAX, 33), 0);
     EXPECT_EQ(at(1, -15), 32767);
     EXPECT_EQ(at(-1, -20), -32768);
     EXPECT_EQ(at(16384, -1), 32767);
