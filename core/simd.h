@@ -85,13 +85,13 @@ template <std::size_t Block, class Element, class BlockFn>
 inline void forEach(std::size_t len, std::size_t threshold, const void* pDst, std::size_t elemBytes,
                     Element&& element, BlockFn&& block) {
     std::size_t i = 0;
-    if (len >= threshold && len >= Block) {
-        const std::uintptr_t mis = std::uintptr_t(pDst) & 15;
-        if (mis % elemBytes == 0) {
-            std::size_t head = mis ? (16 - mis) / elemBytes : 0;
-            if (head > len) head = len;
-            for (; i < head; ++i) element(i);
-        }
+    const std::uintptr_t mis = std::uintptr_t(pDst) & 15;
+    // A destination that no whole number of elements brings to a 16-byte
+    // boundary never reaches the blocks, so block() may store aligned.
+    if (len >= threshold && len >= Block && mis % elemBytes == 0) {
+        std::size_t head = mis ? (16 - mis) / elemBytes : 0;
+        if (head > len) head = len;
+        for (; i < head; ++i) element(i);
         for (; i + Block <= len; i += Block) block(i);
     }
     for (; i < len; ++i) element(i);
