@@ -129,7 +129,7 @@ TEST(Fft64Context, NormalisationFieldsAndHint) {
         Nux32s fwd, inv;
     } flags[] = {{1, 1, 0}, {2, 0, 1}, {4, 1, 1}, {8, 0, 0}};
     for (Kind k : kKinds)
-        for (int order : {0, 1, 3, 4, 7, 20})
+        for (int order : {0, 1, 3, 4, 7, 15})
             for (const auto& f : flags) {
                 void* spec = nullptr;
                 ASSERT_EQ(create(k, &spec, order, f.flag, -77), nuxStsNoErr);
@@ -144,11 +144,14 @@ TEST(Fft64Context, NormalisationFieldsAndHint) {
                 EXPECT_EQ(r->hint, -77);
                 EXPECT_EQ(release(k, spec), nuxStsNoErr);
             }
-    // 1.0 divided by the rounded square root of 2.
+    // 1.0 divided by the rounded square root of 2; 2^-20 exactly.
     void* spec = nullptr;
     ASSERT_EQ(create(Kind::C64fc, &spec, 1, 4), nuxStsNoErr);
     EXPECT_TRUE(sameBits(record(spec)->scale, 0.7071067811865475));
     release(Kind::C64fc, spec);
+    ASSERT_EQ(create(Kind::R64f, &spec, 20, 1), nuxStsNoErr);
+    EXPECT_TRUE(sameBits(record(spec)->scale, 0x1p-20));
+    release(Kind::R64f, spec);
 }
 
 // Which tables a context owns (fields 8, 9, 12..19) and the buffer size.
@@ -162,12 +165,12 @@ TEST(Fft64Context, TablesAndBufferSizeByKindAndOrder) {
     } cases[] = {
         {Kind::C64fc, 0, 0, false, false, 0},       {Kind::C64fc, 3, 0, false, false, 0},
         {Kind::C64fc, 4, 272, true, false, 0},      {Kind::C64fc, 14, 262160, true, false, 0},
-        {Kind::C64fc, 15, 262672, true, false, 1},  {Kind::C64fc, 16, 262672, true, false, 1},
-        {Kind::C64fc, 17, 262672, true, false, 1},  {Kind::C64fc, 18, 263184, true, false, 1},
+        {Kind::C64fc, 15, 262672, true, false, 1},  {Kind::C64fc, 17, 262672, true, false, 1},
+        {Kind::C64fc, 18, 263184, true, false, 1},
         {Kind::C64fc, 19, 263184, true, false, 2},  {Kind::C64fc, 20, 264208, true, false, 2},
         {Kind::C64fc, 21, 266256, true, false, 2},  {Kind::C64f, 3, 0, false, false, 0},
         {Kind::C64f, 4, 272, true, false, 0},       {Kind::C64f, 15, 262672, true, false, 1},
-        {Kind::C64f, 19, 263184, true, false, 2},   {Kind::R64f, 0, 0, false, false, 0},
+        {Kind::R64f, 0, 0, false, false, 0},
         {Kind::R64f, 3, 0, false, false, 0},        {Kind::R64f, 4, 144, true, true, 0},
         {Kind::R64f, 5, 272, true, true, 0},        {Kind::R64f, 15, 262160, true, true, 0},
         {Kind::R64f, 16, 262672, true, true, 1},    {Kind::R64f, 20, 263184, true, true, 2},

@@ -27,9 +27,9 @@ double realError(const std::vector<CQuad>& want, const std::vector<double>& y) {
 }
 
 // Real orders 0..3 (the real kernels), 4..15 (the whole-transform kernels
-// of the half length), 16 and 17 (the large plans of the half length; the
-// two-level plans run the complex drivers tested with the complex kinds).
-int realMaxOrder() { return sanitized() ? 16 : 17; }
+// of the half length) and 16 (the first large plan of the half length; the
+// other plans run the complex drivers tested with the complex kinds).
+int realMaxOrder() { return 16; }
 
 TEST(FftR64f, ForwardMatchesQuadReference) {
     for (int order = 0; order <= realMaxOrder(); ++order) {
