@@ -194,73 +194,16 @@ TEST(FftR64f, InPlaceAndAlignmentGiveTheSameBits) {
     const std::vector<int> orders =
         sanitized() ? std::vector<int>{0, 1, 3, 4, 5, 15, 16} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 15, 16, 17};
     for (int order : orders) {
-        const std::size_t n = std::size_t(1) << order;
         ContextR64f ctx(order, 4);
-        const int size = ctx.bufSize();
-        const std::vector<double> x = randomDoubles(n, 1200 + order);
-        for (const Form& f : kForms) {
-            const std::size_t len = spectrumLength(f.layout, n);
-            const std::vector<double> spec = forward(f, ctx, x);
-            const std::vector<double> sig = inverse(f, ctx, spec, n);
-            for (std::size_t off = 0; off < 2; ++off) {
-                Guarded<Nux8u> buf(std::size_t(size > 0 ? size : 1), (5 * off + 3) % 16);
-                Nux8u* b = size > 0 ? buf.data() : nullptr;
-                // Out of place, offset vectors.
-                Guarded<double> in(x, off), out(len, 1 - off);
-                ASSERT_EQ(f.fwd(in.data(), out.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(out.data(), spec.data(), 8 * len)) << f.name << " order " << order;
-                ASSERT_TRUE(sameBytes(in.data(), x.data(), 8 * n)) << "source written";
-                Guarded<double> sin(spec, off), sout(n, 1 - off);
-                ASSERT_EQ(f.inv(sin.data(), sout.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(sout.data(), sig.data(), 8 * n)) << f.name << " inverse order " << order;
-                ASSERT_TRUE(sameBytes(sin.data(), spec.data(), 8 * len)) << "source written";
-                // In place: a CCS forward needs room for N + 2.
-                Guarded<double> io(len, off);
-                std::copy(x.begin(), x.end(), io.data());
-                ASSERT_EQ(f.fwd(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(io.data(), spec.data(), 8 * len)) << f.name << " in place order " << order;
-                ASSERT_EQ(f.inv(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(io.data(), sig.data(), 8 * n)) << f.name << " inverse in place order " << order;
-                EXPECT_GUARDS(buf);
-                EXPECT_GUARDS(out);
-                EXPECT_GUARDS(sout);
-                EXPECT_GUARDS(io);
-            }
-        }
+        expectPlacementFree(kForms, ctx, randomDoubles(std::size_t(1) << order, 1200 + order), 2);
     }
 }
 
 // ---- argument checks ----
 
 TEST(FftR64f, ChecksInOrder) {
-    ContextR64f ctx(4, 8);
     ContextC64fc complex(4, 8);
-    std::vector<double> x(18, 1.0), y(18);
-    const auto* wrong = reinterpret_cast<const NuxsFFTSpec_R_64f*>(complex.get());
-    for (const Form& f : kForms)
-        for (RealFn fn : {f.fwd, f.inv}) {
-            EXPECT_EQ(fn(x.data(), y.data(), nullptr, nullptr), nuxStsNullPtrErr) << f.name;
-            EXPECT_EQ(fn(nullptr, nullptr, wrong, nullptr), nuxStsContextMatchErr) << f.name;
-            EXPECT_EQ(fn(nullptr, y.data(), ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
-            EXPECT_EQ(fn(x.data(), nullptr, ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
-            EXPECT_EQ(fn(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr) << f.name;
-        }
-    // Orders 0..3 run without a buffer even when no memory is left; order 4
-    // needs one and reports -9 before writing anything.
-    for (int order : {0, 3, 4}) {
-        ContextR64f c(order, 8);
-        Guarded<double> out(spectrumLength(Layout::CCS, std::size_t(1) << order));
-        out.fillPattern();
-        for (const Form& f : kForms)
-            for (RealFn fn : {f.fwd, f.inv}) {
-                MallocFailsAfter fail(0);
-                const NuxStatus st = fn(x.data(), out.data(), c.get(), nullptr);
-                EXPECT_EQ(st, order <= 3 ? nuxStsNoErr : nuxStsMemAllocErr) << f.name << " order " << order;
-                if (order > 3) {
-                    EXPECT_TRUE(out.untouched());
-                }
-            }
-    }
+    expectChecksInOrder(kForms, complex.get(), [](int order) { return std::make_unique<ContextR64f>(order, 8); });
 }
 
 }  // namespace

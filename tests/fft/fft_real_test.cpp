@@ -161,72 +161,16 @@ TEST(FftR32f, InPlaceAndAlignmentGiveTheSameBits) {
     const std::vector<int> orders =
         sanitized() ? std::vector<int>{0, 1, 3, 4, 5, 16, 17, 18} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 16, 17, 18};
     for (int order : orders) {
-        const std::size_t n = std::size_t(1) << order;
         ContextR32f ctx(order, 4);
-        const int size = ctx.bufSize();
-        const std::vector<float> x = randomFloats(n, 1200 + order);
-        for (const Form& f : kForms) {
-            const std::size_t len = spectrumLength(f.layout, n);
-            const std::vector<float> spec = forward(f, ctx, x);
-            const std::vector<float> sig = inverse(f, ctx, spec, n);
-            for (std::size_t off = 0; off < 4; ++off) {
-                Guarded<Nux8u> buf(std::size_t(size > 0 ? size : 1), (5 * off + 3) % 16);
-                Nux8u* b = size > 0 ? buf.data() : nullptr;
-                // Out of place, offset vectors.
-                Guarded<float> in(x, off), out(len, 3 - off);
-                ASSERT_EQ(f.fwd(in.data(), out.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(out.data(), spec.data(), 4 * len)) << f.name << " order " << order;
-                ASSERT_TRUE(sameBytes(in.data(), x.data(), 4 * n)) << "source written";
-                Guarded<float> sin(spec, off), sout(n, 3 - off);
-                ASSERT_EQ(f.inv(sin.data(), sout.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(sout.data(), sig.data(), 4 * n)) << f.name << " inverse order " << order;
-                ASSERT_TRUE(sameBytes(sin.data(), spec.data(), 4 * len)) << "source written";
-                // In place: a CCS forward needs room for N + 2.
-                Guarded<float> io(len, off);
-                std::copy(x.begin(), x.end(), io.data());
-                ASSERT_EQ(f.fwd(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(io.data(), spec.data(), 4 * len)) << f.name << " in place order " << order;
-                ASSERT_EQ(f.inv(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
-                ASSERT_TRUE(sameBytes(io.data(), sig.data(), 4 * n)) << f.name << " inverse in place order " << order;
-                EXPECT_GUARDS(buf);
-                EXPECT_GUARDS(out);
-                EXPECT_GUARDS(sout);
-                EXPECT_GUARDS(io);
-            }
-        }
+        expectPlacementFree(kForms, ctx, randomFloats(std::size_t(1) << order, 1200 + order), 4);
     }
 }
 
 // ---- argument checks ----
 
 TEST(FftR32f, ChecksInOrder) {
-    ContextR32f ctx(4, 8);
     ContextC32fc complex(4, 8);
-    std::vector<float> x(18, 1.0f), y(18);
-    const auto* wrong = reinterpret_cast<const NuxsFFTSpec_R_32f*>(complex.get());
-    for (const Form& f : kForms)
-        for (RealFn fn : {f.fwd, f.inv}) {
-            EXPECT_EQ(fn(x.data(), y.data(), nullptr, nullptr), nuxStsNullPtrErr) << f.name;
-            EXPECT_EQ(fn(nullptr, nullptr, wrong, nullptr), nuxStsContextMatchErr) << f.name;
-            EXPECT_EQ(fn(nullptr, y.data(), ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
-            EXPECT_EQ(fn(x.data(), nullptr, ctx.get(), nullptr), nuxStsNullPtrErr) << f.name;
-            EXPECT_EQ(fn(x.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr) << f.name;
-        }
-    // Orders 0..3 run without a buffer even when no memory is left; order 4
-    // needs one and reports -9 before writing anything.
-    for (int order : {0, 3, 4}) {
-        ContextR32f c(order, 8);
-        Guarded<float> out(spectrumLength(Layout::CCS, std::size_t(1) << order));
-        out.fillPattern();
-        for (const Form& f : kForms) {
-            MallocFailsAfter fail(0);
-            const NuxStatus st = f.fwd(x.data(), out.data(), c.get(), nullptr);
-            EXPECT_EQ(st, order <= 3 ? nuxStsNoErr : nuxStsMemAllocErr) << f.name << " order " << order;
-            if (order > 3) {
-                EXPECT_TRUE(out.untouched());
-            }
-        }
-    }
+    expectChecksInOrder(kForms, complex.get(), [](int order) { return std::make_unique<ContextR32f>(order, 8); });
 }
 
 }  // namespace

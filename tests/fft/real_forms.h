@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <nuxs.h>
+
+#include "fft_test_util.h"
+#include "support/guarded.h"
 
 namespace nuxs::test {
 
@@ -48,6 +53,78 @@ std::vector<T> inverse(const RealForm<T, Spec>& f, const Context& ctx, const std
     std::vector<T> y(n);
     EXPECT_EQ(f.inv(s.data(), y.data(), ctx.get(), nullptr), nuxStsNoErr);
     return y;
+}
+
+// Out of place with the vectors at each element offset below `offsets`, in
+// place, the buffer at odd byte offsets: every form gives the bits of the
+// plain call and writes nothing outside its vectors.
+template <class T, class Spec, class Context, std::size_t K>
+void expectPlacementFree(const RealForm<T, Spec> (&forms)[K], const Context& ctx, const std::vector<T>& x,
+                         std::size_t offsets) {
+    const std::size_t n = x.size();
+    const int size = ctx.bufSize();
+    for (const RealForm<T, Spec>& f : forms) {
+        const std::size_t len = spectrumLength(f.layout, n);
+        const std::vector<T> spec = forward(f, ctx, x);
+        const std::vector<T> sig = inverse(f, ctx, spec, n);
+        for (std::size_t off = 0; off < offsets; ++off) {
+            Guarded<Nux8u> buf(std::size_t(size > 0 ? size : 1), (5 * off + 3) % 16);
+            Nux8u* b = size > 0 ? buf.data() : nullptr;
+            // Out of place, offset vectors.
+            Guarded<T> in(x, off), out(len, offsets - 1 - off);
+            ASSERT_EQ(f.fwd(in.data(), out.data(), ctx.get(), b), nuxStsNoErr);
+            ASSERT_TRUE(sameBytes(out.data(), spec.data(), sizeof(T) * len)) << f.name << " N " << n;
+            ASSERT_TRUE(sameBytes(in.data(), x.data(), sizeof(T) * n)) << "source written";
+            Guarded<T> sin(spec, off), sout(n, offsets - 1 - off);
+            ASSERT_EQ(f.inv(sin.data(), sout.data(), ctx.get(), b), nuxStsNoErr);
+            ASSERT_TRUE(sameBytes(sout.data(), sig.data(), sizeof(T) * n)) << f.name << " inverse N " << n;
+            ASSERT_TRUE(sameBytes(sin.data(), spec.data(), sizeof(T) * len)) << "source written";
+            // In place: a CCS forward needs room for N + 2.
+            Guarded<T> io(len, off);
+            std::copy(x.begin(), x.end(), io.data());
+            ASSERT_EQ(f.fwd(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
+            ASSERT_TRUE(sameBytes(io.data(), spec.data(), sizeof(T) * len)) << f.name << " in place N " << n;
+            ASSERT_EQ(f.inv(io.data(), io.data(), ctx.get(), b), nuxStsNoErr);
+            ASSERT_TRUE(sameBytes(io.data(), sig.data(), sizeof(T) * n)) << f.name << " inverse in place N " << n;
+            EXPECT_GUARDS(buf);
+            EXPECT_GUARDS(out);
+            EXPECT_GUARDS(sout);
+            EXPECT_GUARDS(io);
+        }
+    }
+}
+
+// The checks in their order (the context, its id, then the vectors), and the
+// buffer rule: orders 0..3 run without a buffer even when no memory is left;
+// order 4 needs one and reports -9 before writing anything.  `other` is a
+// context of another kind; makeContext(order) gives the form's context.
+template <class T, class Spec, std::size_t K, class MakeContext>
+void expectChecksInOrder(const RealForm<T, Spec> (&forms)[K], const void* other, MakeContext&& makeContext) {
+    const auto ctx = makeContext(4);
+    std::vector<T> x(18, T(1)), y(18);
+    const auto* wrong = static_cast<const Spec*>(other);
+    for (const RealForm<T, Spec>& f : forms)
+        for (auto fn : {f.fwd, f.inv}) {
+            EXPECT_EQ(fn(x.data(), y.data(), nullptr, nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(nullptr, nullptr, wrong, nullptr), nuxStsContextMatchErr) << f.name;
+            EXPECT_EQ(fn(nullptr, y.data(), ctx->get(), nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(x.data(), nullptr, ctx->get(), nullptr), nuxStsNullPtrErr) << f.name;
+            EXPECT_EQ(fn(x.data(), y.data(), ctx->get(), nullptr), nuxStsNoErr) << f.name;
+        }
+    for (int order : {0, 3, 4}) {
+        const auto c = makeContext(order);
+        Guarded<T> out(spectrumLength(Layout::CCS, std::size_t(1) << order));
+        out.fillPattern();
+        for (const RealForm<T, Spec>& f : forms)
+            for (auto fn : {f.fwd, f.inv}) {
+                MallocFailsAfter fail(0);
+                const NuxStatus st = fn(x.data(), out.data(), c->get(), nullptr);
+                EXPECT_EQ(st, order <= 3 ? nuxStsNoErr : nuxStsMemAllocErr) << f.name << " order " << order;
+                if (order > 3) {
+                    EXPECT_TRUE(out.untouched());
+                }
+            }
+    }
 }
 
 }  // namespace nuxs::test
