@@ -231,9 +231,15 @@ void complexSweep(NuxStatus (*two)(const C*, C*, int, L), NuxStatus (*inPlace)(C
                     if (x.re == 0 && x.im == 0) {
                         const P inf = P(INFINITY);
                         // +Inf (64fc) or an infinity signed like the zero real part (32fc).
-                        if (level == 0) ASSERT_TRUE(std::isinf(got.re) && got.im == 0) << name;
-                        if (level == 0 && sizeof(P) == 4) ASSERT_EQ(got.re, std::signbit(x.re) ? -inf : inf);
-                        if (level > 0) ASSERT_NEAR(std::fabs(got.re), 1 / (double)level, 2e-6 / (double)level) << name;
+                        if (level == 0) {
+                            ASSERT_TRUE(std::isinf(got.re) && got.im == 0) << name;
+                        }
+                        if (level == 0 && sizeof(P) == 4) {
+                            ASSERT_EQ(got.re, std::signbit(x.re) ? -inf : inf);
+                        }
+                        if (level > 0) {
+                            ASSERT_NEAR(std::fabs(got.re), 1 / (double)level, 2e-6 / (double)level) << name;
+                        }
                         continue;
                     }
                     long double r, q;

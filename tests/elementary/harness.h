@@ -81,7 +81,7 @@ void runShape(const char* name, OutFn<S, D> fn, InFn<S> inPlace, const std::vect
 // nothing is written.
 template <class S, class D>
 void expectArgChecks(const char* name, OutFn<S, D> fn, InFn<S> inPlace) {
-    Guarded<S> in(std::vector<S>(4, S(1)), 0);
+    Guarded<S> in(std::vector<S>(4, S{}), 0);  // never read: every call fails its checks
     Guarded<D> out(4);
     out.fillPattern();
     EXPECT_EQ(fn(nullptr, out.data(), 4), nuxStsNullPtrErr) << name;
