@@ -576,3 +576,57 @@ TEST(ThresholdComplex, ValueWorkedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The named kinds are the general forms with their relation (0 less than,
+// 4 greater than), whose results the sweeps above check against references:
+// a named form wired to the wrong relation or element type differs here.
+template <class T, class Named, class General>
+void expectSameAsGeneral(const char* name, const std::vector<T>& x, Named named, General general) {
+    std::vector<T> a = x, b = x;
+    ASSERT_EQ(named(a.data(), int(a.size())), nuxStsNoErr) << name;
+    ASSERT_EQ(general(b.data(), int(b.size())), nuxStsNoErr) << name;
+    for (std::size_t i = 0; i < x.size(); ++i) EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(T)), 0) << name << " element " << i;
+}
+
+TEST(ThresholdFamily, NamedFormsAreTheirRelations) {
+    Rng rng(77);
+    std::vector<Nux16s> s(37);
+    for (auto& v : s) v = any16s(rng);
+    std::vector<Nux16sc> sc(37);
+    for (auto& v : sc) v = Nux16sc{any16s(rng), any16s(rng)};
+    std::vector<Nux32f> f(37);
+    for (auto& v : f) v = floatNear(rng, 0.5f);
+    std::vector<Nux64f> d(37);
+    for (auto& v : d) v = doubleNear(rng, 0.5);
+    std::vector<Nux64fc> dc(37);
+    for (auto& v : dc) v = Nux64fc{doubleNear(rng, 0.5), doubleNear(rng, -0.5)};
+    std::vector<Nux16s> o16(37);
+    std::vector<Nux16sc> o16c(37);
+    std::vector<Nux64f> o64(37);
+
+    expectSameAsGeneral<Nux16s>("GT_16s", s,
+        [&](Nux16s* v, int n) { int st = nuxsThreshold_GT_16s(v, o16.data(), n, 100); std::copy(o16.begin(), o16.end(), v); return st; },
+        [](Nux16s* v, int n) { return nuxsThreshold_16s_I(v, n, 100, 4); });
+    expectSameAsGeneral<Nux16s>("LT_16s_I", s, [](Nux16s* v, int n) { return nuxsThreshold_LT_16s_I(v, n, -100); },
+                                [](Nux16s* v, int n) { return nuxsThreshold_16s_I(v, n, -100, 0); });
+    expectSameAsGeneral<Nux16sc>("GT_16sc", sc,
+        [&](Nux16sc* v, int n) { int st = nuxsThreshold_GT_16sc(v, o16c.data(), n, 9000); std::copy(o16c.begin(), o16c.end(), v); return st; },
+        [](Nux16sc* v, int n) { return nuxsThreshold_16sc_I(v, n, 9000, 4); });
+    expectSameAsGeneral<Nux16sc>("LT_16sc_I", sc, [](Nux16sc* v, int n) { return nuxsThreshold_LT_16sc_I(v, n, 9000); },
+                                 [](Nux16sc* v, int n) { return nuxsThreshold_16sc_I(v, n, 9000, 0); });
+    expectSameAsGeneral<Nux32f>("GT_32f_I", f, [](Nux32f* v, int n) { return nuxsThreshold_GT_32f_I(v, n, 0.5f); },
+                                [](Nux32f* v, int n) { return nuxsThreshold_32f_I(v, n, 0.5f, 4); });
+    expectSameAsGeneral<Nux64f>("LT_64f", d,
+        [&](Nux64f* v, int n) { int st = nuxsThreshold_LT_64f(v, o64.data(), n, 0.5); std::copy(o64.begin(), o64.end(), v); return st; },
+        [](Nux64f* v, int n) { return nuxsThreshold_64f_I(v, n, 0.5, 0); });
+    expectSameAsGeneral<Nux64f>("64f_I greater", d, [](Nux64f* v, int n) { return nuxsThreshold_64f_I(v, n, 0.5, 4); },
+                                [](Nux64f* v, int n) { return nuxsThreshold_GT_64f_I(v, n, 0.5); });
+    expectSameAsGeneral<Nux64fc>("GT_64fc_I", dc, [](Nux64fc* v, int n) { return nuxsThreshold_GT_64fc_I(v, n, 0.6); },
+                                 [](Nux64fc* v, int n) { return nuxsThreshold_64fc_I(v, n, 0.6, 4); });
+    expectSameAsGeneral<Nux64fc>("LT_64fc_I", dc, [](Nux64fc* v, int n) { return nuxsThreshold_LT_64fc_I(v, n, 0.6); },
+                                 [](Nux64fc* v, int n) { return nuxsThreshold_64fc_I(v, n, 0.6, 0); });
+}
+
+}  // namespace
