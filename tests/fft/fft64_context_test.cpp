@@ -1,82 +1,26 @@
-// Contexts of the double-precision FFT: the status order of creation, the
-// record's fields and tables by kind and order, the work-buffer sizes, the
-// release and size query of each kind, and the contents of the tables that
-// creation builds (sine, twiddle, real split and twiddle-matrix tables).
+// Contexts of the double-precision FFT: the record's fields and tables by
+// kind and order, the work-buffer sizes, and the contents of the tables that
+// creation builds (sine, twiddle, real split and twiddle-matrix tables).  The
+// status order of creation, allocation failures and the release and size
+// query are tested with the single-precision kinds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fft/fft64_internal.h"
 #include "fft64_test_util.h"
+#include "fft_kinds.h"
 
 namespace {
 
 using namespace nuxs::test;
 using nuxs::fft::slot;
 
-enum class Kind { C64fc, C64f, R64f };
+using namespace nuxs::test::fftkinds;
+// The double-precision kinds, whose records this file reads.
 const Kind kKinds[] = {Kind::C64fc, Kind::C64f, Kind::R64f};
-const char* name(Kind k) { return k == Kind::C64fc ? "C_64fc" : k == Kind::C64f ? "C_64f" : "R_64f"; }
-Nux32s idOf(Kind k) { return k == Kind::C64fc ? 7 : k == Kind::C64f ? 8 : 9; }
-
-NuxStatus create(Kind k, void** pp, int order, int flag, int hint = 0) {
-    switch (k) {
-        case Kind::C64fc: return nuxsFFTInitAlloc_C_64fc(reinterpret_cast<NuxsFFTSpec_C_64fc**>(pp), order, flag, hint);
-        case Kind::C64f: return nuxsFFTInitAlloc_C_64f(reinterpret_cast<NuxsFFTSpec_C_64f**>(pp), order, flag, hint);
-        default: return nuxsFFTInitAlloc_R_64f(reinterpret_cast<NuxsFFTSpec_R_64f**>(pp), order, flag, hint);
-    }
-}
-NuxStatus release(Kind k, void* p) {
-    switch (k) {
-        case Kind::C64fc: return nuxsFFTFree_C_64fc(static_cast<NuxsFFTSpec_C_64fc*>(p));
-        case Kind::C64f: return nuxsFFTFree_C_64f(static_cast<NuxsFFTSpec_C_64f*>(p));
-        default: return nuxsFFTFree_R_64f(static_cast<NuxsFFTSpec_R_64f*>(p));
-    }
-}
-NuxStatus bufSize(Kind k, const void* p, int* s) {
-    switch (k) {
-        case Kind::C64fc: return nuxsFFTGetBufSize_C_64fc(static_cast<const NuxsFFTSpec_C_64fc*>(p), s);
-        case Kind::C64f: return nuxsFFTGetBufSize_C_64f(static_cast<const NuxsFFTSpec_C_64f*>(p), s);
-        default: return nuxsFFTGetBufSize_R_64f(static_cast<const NuxsFFTSpec_R_64f*>(p), s);
-    }
-}
 const FFTSpec_64f* record(const void* p) { return static_cast<const FFTSpec_64f*>(p); }
 const double* field(const void* p, int f) { return static_cast<const double*>(record(p)->table[slot(f)]); }
-
-// ---- creation statuses, in the order they are tested ----
-
-TEST(Fft64Context, CreationChecksInOrder) {
-    const struct {
-        int order, flag;
-        bool nullResult;
-        long mallocBudget;  // -1: memory available
-        NuxStatus expected;
-    } cases[] = {
-        {5, 1, true, -1, nuxStsNullPtrErr},  // ppSpec first, even before the order
-        {31, 1, true, -1, nuxStsNullPtrErr},
-        {-1, 1, false, -1, nuxStsFftOrderErr},
-        {31, 1, false, -1, nuxStsFftOrderErr},
-        {31, 3, false, 0, nuxStsFftOrderErr},  // the order is tested before any allocation
-        {5, 3, false, -1, nuxStsFftFlagErr},
-        {5, 0, false, -1, nuxStsFftFlagErr},
-        {5, 5, false, -1, nuxStsFftFlagErr},
-        {0, 16, false, -1, nuxStsFftFlagErr},
-        {5, 3, false, 0, nuxStsMemAllocErr},  // the record comes before the flag
-        {0, 8, false, 0, nuxStsMemAllocErr},
-        {30, 1, false, -1, nuxStsMemAllocErr},  // past what the allocator can express
-    };
-    for (Kind k : kKinds)
-        for (const auto& c : cases) {
-            void* spec = reinterpret_cast<void*>(std::uintptr_t(0x1234));
-            NuxStatus st;
-            {
-                MallocFailsAfter fail(c.mallocBudget);
-                st = create(k, c.nullResult ? nullptr : &spec, c.order, c.flag);
-            }
-            EXPECT_EQ(st, c.expected) << name(k) << " order " << c.order << " flag " << c.flag;
-            EXPECT_EQ(spec, reinterpret_cast<void*>(std::uintptr_t(0x1234))) << "written on failure";
-        }
-}
 
 TEST(Fft64Context, OrdersPastTheAllocatorFailWithMemAlloc) {
     // The level-0 twiddle matrix of complex orders 27..30 (real 28..30) takes
@@ -89,35 +33,6 @@ TEST(Fft64Context, OrdersPastTheAllocatorFailWithMemAlloc) {
             EXPECT_EQ(create(Kind::R64f, &spec, order, 8), nuxStsMemAllocErr) << order;
         }
         EXPECT_EQ(spec, nullptr);
-    }
-}
-
-// Every allocation of creation, made to fail in turn, gives -9 and leaves
-// nothing allocated (the sanitizer build checks for leaks).
-TEST(Fft64Context, EveryFailedAllocationIsReportedAndReleased) {
-    const struct {
-        Kind kind;
-        int order;
-    } cases[] = {{Kind::C64fc, 4}, {Kind::C64fc, 15}, {Kind::C64fc, 19}, {Kind::C64f, 15},
-                 {Kind::R64f, 4},  {Kind::R64f, 16},  {Kind::R64f, 20}};
-    for (const auto& c : cases) {
-        long budget = 0;
-        for (;; ++budget) {
-            void* spec = nullptr;
-            NuxStatus st;
-            {
-                MallocFailsAfter fail(budget);
-                st = create(c.kind, &spec, c.order, 4);
-            }
-            if (st == nuxStsNoErr) {
-                EXPECT_EQ(release(c.kind, spec), nuxStsNoErr);
-                break;
-            }
-            EXPECT_EQ(st, nuxStsMemAllocErr) << name(c.kind) << " order " << c.order << " budget " << budget;
-            EXPECT_EQ(spec, nullptr);
-            ASSERT_LT(budget, 20);
-        }
-        EXPECT_GE(budget, 3) << name(c.kind) << " order " << c.order << ": record and tables";
     }
 }
 
@@ -222,37 +137,6 @@ TEST(Fft64Context, BitReversalFormByKind) {
 }
 
 // ---- release and size query ----
-
-TEST(Fft64Context, ReleaseAndSizeQueryAcceptOnlyTheirKind) {
-    for (Kind k : kKinds)
-        for (Kind other : kKinds) {
-            void* spec = nullptr;
-            ASSERT_EQ(create(other, &spec, 5, 8), nuxStsNoErr);
-            int size = -5;
-            if (other != k) {
-                EXPECT_EQ(bufSize(k, spec, &size), nuxStsContextMatchErr) << name(k) << " on " << name(other);
-                EXPECT_EQ(size, -5);
-                EXPECT_EQ(release(k, spec), nuxStsContextMatchErr);
-                EXPECT_EQ(record(spec)->id, idOf(other)) << "released";
-            }
-            EXPECT_EQ(bufSize(other, spec, nullptr), nuxStsNullPtrErr);
-            EXPECT_EQ(release(other, spec), nuxStsNoErr);
-        }
-    // Contexts of the other precisions.
-    ContextC32fc single(5, 8);
-    ContextC16sc integer(5, 8);
-    for (Kind k : kKinds) {
-        int size = -5;
-        for (void* p : {static_cast<void*>(single.get()), static_cast<void*>(integer.get())}) {
-            EXPECT_EQ(bufSize(k, p, &size), nuxStsContextMatchErr) << name(k);
-            EXPECT_EQ(release(k, p), nuxStsContextMatchErr) << name(k);
-        }
-        EXPECT_EQ(size, -5);
-        EXPECT_EQ(bufSize(k, nullptr, &size), nuxStsNullPtrErr);
-        EXPECT_EQ(bufSize(k, nullptr, nullptr), nuxStsNullPtrErr);
-        EXPECT_EQ(release(k, nullptr), nuxStsNullPtrErr);
-    }
-}
 
 // ---- table contents ----
 

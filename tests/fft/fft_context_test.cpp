@@ -1,11 +1,13 @@
-// Contexts of the single-precision FFT: the status order of creation, the
-// record's fields and tables by kind and order, the work-buffer sizes, and
-// the release and size query of each kind.
+// Contexts of the single-precision FFT: the record's fields and tables by
+// kind and order and the work-buffer sizes; and, for the floating-point
+// kinds of both precisions, the status order of creation, allocation
+// failures, and the release and size query of each kind.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fft/fft_internal.h"
+#include "fft_kinds.h"
 #include "fft_test_util.h"
 
 namespace {
@@ -13,31 +15,9 @@ namespace {
 using namespace nuxs::test;
 using nuxs::fft::FloatSpec;
 
-enum class Kind { C32fc, C32f, R32f };
+using namespace nuxs::test::fftkinds;
+// The single-precision kinds, whose records this file reads.
 const Kind kKinds[] = {Kind::C32fc, Kind::C32f, Kind::R32f};
-const char* name(Kind k) { return k == Kind::C32fc ? "C_32fc" : k == Kind::C32f ? "C_32f" : "R_32f"; }
-
-NuxStatus create(Kind k, void** pp, int order, int flag, int hint = 0) {
-    switch (k) {
-        case Kind::C32fc: return nuxsFFTInitAlloc_C_32fc(reinterpret_cast<NuxsFFTSpec_C_32fc**>(pp), order, flag, hint);
-        case Kind::C32f: return nuxsFFTInitAlloc_C_32f(reinterpret_cast<NuxsFFTSpec_C_32f**>(pp), order, flag, hint);
-        default: return nuxsFFTInitAlloc_R_32f(reinterpret_cast<NuxsFFTSpec_R_32f**>(pp), order, flag, hint);
-    }
-}
-NuxStatus release(Kind k, void* p) {
-    switch (k) {
-        case Kind::C32fc: return nuxsFFTFree_C_32fc(static_cast<NuxsFFTSpec_C_32fc*>(p));
-        case Kind::C32f: return nuxsFFTFree_C_32f(static_cast<NuxsFFTSpec_C_32f*>(p));
-        default: return nuxsFFTFree_R_32f(static_cast<NuxsFFTSpec_R_32f*>(p));
-    }
-}
-NuxStatus bufSize(Kind k, const void* p, int* s) {
-    switch (k) {
-        case Kind::C32fc: return nuxsFFTGetBufSize_C_32fc(static_cast<const NuxsFFTSpec_C_32fc*>(p), s);
-        case Kind::C32f: return nuxsFFTGetBufSize_C_32f(static_cast<const NuxsFFTSpec_C_32f*>(p), s);
-        default: return nuxsFFTGetBufSize_R_32f(static_cast<const NuxsFFTSpec_R_32f*>(p), s);
-    }
-}
 const FFTSpec_32f* record(const void* p) { return static_cast<const FFTSpec_32f*>(p); }
 
 // ---- creation statuses, in the order they are tested ----
@@ -60,12 +40,13 @@ TEST(FftContext, CreationChecksInOrder) {
         {5, 0, false, -1, nuxStsFftFlagErr},
         {5, 5, false, -1, nuxStsFftFlagErr},
         {5, 16, false, -1, nuxStsFftFlagErr},
+        {0, 16, false, -1, nuxStsFftFlagErr},
         {0, -1, false, -1, nuxStsFftFlagErr},
         {5, 3, false, 0, nuxStsMemAllocErr},  // the record comes before the flag
         {0, 8, false, 0, nuxStsMemAllocErr},
         {30, 1, false, -1, nuxStsMemAllocErr},  // past what the allocator can express
     };
-    for (Kind k : kKinds)
+    for (Kind k : kAllKinds)
         for (const CreateCase& c : cases) {
             void* spec = reinterpret_cast<void*>(std::uintptr_t(0x1234));
             NuxStatus st;
@@ -99,7 +80,9 @@ TEST(FftContext, EveryFailedAllocationIsReportedAndReleased) {
         Kind kind;
         int order;
     } cases[] = {{Kind::C32fc, 4}, {Kind::C32fc, 16}, {Kind::C32fc, 17}, {Kind::C32f, 16},
-                 {Kind::C32f, 17}, {Kind::R32f, 4},   {Kind::R32f, 17},  {Kind::R32f, 18}};
+                 {Kind::C32f, 17}, {Kind::R32f, 4},   {Kind::R32f, 17},  {Kind::R32f, 18},
+                 {Kind::C64fc, 4}, {Kind::C64fc, 15}, {Kind::C64fc, 19}, {Kind::C64f, 15},
+                 {Kind::R64f, 4},  {Kind::R64f, 16},  {Kind::R64f, 20}};
     for (const auto& c : cases) {
         long budget = 0;
         for (;; ++budget) {
@@ -138,7 +121,7 @@ TEST(FftContext, NormalisationFieldsAndHint) {
                 const Nux32f expected = f.flag == 8 ? 0.0f
                                         : f.flag == 4 ? Nux32f(1.0 / std::sqrt(n))
                                                       : 1.0f / Nux32f(n);
-                EXPECT_EQ(r->id, k == Kind::C32fc ? 4 : k == Kind::C32f ? 5 : 6);
+                EXPECT_EQ(r->id, idOf(k));
                 EXPECT_EQ(r->order, order);
                 EXPECT_EQ(r->fwdScaled, f.fwd);
                 EXPECT_EQ(r->invScaled, f.inv);
@@ -215,8 +198,8 @@ TEST(FftContext, BitReversalFormByKind) {
 // ---- release and size query ----
 
 TEST(FftContext, ReleaseAndSizeQueryAcceptOnlyTheirKind) {
-    for (Kind k : kKinds)
-        for (Kind other : kKinds) {
+    for (Kind k : kAllKinds)
+        for (Kind other : kAllKinds) {
             void* spec = nullptr;
             ASSERT_EQ(create(other, &spec, 5, 8), nuxStsNoErr);
             int size = -5;
@@ -224,17 +207,24 @@ TEST(FftContext, ReleaseAndSizeQueryAcceptOnlyTheirKind) {
                 EXPECT_EQ(bufSize(k, spec, &size), nuxStsContextMatchErr) << name(k) << " on " << name(other);
                 EXPECT_EQ(size, -5);
                 EXPECT_EQ(release(k, spec), nuxStsContextMatchErr);
-                EXPECT_EQ(record(spec)->id, other == Kind::C32fc ? 4 : other == Kind::C32f ? 5 : 6) << "released";
+                EXPECT_EQ(*static_cast<const Nux32s*>(spec), idOf(other)) << "released";
             }
             EXPECT_EQ(bufSize(other, spec, nullptr), nuxStsNullPtrErr);
             EXPECT_EQ(release(other, spec), nuxStsNoErr);
         }
-    for (Kind k : kKinds) {
-        int size = 0;
+    // A context of the integer kinds.
+    NuxsFFTSpec_C_16sc* integer = nullptr;
+    ASSERT_EQ(nuxsFFTInitAlloc_C_16sc(&integer, 5, 8, 0), nuxStsNoErr);
+    for (Kind k : kAllKinds) {
+        int size = -5;
+        EXPECT_EQ(bufSize(k, integer, &size), nuxStsContextMatchErr) << name(k);
+        EXPECT_EQ(release(k, integer), nuxStsContextMatchErr) << name(k);
+        EXPECT_EQ(size, -5);
         EXPECT_EQ(bufSize(k, nullptr, &size), nuxStsNullPtrErr);
         EXPECT_EQ(bufSize(k, nullptr, nullptr), nuxStsNullPtrErr);
         EXPECT_EQ(release(k, nullptr), nuxStsNullPtrErr);
     }
+    EXPECT_EQ(nuxsFFTFree_C_16sc(integer), nuxStsNoErr);
 }
 
 }  // namespace
