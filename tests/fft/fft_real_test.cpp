@@ -94,30 +94,8 @@ TEST(FftR32f, LayoutsPinned) {
 // same bits; CCS positions 1 and N + 1 are never read.
 TEST(FftR32f, LayoutsHoldTheSameSpectrum) {
     for (int order = 0; order <= 18; ++order) {
-        const std::size_t n = std::size_t(1) << order;
         ContextR32f ctx(order, 1);
-        const std::vector<float> x = randomFloats(n, 1000 + order);
-        const std::vector<float> perm = forward(kForms[0], ctx, x);
-        const std::vector<float> pack = forward(kForms[1], ctx, x);
-        std::vector<float> ccs = forward(kForms[2], ctx, x);
-        for (std::size_t k = 0; k <= n / 2; ++k) {
-            const auto [pr, pi] = where(Layout::Perm, n, k);
-            const auto [kr, ki] = where(Layout::Pack, n, k);
-            const auto [cr, ci] = where(Layout::CCS, n, k);
-            ASSERT_TRUE(sameBits(perm[pr], pack[kr]) && sameBits(perm[pr], ccs[cr])) << order << " k " << k;
-            if (pi >= 0) {
-                ASSERT_TRUE(sameBits(perm[pi], pack[ki]) && sameBits(perm[pi], ccs[ci])) << order << " k " << k;
-            }
-            if (pi < 0) {
-                ASSERT_TRUE(sameBits(ccs[ci], 0.0f)) << "zero imaginary part written as +0";
-            }
-        }
-        const std::vector<float> fromPerm = inverse(kForms[0], ctx, perm, n);
-        EXPECT_TRUE(sameBytes(inverse(kForms[1], ctx, pack, n).data(), fromPerm.data(), 4 * n)) << order;
-        EXPECT_TRUE(sameBytes(inverse(kForms[2], ctx, ccs, n).data(), fromPerm.data(), 4 * n)) << order;
-        ccs[1] = 1e30f;
-        if (n > 1) ccs[n + 1] = std::nanf("");
-        EXPECT_TRUE(sameBytes(inverse(kForms[2], ctx, ccs, n).data(), fromPerm.data(), 4 * n)) << "CCS garbage, " << order;
+        expectLayoutsHoldTheSameSpectrum(kForms, ctx, randomFloats(std::size_t(1) << order, 1000 + order), order);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -125,6 +126,37 @@ void expectChecksInOrder(const RealForm<T, Spec> (&forms)[K], const void* other,
                 }
             }
     }
+}
+
+// Every layout stores the same values for one signal; the inverse forms read
+// them to the same bits; CCS positions 1 and N + 1 are never read.  `forms`
+// holds Perm, Pack and CCS in that order.
+template <class T, class Spec, class Context>
+void expectLayoutsHoldTheSameSpectrum(const RealForm<T, Spec>* forms, const Context& ctx, const std::vector<T>& x,
+                                      int order) {
+    const std::size_t n = x.size();
+    const std::vector<T> perm = forward(forms[0], ctx, x);
+    const std::vector<T> pack = forward(forms[1], ctx, x);
+    std::vector<T> ccs = forward(forms[2], ctx, x);
+    for (std::size_t k = 0; k <= n / 2; ++k) {
+        const auto [pr, pi] = where(Layout::Perm, n, k);
+        const auto [kr, ki] = where(Layout::Pack, n, k);
+        const auto [cr, ci] = where(Layout::CCS, n, k);
+        ASSERT_TRUE(sameBits(perm[pr], pack[kr]) && sameBits(perm[pr], ccs[cr])) << order << " k " << k;
+        if (pi >= 0) {
+            ASSERT_TRUE(sameBits(perm[pi], pack[ki]) && sameBits(perm[pi], ccs[ci])) << order << " k " << k;
+        }
+        if (pi < 0) {
+            ASSERT_TRUE(sameBits(ccs[ci], T(0))) << "zero imaginary part written as +0";
+        }
+    }
+    const std::vector<T> fromPerm = inverse(forms[0], ctx, perm, n);
+    EXPECT_TRUE(sameBytes(inverse(forms[1], ctx, pack, n).data(), fromPerm.data(), sizeof(T) * n)) << order;
+    EXPECT_TRUE(sameBytes(inverse(forms[2], ctx, ccs, n).data(), fromPerm.data(), sizeof(T) * n)) << order;
+    ccs[1] = T(sizeof(T) == 4 ? 1e30 : 1e300);
+    if (n > 1) ccs[n + 1] = T(NAN);
+    EXPECT_TRUE(sameBytes(inverse(forms[2], ctx, ccs, n).data(), fromPerm.data(), sizeof(T) * n))
+        << "CCS garbage, " << order;
 }
 
 }  // namespace nuxs::test
