@@ -26,7 +26,7 @@ build_and_test() {  # name
   echo "== $name: build"
   cmake --build "build/$name" -j "$jobs"
   echo "== $name: test"
-  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure --timeout 900
+  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure --timeout 900 --no-tests=error
 }
 
 case "${1:-}" in
@@ -39,12 +39,13 @@ case "${1:-}" in
     done
     ;;
   test)
-    configure x86_64
+    # The options are explicit: the example command leaves the tests off in build/x86_64.
+    configure x86_64 -DNUXS_BUILD_TESTS=ON -DNUXS_BUILD_BENCH=ON
     build_and_test x86_64
-    configure i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686.cmake
+    configure i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686.cmake -DNUXS_BUILD_TESTS=ON
     build_and_test i686
     # -O1 keeps the instrumented build affordable; -g1 still names lines in reports.
-    configure sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUXS_SANITIZE=ON -DNUXS_BUILD_BENCH=OFF \
+    configure sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUXS_SANITIZE=ON -DNUXS_BUILD_TESTS=ON -DNUXS_BUILD_BENCH=OFF \
       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
     export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
