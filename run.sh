@@ -72,6 +72,7 @@ build_and_test() {  # name
 check_install() {
   local tmp
   tmp=$(mktemp -d)
+  # shellcheck disable=SC2064  # expanded now: $tmp is gone once the function returns
   trap "rm -rf '$tmp'" EXIT
   echo "== x86_64: install and build a consumer"
   cmake --install build/x86_64 --prefix "$tmp/installed" >/dev/null
@@ -85,9 +86,11 @@ check_install() {
   libdir=$(PKG_CONFIG_LIBDIR=$pcdir pkg-config --variable=libdir nuxs)
   # shellcheck disable=SC2086  # the flags are word lists
   "${CC:-cc}" -std=c99 -Wall -Werror tests/install/consumer.c $cflags $libs -o "$tmp/consumer_pc"
+  printf 'pkg-config:   '
   LD_LIBRARY_PATH=$libdir "$tmp/consumer_pc"
   cmake -S tests/install -B "$tmp/build" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/moved" >/dev/null
   cmake --build "$tmp/build" >/dev/null
+  printf 'find_package: '
   "$tmp/build/consumer"
 }
 
