@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "convert/checks.h"
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/fpu.h"
 
 #include "convert/checks.h"
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/sfs_factor.h"
 #include "convert/kernels/shape.h"
 

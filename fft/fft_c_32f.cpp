@@ -8,7 +8,7 @@
 // vector; 17..27 each vector permuted (in place or copied) and the
 // large-order driver, which scales its leaves.
 #include "fft/fft_entry.h"
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 using namespace nuxs::fft;
 

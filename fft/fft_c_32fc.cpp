@@ -9,7 +9,7 @@
 // large-order driver (scaling inside, leaf by leaf).  The other orders do
 // one scaling pass at the end when the direction asks for it.
 #include "fft/fft_entry.h"
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 using namespace nuxs::fft;
 

@@ -10,7 +10,7 @@
 // plans above) and recombined (forward), or recombined and then transformed
 // (inverse).  Every form computes in Perm positions and rearranges in place.
 #include "fft/fft_entry.h"
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 using namespace nuxs::fft;
 

@@ -8,7 +8,7 @@
 
 #include "arith/sfs.h"
 #include "core/fpu.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

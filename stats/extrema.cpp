@@ -4,7 +4,7 @@
 //   Max, Min:            16s, 32f, 64f
 //   MaxOrder:            16s, 32s, 32f, 64f (warning 9 for non-finite float elements)
 //   MinEvery, MaxEvery:  16s_I, 32s_I, 32f_I
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

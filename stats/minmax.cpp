@@ -5,7 +5,7 @@
 //   MinIndx, MaxIndx:    16s, 32f, 64f (the index pointer may be NULL)
 #include <type_traits>
 
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Nearest entries of a sorted 16u table.
 //
 //   FindNearestOne_16u (one value), FindNearest_16u (a vector)
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

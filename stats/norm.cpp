@@ -4,7 +4,7 @@
 //   Norm, NormDiff:  Inf_32fc32f, L1_32fc64f, L2_32fc64f, Inf_64fc64f, L1_64fc64f, L2_64fc64f
 #include <cmath>
 
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

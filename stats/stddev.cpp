@@ -3,7 +3,7 @@
 //   StdDev: 32f (hint), 64f, 16s32s_Sfs, 16s_Sfs
 #include <algorithm>
 
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

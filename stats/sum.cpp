@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "arith/sfs.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

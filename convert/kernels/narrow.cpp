@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/round_shift.h"
 #include "convert/kernels/shape.h"
 

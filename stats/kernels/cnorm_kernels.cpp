@@ -11,7 +11,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 
