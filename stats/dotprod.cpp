@@ -6,8 +6,8 @@
 //   32-bit:   32s_Sfs, 32sc_Sfs, 32s32sc_Sfs, 16s32s32s_Sfs
 #include <algorithm>
 
-#include "arith/sfs.h"
 #include "core/fpu.h"
+#include "core/sfs.h"
 #include "stats/stats.h"
 
 namespace {

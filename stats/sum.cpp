@@ -5,7 +5,7 @@
 //   Mean:       16s_Sfs, 16sc_Sfs
 #include <cmath>
 
-#include "arith/sfs.h"
+#include "core/sfs.h"
 #include "stats/stats.h"
 
 namespace {

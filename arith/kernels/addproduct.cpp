@@ -4,8 +4,8 @@
 // interleaved pairs (a, d) and (b, 1), which is exact in 32 bits.
 #include "arith/kernels/addproduct.h"
 
-#include "arith/sfs.h"
 #include "core/fpu.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 namespace {
@@ -54,10 +54,6 @@ inline void addProduct16s(const Nux16s* a, const Nux16s* b, Nux16s* d, int len, 
                 });
 }
 
-inline __m128i clamp16(__m128i v) {
-    return nuxs::simd::max32(nuxs::simd::min32(v, _mm_set1_epi32(32767)), _mm_set1_epi32(-32768));
-}
-
 // p = a*b for four 16-bit lanes (the low half of a and b) as 32-bit lanes.
 inline __m128i mul16(__m128i a, __m128i b) {
     const __m128i z = _mm_setzero_si128();
@@ -103,7 +99,7 @@ void ownsAddProduct_16s_NegSfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s*
                          const std::int32_t s = nuxs::sfs::saturate<Nux16s>(x);
                          return nuxs::sfs::saturate<Nux16s>(std::int32_t(std::uint32_t(s) << shift));
                      },
-                     [count](__m128i x) { return _mm_sll_epi32(clamp16(x), count); });
+                     [count](__m128i x) { return _mm_sll_epi32(nuxs::sfs::clamp16(x), count); });
 }
 
 // ---- 16s32s -------------------------------------------------------------------

@@ -26,8 +26,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "arith/sfs.h"
 #include "core/own.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 namespace nuxs::intk {
