@@ -8,6 +8,7 @@
 
 #include "core/fpu.h"
 #include "core/sfs.h"
+#include "core/x87.h"
 #include "stats/stats.h"
 
 namespace {
@@ -29,7 +30,7 @@ struct As64s {
 };
 struct As32f {
     using T = Nux32f;
-    static T conv(std::int64_t s, int) { return nuxs::stats::x87ToFloat((long double)s); }
+    static T conv(std::int64_t s, int) { return nuxs::x87::toFloat((long double)s); }
 };
 // Round half to even of S * 2^-sf (a scale factor above 31 acts as 31) and saturate.
 template <class D>

@@ -4,6 +4,7 @@
 //   Norm, NormDiff:  Inf_32fc32f, L1_32fc64f, L2_32fc64f, Inf_64fc64f, L1_64fc64f, L2_64fc64f
 #include <cmath>
 
+#include "core/x87.h"
 #include "stats/stats.h"
 
 namespace {
@@ -36,7 +37,7 @@ Nux32s scaleL2(std::uint64_t q, int sf) {
 }
 
 inline float toFloat(std::uint64_t v) { return float(double(std::int64_t(v))); }
-inline float sqrtToFloat(std::uint64_t q) { return nuxs::stats::x87ToFloat(__builtin_sqrtl((long double)std::int64_t(q))); }
+inline float sqrtToFloat(std::uint64_t q) { return nuxs::x87::toFloat(__builtin_sqrtl((long double)std::int64_t(q))); }
 
 // A 32-bit sum of magnitudes read as signed and corrected by 2^32, as the
 // single-chunk L1 difference converts it (two roundings above 2^31).

@@ -1,6 +1,6 @@
-// Internal helpers of the statistics family: argument checks, the x87
-// rounding steps, ordered access to the MXCSR, the NaN policy of the
-// extremes, and the declarations of the kernels.
+// Internal helpers of the statistics family: argument checks, ordered access
+// to the MXCSR, the NaN policy of the extremes, and the declarations of the
+// kernels.
 #pragma once
 
 #include <emmintrin.h>
@@ -42,14 +42,6 @@ inline T get(const T* p, std::ptrdiff_t i = 0) {
 template <class T>
 inline void put(T* p, const T& v) {
     __builtin_memcpy(p, &v, sizeof(T));
-}
-
-// ---- x87 steps the compiler must not fold away ----------------------------------
-// The value rounded to float by an x87 store (the caller's x87 rounding control).
-inline float x87ToFloat(long double v) {
-    float r;
-    __asm__("fstps %0" : "=m"(r) : "t"(v) : "st");
-    return r;
 }
 
 // ---- ordered MXCSR access ----------------------------------------------------------

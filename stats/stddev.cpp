@@ -3,6 +3,7 @@
 //   StdDev: 32f (hint), 64f, 16s32s_Sfs, 16s_Sfs
 #include <algorithm>
 
+#include "core/x87.h"
 #include "stats/stats.h"
 
 namespace {
@@ -25,9 +26,7 @@ Nux32s deviation16s(const Nux16s* pSrc, int len, int scaleFactor) {
     const int k = std::clamp(scaleFactor, -20000, 20000);
     const long double v = __builtin_sqrtl(d / ((n - 1) * n)) * __builtin_ldexpl(1.0L, -k);
     if (v > 2147483647.0L) return 2147483647;
-    Nux32s r;
-    __asm__("fistpl %0" : "=m"(r) : "t"(v) : "st");
-    return r;
+    return nuxs::x87::toInt32(v);
 }
 
 }  // namespace

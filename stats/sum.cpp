@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/sfs.h"
+#include "core/x87.h"
 #include "stats/stats.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" {
 // ---- floating point ------------------------------------------------------------------
 NUXS_API NuxStatus nuxsSum_32f(const Nux32f* pSrc, int len, Nux32f* pSum, int hint) {
     if (const NuxStatus st = check(len, 1, pSrc, pSum)) return st;
-    put(pSum, nuxs::stats::x87ToFloat(ownsSum_32f(pSrc, len, hint)));
+    put(pSum, nuxs::x87::toFloat(ownsSum_32f(pSrc, len, hint)));
     return nuxStsNoErr;
 }
 
@@ -77,7 +78,7 @@ NUXS_API NuxStatus nuxsMean_32fc(const Nux32fc* pSrc, int len, Nux32fc* pMean, i
     double s[2];
     ownsSum_32fc(pSrc, len, s, hint);
     // The real quotient is rounded to float by SSE, the imaginary one by an x87 store.
-    put(pMean, Nux32fc{float(s[0] / double(len)), nuxs::stats::x87ToFloat(s[1] / double(len))});
+    put(pMean, Nux32fc{float(s[0] / double(len)), nuxs::x87::toFloat(s[1] / double(len))});
     return nuxStsNoErr;
 }
 

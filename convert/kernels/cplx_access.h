@@ -2,7 +2,7 @@
 // give four (or two) complex elements as separate lanes of real and imaginary
 // parts, whatever the layout of the source, the checks of the one-destination
 // wrappers and the MXCSR flag epilogues.  The scalar routes that these
-// families define in the x87 unit use the helpers of elementary/kernels/x87.h.
+// families define in the x87 unit use the helpers of core/x87.h.
 #pragma once
 
 #include <emmintrin.h>

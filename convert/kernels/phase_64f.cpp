@@ -12,7 +12,7 @@
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "core/simd.h"
-#include "elementary/kernels/x87.h"
+#include "core/x87.h"
 
 namespace {
 

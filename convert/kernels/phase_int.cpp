@@ -8,7 +8,7 @@
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "convert/kernels/phase_lanes.h"
-#include "elementary/kernels/x87.h"
+#include "core/x87.h"
 
 namespace {
 

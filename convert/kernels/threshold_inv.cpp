@@ -18,7 +18,7 @@
 #include "convert/kernels/threshold_kernels.h"
 #include "core/fpu.h"
 #include "core/simd.h"
-#include "elementary/kernels/x87.h"
+#include "core/x87.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/fpu.h"
 #include "elementary/kernels/exp_int.h"
 #include "elementary/kernels/kernels.h"
-#include "elementary/kernels/x87.h"
+#include "core/x87.h"
 
 namespace nuxs::elem {
 
