@@ -1,6 +1,5 @@
-// Internal helpers of the statistics family: argument checks, ordered access
-// to the MXCSR, the NaN policy of the extremes, and the declarations of the
-// kernels.
+// Internal helpers of the statistics family: argument checks, the NaN policy
+// of the extremes, and the declarations of the kernels.
 #pragma once
 
 #include <emmintrin.h>
@@ -43,25 +42,6 @@ template <class T>
 inline void put(T* p, const T& v) {
     __builtin_memcpy(p, &v, sizeof(T));
 }
-
-// ---- ordered MXCSR access ----------------------------------------------------------
-// The compiler does not order floating-point arithmetic against _mm_getcsr;
-// these read and write the register inside volatile asm, which stays in
-// program order relative to the other volatile asm below.
-inline unsigned readMxcsr() {
-    unsigned v;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(v) : : "memory");
-    return v;
-}
-inline void writeMxcsr(unsigned v) { __asm__ __volatile__("ldmxcsr %0" : : "m"(v) : "memory"); }
-// Makes a value's computation happen before the next volatile asm.
-template <class T>
-inline void settle(T& v) {
-    __asm__ __volatile__("" : "+m"(v) : : "memory");
-}
-
-constexpr unsigned kMxcsrInvalid = 0x01;
-constexpr unsigned kMxcsrUnderflow = 0x10;
 
 // ---- complex dot products with one slot -----------------------------------------------
 // The four sums ar*br, ar*bi, ai*br, ai*bi over all elements in index order,

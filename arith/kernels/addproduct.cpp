@@ -191,24 +191,6 @@ inline void addProduct32s(const Nux32s* a, const Nux32s* b, Nux32s* d, int len, 
             });
 }
 
-// Round to nearest for the call when the caller has another mode; only the
-// rounding field is given back, so flags raised meanwhile stay set.
-class NearestForCall {
-public:
-    NearestForCall() : saved_(nuxs::getMxcsr()) {
-        if (saved_ & nuxs::kMxcsrRoundMask) nuxs::setMxcsr(saved_ & ~nuxs::kMxcsrRoundMask);
-    }
-    ~NearestForCall() {
-        if (saved_ & nuxs::kMxcsrRoundMask)
-            nuxs::setMxcsr((nuxs::getMxcsr() & ~nuxs::kMxcsrRoundMask) | (saved_ & nuxs::kMxcsrRoundMask));
-    }
-    NearestForCall(const NearestForCall&) = delete;
-    NearestForCall& operator=(const NearestForCall&) = delete;
-
-private:
-    unsigned saved_;
-};
-
 }  // namespace
 
 void ownsAddProduct_32s(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len) {
@@ -219,7 +201,7 @@ void ownsAddProduct_32s(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDs
 
 void ownsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len, int sf) {
     const double scale = nuxsBits<double>(std::uint64_t(1023 - sf) << 52);  // 2^-sf, normal for -30 .. 62
-    NearestForCall nearest;
+    const nuxs::NearestFieldScope nearest;
     addProduct32s(pSrc1, pSrc2, pSrcDst, len, scale, [](double v) { return Nux32s(_mm_cvtsd_si32(_mm_set_sd(v))); },
                   [](__m128d v) { return _mm_cvtpd_epi32(v); });
 }

@@ -185,13 +185,4 @@ NuxStatus checkedSplit(const S* pRe, const S* pIm, D* pDst, int len) {
     return checkedRun(len, [&] { Kernel(pRe, pIm, pDst, len); }, pRe, pIm, pDst);
 }
 
-// ---- MXCSR flag epilogues ---------------------------------------------------------------
-// Clears `clear` from the MXCSR when any bit of `test` is set.
-inline void clearFlagsIf(unsigned test, unsigned clear) {
-    const unsigned m = _mm_getcsr();
-    if (m & test) _mm_setcsr(m & ~clear);
-}
-
-constexpr unsigned kIE = 0x01, kDE = 0x02, kZE = 0x04, kOE = 0x08, kUE = 0x10, kPE = 0x20;
-
 }  // namespace nuxs::cplx

@@ -10,6 +10,7 @@
 
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/magnitude_kernels.h"
+#include "core/fpu.h"
 #include "core/simd.h"
 
 namespace {
@@ -128,5 +129,5 @@ void ownsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, Nux3
         const float v = float(re * re + im * im);
         pDst[i] = _mm_cvtsi128_si32(finish(_mm_set_ss(v)));
     }
-    clearFlagsIf(kIE | kUE, kIE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrUE, nuxs::kMxcsrIE | nuxs::kMxcsrUE);
 }

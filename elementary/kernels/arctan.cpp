@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 
 #include "core/simd.h"
-#include "elementary/kernels/kernels.h"
 #include "core/x87.h"
+#include "elementary/kernels/kernels.h"
 
 namespace nuxs::elem {
 

@@ -11,8 +11,8 @@
 
 #include "core/fpu.h"
 #include "core/simd.h"
-#include "elementary/kernels/kernels.h"
 #include "core/x87.h"
+#include "elementary/kernels/kernels.h"
 
 namespace nuxs::elem {
 
