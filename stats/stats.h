@@ -1,5 +1,5 @@
-// Internal helpers of the statistics family: argument checks, the NaN policy
-// of the extremes, and the declarations of the kernels.
+// Internal helpers of the statistics family: the NaN policy of the extremes,
+// and the declarations of the kernels.
 #pragma once
 
 #include <emmintrin.h>
@@ -11,20 +11,6 @@
 #include "core/own.h"
 
 namespace nuxs::stats {
-
-// ---- argument checks: every pointer first (in argument order), then the length ----
-template <class... P>
-inline bool anyNull(const P*... p) {
-    return ((p == nullptr) || ...);
-}
-
-// -8 for a NULL pointer, then -6 for a length below minLen, else 0.
-template <class... P>
-inline NuxStatus check(int len, int minLen, const P*... p) {
-    if (anyNull(p...)) return nuxStsNullPtrErr;
-    if (len < minLen) return nuxStsSizeErr;
-    return nuxStsNoErr;
-}
 
 inline bool addrBit(const void* p, unsigned mask) { return (std::uintptr_t(p) & mask) != 0; }
 inline unsigned addrLow(const void* p, unsigned mask) { return unsigned(std::uintptr_t(p) & mask); }

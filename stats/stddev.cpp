@@ -3,12 +3,13 @@
 //   StdDev: 32f (hint), 64f, 16s32s_Sfs, 16s_Sfs
 #include <algorithm>
 
+#include "core/checks.h"
 #include "core/x87.h"
 #include "stats/stats.h"
 
 namespace {
 
-using nuxs::stats::check;
+using nuxs::checkArgsMin;
 using nuxs::stats::put;
 
 // The deviation of a 16s vector from its exact sums, on the x87 unit under
@@ -34,25 +35,25 @@ Nux32s deviation16s(const Nux16s* pSrc, int len, int scaleFactor) {
 extern "C" {
 
 NUXS_API NuxStatus nuxsStdDev_32f(const Nux32f* pSrc, int len, Nux32f* pStdDev, int hint) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     ownsStdDev_32f(pSrc, len, pStdDev, hint);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsStdDev_64f(const Nux64f* pSrc, int len, Nux64f* pStdDev) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     ownsStdDev_64f(pSrc, len, pStdDev);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsStdDev_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pStdDev, int scaleFactor) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     put(pStdDev, deviation16s(pSrc, len, scaleFactor));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsStdDev_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pStdDev, int scaleFactor) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     put(pStdDev, Nux16s(std::min(deviation16s(pSrc, len, scaleFactor), 32767)));
     return nuxStsNoErr;
 }

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/checks.h"
 #include "core/own.h"
 #include "core/sfs.h"
 #include "core/simd.h"
@@ -221,17 +222,6 @@ void run(const Op& op_, X x, Y y, D* d, size_t n, size_t unit = sizeof(D)) {
 }
 
 // ---- wrappers ----------------------------------------------------------------------
-// Every pointer first, then the length.
-template <class... P>
-inline NuxStatus check(int len, const P*... p) {
-    if (((p == nullptr) || ...)) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
-
-// The count of a complex call handed to its real form: 2 * len as a signed
-// 32-bit value, so that a len of 2^30 or more arrives negative there.
-inline int doubled(int len) { return int(unsigned(len) * 2u); }
-
 template <Case C>
 using CaseTag = std::integral_constant<Case, C>;
 

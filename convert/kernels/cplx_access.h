@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace nuxs::cplx {
@@ -163,26 +164,5 @@ struct Inter64fc {
     Nux64f real(std::size_t i) const { return p[i].re; }
     Nux64f imag(std::size_t i) const { return p[i].im; }
 };
-
-// ---- wrappers ---------------------------------------------------------------------------
-// The checks of the exported forms: -8 when any pointer (in argument order)
-// is NULL, then -6 for len < 1; otherwise work() runs and the call succeeds.
-template <class Work, class... P>
-NuxStatus checkedRun(int len, Work&& work, const P*... ptrs) {
-    if (((ptrs == nullptr) || ...)) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    work();
-    return nuxStsNoErr;
-}
-
-template <class S, class D, void (*Kernel)(const S*, D*, int)>
-NuxStatus checkedComplex(const S* pSrc, D* pDst, int len) {
-    return checkedRun(len, [&] { Kernel(pSrc, pDst, len); }, pSrc, pDst);
-}
-
-template <class S, class D, void (*Kernel)(const S*, const S*, D*, int)>
-NuxStatus checkedSplit(const S* pRe, const S* pIm, D* pDst, int len) {
-    return checkedRun(len, [&] { Kernel(pRe, pIm, pDst, len); }, pRe, pIm, pDst);
-}
 
 }  // namespace nuxs::cplx
