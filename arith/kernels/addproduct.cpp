@@ -11,19 +11,17 @@
 namespace {
 
 using nuxs::simd::forEach;
+using nuxs::simd::Store;
 
-// forEach with the destination stores chosen once: aligned after the head
-// when the destination lies on a multiple of its element size, unaligned
-// throughout otherwise (it never reaches a 16-byte boundary then).
+// forEach with the destination read and written aligned after the head, or
+// unaligned throughout when it is off its element size (it never reaches a
+// 16-byte boundary then).
 template <std::size_t Block, class T, class Element, class BlockFn>
 inline void walk(int len, int threshold, const T* pDst, Element&& element, BlockFn&& block) {
-    const std::size_t n = std::size_t(len);
-    if (std::uintptr_t(pDst) % sizeof(T) == 0)
-        forEach<Block>(n, std::size_t(threshold), pDst, sizeof(T), element,
-                       [&](std::size_t i) { block.template operator()<true>(i); });
-    else
-        forEach<Block>(n, std::size_t(threshold), pDst, sizeof(T), element,
-                       [&](std::size_t i) { block.template operator()<false>(i); });
+    forEach<Block>(
+        std::size_t(len), pDst, sizeof(T), element,
+        [&](auto tag, std::size_t i) { block.template operator()<decltype(tag)::value == Store::Aligned>(i); },
+        {std::size_t(threshold)});
 }
 
 inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
