@@ -11,7 +11,7 @@
 #include <climits>
 #include <cmath>
 
-#include "fft/fft16s_internal.h"
+#include "fft/fft16s.h"
 #include "fft64_test_util.h"
 #include "support/guarded.h"
 #include "support/threads.h"
