@@ -124,7 +124,10 @@ case "${1:-}" in
     # runs only those tests (named *SharedContext*).
     configure tsan "${instrumented[@]}" -DNUXS_SANITIZE_THREAD=ON -DNUXS_BUILD_EXAMPLES=OFF
     echo "== tsan: build"
-    cmake --build build/tsan -j "$jobs" --target test_fft
+    tsan_targets=(
+      test_fft
+    )
+    cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
     echo "== tsan: test"
     TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
       ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 900 --no-tests=error -R SharedContext
