@@ -276,6 +276,45 @@ void expectKernel(void (*fn)(const T*, int, O*, int), const char* name) {
         }
 }
 
+// Below its limits every lag is the double-precision sum in the order
+// n = 0, 1, ... rounded once (16s: the exact sum), bit for bit, with data of
+// a wide range so that single-precision sums would differ.
+template <class T, class O>
+void expectShortForm(void (*fn)(const T*, int, O*, int), const char* name, int limN, int limM) {
+    using S = std::conditional_t<sizeof(O) == 4 || std::is_same_v<O, Nux32fc>, float, double>;
+    Rng rng(89);
+    for (auto [N, m] : {std::pair{limN - 1, 1}, {limN - 1, limN - 1}, {40, limM - 1}}) {
+        if (N < 1 || m < 1 || m > N) continue;
+        std::vector<T> x(N);
+        for (auto& e : x) {
+            if constexpr (std::is_same_v<T, Nux16s>) e = Nux16s(rng.uniformInt<int>(-32768, 32767));
+            else e = Elem<T>::make(std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)),
+                                  std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)));
+        }
+        Buffer<O> d(m);
+        fn(x.data(), N, d.data(), m);
+        for (int k = 0; k < m; ++k) {
+            double sr = 0, si = 0;
+            for (int n = 0; n + k < N; ++n) {
+                const auto a = Elem<T>::get(x[n + k]), b = Elem<T>::get(x[n]);
+                sr += double(re(a)) * double(re(b)) + double(im(a)) * double(im(b));
+                si += double(im(a)) * double(re(b)) - double(re(a)) * double(im(b));
+            }
+            const auto g = Elem<O>::get(d.get(k));
+            EXPECT_EQ(re(g), ld(S(sr))) << name << " N " << N << " m " << m << " lag " << k;
+            EXPECT_EQ(im(g), ld(Elem<O>::kComplex ? S(si) : S(0))) << name << " N " << N << " m " << m << " lag " << k;
+        }
+    }
+}
+
+TEST(AutoCorrKernels, ShortFormIsTheDoubleSumRoundedOnce) {
+    expectShortForm<Nux32f, Nux32f>(ownsAutoCorr_32f, "32f", 7, 6);
+    expectShortForm<Nux64f, Nux64f>(ownsAutoCorr_64f, "64f", 7, 4);
+    expectShortForm<Nux32fc, Nux32fc>(ownsAutoCorr_32fc, "32fc", 3, 3);
+    expectShortForm<Nux64fc, Nux64fc>(ownsAutoCorr_64fc, "64fc", 3, 3);
+    expectShortForm<Nux16s, Nux32f>(ownsAutoCorr_16s32f, "16s32f", 7, 6);
+}
+
 TEST(AutoCorrKernels, ExactOnSmallIntegersAtEveryPlacement) {
     expectKernel<Nux32f, Nux32f>(ownsAutoCorr_32f, "32f");
     expectKernel<Nux64f, Nux64f>(ownsAutoCorr_64f, "64f");

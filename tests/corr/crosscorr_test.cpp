@@ -400,12 +400,63 @@ TEST(XCorrKernels, FloatKernelsMatchTheModelOnEveryRoute) {
     }
 }
 
+// Below its limits Head and Tail sum every output in double precision in
+// tap order and round it once: bit for bit the model's double sum, with
+// data of a wide range so that single-precision sums would differ.
+template <class T, class O>
+void expectSmallSumsRoundedOnce(const std::vector<KernelRow<T, O>>& rows) {
+    using S = std::conditional_t<sizeof(O) == 4 || std::is_same_v<O, Nux32fc>, float, double>;
+    constexpr bool kCplx = Elem<O>::kComplex;
+    Rng rng(83);
+    for (const auto& k : rows) {
+        if (k.kind != Kind::Head && k.kind != Kind::Tail) continue;
+        for (auto [n, count] : {std::pair{k.smallN - 1, 1}, {k.smallN - 1, k.smallN - 1}, {40, k.smallCount - 1}}) {
+            if (n < 1 || count < 1 || count > n) continue;
+            std::vector<T> a(n), b(n);
+            for (auto* v : {&a, &b})
+                for (auto& e : *v) {
+                    if constexpr (std::is_same_v<T, Nux16s>) e = Nux16s(rng.uniformInt<int>(-32768, 32767));
+                    else e = Elem<T>::make(std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)),
+                                          std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)));
+                }
+            std::vector<O> got;
+            runKernel(k, n, count, a, b, 0, &got);
+            for (int i = 0; i < count; ++i) {
+                double sr = 0, si = 0;
+                for (int j = 0; j < n - i; ++j) {
+                    const auto x = Elem<T>::get(k.kind == Kind::Head ? a[i + j] : a[i + j]);
+                    const auto y = Elem<T>::get(b[j]);
+                    const double xr = double(re(x)), xi = double(im(x)), yr = double(re(y)), yi = double(im(y));
+                    // Head: conj(a) b; Tail: a conj(b).
+                    sr += xr * yr + xi * yi;
+                    si += k.kind == Kind::Head ? xr * yi - xi * yr : xi * yr - xr * yi;
+                }
+                const auto g = Elem<O>::get(got[k.kind == Kind::Head ? count - 1 - i : i]);
+                EXPECT_EQ(re(g), ld(S(sr))) << k.name << " n " << n << " count " << count << " output " << i;
+                if (kCplx) EXPECT_EQ(im(g), ld(S(si))) << k.name << " n " << n << " count " << count << " output " << i;
+            }
+        }
+    }
+}
+
 const std::vector<KernelRow<Nux16s, Nux32f>> k16s = {{"Head_16s32f", Kind::Head, ownsCrossCorrHead_16s32f, 7, 6},
                                                      {"Mid1_16s32f", Kind::Mid1, ownsCrossCorrMid1_16s32f, 0, 0},
                                                      {"Mid2_16s32f", Kind::Mid2, ownsCrossCorrMid2_16s32f, 0, 0},
                                                      {"Tail_16s32f", Kind::Tail, ownsCrossCorrTail_16s32f, 7, 6}};
 
 TEST(XCorrKernels, Kernels16sAreExactOnSmallIntegers) { expectKernelsMatchModel<Nux16s, Nux32f>(k16s, true); }
+
+TEST(XCorrKernels, SmallSumsAreTheDoubleSumRoundedOnce) {
+    expectSmallSumsRoundedOnce<Nux32f, Nux32f>({{"Head_32f", Kind::Head, ownsCrossCorrHead_32f, 7, 6},
+                                                {"Tail_32f", Kind::Tail, ownsCrossCorrTail_32f, 7, 6}});
+    expectSmallSumsRoundedOnce<Nux64f, Nux64f>({{"Head_64f", Kind::Head, ownsCrossCorrHead_64f, 7, 4},
+                                                {"Tail_64f", Kind::Tail, ownsCrossCorrTail_64f, 7, 4}});
+    expectSmallSumsRoundedOnce<Nux32fc, Nux32fc>({{"Head_32fc", Kind::Head, ownsCrossCorrHead_32fc, 4, 4},
+                                                  {"Tail_32fc", Kind::Tail, ownsCrossCorrTail_32fc, 4, 4}});
+    expectSmallSumsRoundedOnce<Nux64fc, Nux64fc>({{"Head_64fc", Kind::Head, ownsCrossCorrHead_64fc, 3, 3},
+                                                  {"Tail_64fc", Kind::Tail, ownsCrossCorrTail_64fc, 3, 3}});
+    expectSmallSumsRoundedOnce<Nux16s, Nux32f>(k16s);
+}
 
 // Outside the small sums an odd tap of -32768 acts as -32767 (every pair sum
 // then fits 32 bits); an even tap, and every tap on the small sums, as is.
