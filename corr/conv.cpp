@@ -285,8 +285,13 @@ NuxStatus conv(const D* pSrc1, int len1, const D* pSrc2, int len2, D* pDst, int 
     const bool firstLonger = len1 >= len2;
     const std::int64_t d = std::int64_t(len1) + len2 - 1;
     if (d > INT_MAX) return nuxStsSizeErr;
-    const Job<D> j{firstLonger ? pSrc1 : pSrc2, firstLonger ? pSrc2 : pSrc1, std::max(len1, len2),
-                   std::min(len1, len2), int(d), pDst, sf};
+    const Job<D> j{firstLonger ? pSrc1 : pSrc2,
+                   firstLonger ? pSrc2 : pSrc1,
+                   std::max(len1, len2),
+                   std::min(len1, len2),
+                   int(d),
+                   pDst,
+                   sf};
     if (j.D_ < kDirectBelowD || j.S < kDirectBelowS) return direct(j);
     if (j.L >= 3 * std::int64_t(j.S)) return blockMethod(j);
     return oneTransform(j);

@@ -6,8 +6,9 @@
 //
 // The three pointers are checked in turn (-8, nothing written); any scale
 // factor is valid.
-#include "core/checks.h"
 #include "corr/kernels/cyclic.h"
+
+#include "core/checks.h"
 
 extern "C" {
 

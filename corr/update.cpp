@@ -9,11 +9,12 @@
 //   linear, otherwise                        double-precision kernel
 //   power,  hint 1                           single-precision kernel
 //   power,  otherwise                        double-precision kernel
+#include "corr/kernels/update.h"
+
 #include <algorithm>
 
 #include "core/checks.h"
 #include "corr/kernels/access.h"
-#include "corr/kernels/update.h"
 
 namespace nuxs::corr {
 namespace {
@@ -37,14 +38,19 @@ void updateLinearGeneral(const Nux16s* x, int len, Nux32s* avg, int s, int alpha
 }
 
 void updateLinear(const Nux16s* x, int len, Nux32s* avg, int s, Nux16s alpha, int hint) {
-    if (alpha < -180 || alpha > 181) updateLinearGeneral(x, len, avg, s, alpha);
-    else if (hint == 1 && alpha >= -6 && alpha <= 8) ownsUpdateLinear_16s32s_32f(x, len, avg, s, alpha);
-    else ownsUpdateLinear_16s32s_64f(x, len, avg, s, alpha);
+    if (alpha < -180 || alpha > 181)
+        updateLinearGeneral(x, len, avg, s, alpha);
+    else if (hint == 1 && alpha >= -6 && alpha <= 8)
+        ownsUpdateLinear_16s32s_32f(x, len, avg, s, alpha);
+    else
+        ownsUpdateLinear_16s32s_64f(x, len, avg, s, alpha);
 }
 
 void updatePower(const Nux16s* x, int len, Nux32s* avg, int s, Nux16s alpha, int hint) {
-    if (hint == 1) ownsUpdatePower_16s32s_32f(x, len, avg, s, alpha);
-    else ownsUpdatePower_16s32s_64f(x, len, avg, s, alpha);
+    if (hint == 1)
+        ownsUpdatePower_16s32s_32f(x, len, avg, s, alpha);
+    else
+        ownsUpdatePower_16s32s_64f(x, len, avg, s, alpha);
 }
 
 }  // namespace

@@ -19,18 +19,26 @@ namespace {
 // same tree cut short.
 template <int G, class T>
 inline T tree(const T* p) {
-    if constexpr (G == 4) return (p[0] + p[1]) + (p[2] + p[3]);
-    else if constexpr (G == 3) return (p[0] + p[1]) + p[2];
-    else if constexpr (G == 2) return p[0] + p[1];
-    else return p[0];
+    if constexpr (G == 4)
+        return (p[0] + p[1]) + (p[2] + p[3]);
+    else if constexpr (G == 3)
+        return (p[0] + p[1]) + p[2];
+    else if constexpr (G == 2)
+        return p[0] + p[1];
+    else
+        return p[0];
 }
 
 template <int G, class V, class L>
 inline V treeV(const V* p) {
-    if constexpr (G == 4) return L::add(L::add(p[0], p[1]), L::add(p[2], p[3]));
-    else if constexpr (G == 3) return L::add(L::add(p[0], p[1]), p[2]);
-    else if constexpr (G == 2) return L::add(p[0], p[1]);
-    else return p[0];
+    if constexpr (G == 4)
+        return L::add(L::add(p[0], p[1]), L::add(p[2], p[3]));
+    else if constexpr (G == 3)
+        return L::add(L::add(p[0], p[1]), p[2]);
+    else if constexpr (G == 2)
+        return L::add(p[0], p[1]);
+    else
+        return p[0];
 }
 
 // One pass: taps h[0..G-1] over the signal into d[0 .. n+G-2].
@@ -57,7 +65,7 @@ void group(const T* s, int n, const T* h, T* d) {
     };
     const int outs = n + G - 1;
     int o = 0;
-    for (; o < G - 1; ++o) elem(o);                     // ramp-in
+    for (; o < G - 1; ++o) elem(o);                         // ramp-in
     for (; o < n && !simd::aligned16(d + o); ++o) elem(o);  // align the stores
     for (; o + 2 * W <= n; o += 2 * W) {
         vec(o);
@@ -79,10 +87,17 @@ void conv(const T* s, int n, const T* h, int taps, T* d) {
     int j = 0;
     for (; j + 4 <= taps; j += 4) group<T, 4>(s, n, h + j, d + j);
     switch (taps - j) {
-    case 3: group<T, 3>(s, n, h + j, d + j); break;
-    case 2: group<T, 2>(s, n, h + j, d + j); break;
-    case 1: group<T, 1>(s, n, h + j, d + j); break;
-    default: break;
+        case 3:
+            group<T, 3>(s, n, h + j, d + j);
+            break;
+        case 2:
+            group<T, 2>(s, n, h + j, d + j);
+            break;
+        case 1:
+            group<T, 1>(s, n, h + j, d + j);
+            break;
+        default:
+            break;
     }
 }
 

@@ -26,12 +26,12 @@ void ownsConvCyclic8x8_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDs
         lo[k] = _mm_mul_ps(bcast(a[k]), _mm_loadu_ps(d + 8 - k));   // outputs 0..3
         hi[k] = _mm_mul_ps(bcast(a[k]), _mm_loadu_ps(d + 12 - k));  // outputs 4..7
     }
-    const __m128 r0 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(lo[0], lo[1]), _mm_add_ps(lo[5], lo[4])),
-                                            _mm_add_ps(lo[3], lo[2])),
-                                 _mm_add_ps(lo[7], lo[6]));
-    const __m128 r1 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(hi[4], hi[5]), _mm_add_ps(hi[1], hi[0])),
-                                            _mm_add_ps(hi[7], hi[6])),
-                                 _mm_add_ps(hi[3], hi[2]));
+    const __m128 r0 =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(lo[0], lo[1]), _mm_add_ps(lo[5], lo[4])), _mm_add_ps(lo[3], lo[2])),
+                   _mm_add_ps(lo[7], lo[6]));
+    const __m128 r1 =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(hi[4], hi[5]), _mm_add_ps(hi[1], hi[0])), _mm_add_ps(hi[7], hi[6])),
+                   _mm_add_ps(hi[3], hi[2]));
     _mm_storeu_ps(pDst, r0);
     _mm_storeu_ps(pDst + 4, r1);
 }

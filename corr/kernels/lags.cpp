@@ -40,7 +40,7 @@ struct RealKind {
     using Scalar = S;
     using L = Lane<S>;
     using V = typename L::V;
-    static constexpr int K = 1;                        // scalars per element
+    static constexpr int K = 1;                       // scalars per element
     static constexpr int kPerVec = int(L::kScalars);  // elements per register
 
     struct Tap {
@@ -64,8 +64,10 @@ struct RealKind {
     // One element's sum out of a register of kPerVec elements.
     static void reduce(V v, S* out) { out[0] = simd::hsum(v); }
     static V reverse(V v) {
-        if constexpr (sizeof(S) == 4) return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
-        else return _mm_shuffle_pd(v, v, 1);
+        if constexpr (sizeof(S) == 4)
+            return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+        else
+            return _mm_shuffle_pd(v, v, 1);
     }
     // sum += a (*) b in the working precision.
     template <Conj C>
@@ -102,8 +104,10 @@ struct ComplexKind {
     template <Conj C>
     static Tap tap(const S* b) {
         const S br = ld(b), bi = ld(b + 1);
-        if constexpr (C == Conj::B) return {L::dup(br), L::pair(bi, -bi)};
-        else return {L::pair(br, -br), L::dup(bi)};
+        if constexpr (C == Conj::B)
+            return {L::dup(br), L::pair(bi, -bi)};
+        else
+            return {L::pair(br, -br), L::dup(bi)};
     }
     // Per-lane taps from a register of kPerVec complex values.
     template <Conj C>
@@ -116,8 +120,10 @@ struct ComplexKind {
             re = _mm_unpacklo_pd(b, b);
             im = _mm_unpackhi_pd(b, b);
         }
-        if constexpr (C == Conj::B) return {re, L::negOdd(im)};
-        else return {L::negOdd(re), im};
+        if constexpr (C == Conj::B)
+            return {re, L::negOdd(im)};
+        else
+            return {L::negOdd(re), im};
     }
     static void mac(Acc& a, const S* x, const Tap& t) {
         const V v = L::template load<false>(x);
@@ -129,14 +135,18 @@ struct ComplexKind {
     static void reduce(V v, S* out) {
         if constexpr (sizeof(S) == 4) v = _mm_add_ps(v, _mm_movehl_ps(v, v));
         S t[2];
-        if constexpr (sizeof(S) == 4) _mm_storel_pi(reinterpret_cast<__m64*>(t), v);
-        else _mm_storeu_pd(t, v);
+        if constexpr (sizeof(S) == 4)
+            _mm_storel_pi(reinterpret_cast<__m64*>(t), v);
+        else
+            _mm_storeu_pd(t, v);
         out[0] = t[0];
         out[1] = t[1];
     }
     static V reverse(V v) {
-        if constexpr (sizeof(S) == 4) return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
-        else return v;
+        if constexpr (sizeof(S) == 4)
+            return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
+        else
+            return v;
     }
     template <Conj C>
     static void macOne(S* sum, const S* a, const S* b) {
@@ -265,11 +275,13 @@ struct Small {
 };
 
 template <class Kd, Conj C, bool Tri, bool Rev>
-inline void slide(const typename Kd::Scalar* a, const typename Kd::Scalar* b, int n,
-                  typename Kd::Scalar* dst, int count, Small small) {
+inline void slide(const typename Kd::Scalar* a, const typename Kd::Scalar* b, int n, typename Kd::Scalar* dst,
+                  int count, Small small) {
     const Slide<Kd, C, Tri, Rev> s{a, b, n, dst};
-    if (Tri && small(n, count)) s.wide(count);
-    else s.run(count);
+    if (Tri && small(n, count))
+        s.wide(count);
+    else
+        s.run(count);
 }
 
 // The four region kernels of one floating-point element type.
@@ -317,8 +329,10 @@ struct Pairs16 {
     // Eight taps b[j..j+7] (j even) with the odd ones limited.
     static __m128i taps(const Nux16s* b) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        if constexpr (Limit) return _mm_max_epi16(v, _mm_set1_epi32(int(0x80018000u)));
-        else return v;
+        if constexpr (Limit)
+            return _mm_max_epi16(v, _mm_set1_epi32(int(0x80018000u)));
+        else
+            return v;
     }
     // One pair sum, exact, rounded to single precision.
     static float pair(const Nux16s* a, const Nux16s* b) {
@@ -360,8 +374,7 @@ struct Slide16 {
             s0 = _mm_add_ps(s0, P::toFloat(_mm_madd_epi16(loadu16(x + j), P::taps(b + j))));
             s1 = _mm_add_ps(s1, P::toFloat(_mm_madd_epi16(loadu16(x + j + 8), P::taps(b + j + 8))));
         }
-        for (; j + 8 <= m; j += 8)
-            s0 = _mm_add_ps(s0, P::toFloat(_mm_madd_epi16(loadu16(x + j), P::taps(b + j))));
+        for (; j + 8 <= m; j += 8) s0 = _mm_add_ps(s0, P::toFloat(_mm_madd_epi16(loadu16(x + j), P::taps(b + j))));
         st(at(i), finishRow(simd::hsum(_mm_add_ps(s0, s1)), i, j));
     }
 
@@ -455,8 +468,12 @@ using namespace nuxs::corr;
 void ownsCrossCorrHead_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* end, int count) {
     R32::head(a, b, n, end, count, kSmall32f);
 }
-void ownsCrossCorrMid1_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) { R32::mid1(a, b, n, d, count); }
-void ownsCrossCorrMid2_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) { R32::mid2(a, b, n, d, count); }
+void ownsCrossCorrMid1_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) {
+    R32::mid1(a, b, n, d, count);
+}
+void ownsCrossCorrMid2_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) {
+    R32::mid2(a, b, n, d, count);
+}
 void ownsCrossCorrTail_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) {
     R32::tail(a, b, n, d, count, kSmall32f);
 }
@@ -464,8 +481,12 @@ void ownsCrossCorrTail_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, i
 void ownsCrossCorrHead_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* end, int count) {
     R64::head(a, b, n, end, count, kSmall64f);
 }
-void ownsCrossCorrMid1_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) { R64::mid1(a, b, n, d, count); }
-void ownsCrossCorrMid2_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) { R64::mid2(a, b, n, d, count); }
+void ownsCrossCorrMid1_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) {
+    R64::mid1(a, b, n, d, count);
+}
+void ownsCrossCorrMid2_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) {
+    R64::mid2(a, b, n, d, count);
+}
 void ownsCrossCorrTail_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) {
     R64::tail(a, b, n, d, count, kSmall64f);
 }
@@ -498,8 +519,10 @@ void ownsCrossCorrTail_64fc(const Nux64fc* a, const Nux64fc* b, int n, Nux64fc* 
 
 void ownsCrossCorrHead_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* end, int count) {
     const Slide16<true, true, true> s{a, b, n, end};
-    if (kSmall16s(n, count)) s.wide(count);
-    else s.run(count);
+    if (kSmall16s(n, count))
+        s.wide(count);
+    else
+        s.run(count);
 }
 void ownsCrossCorrMid1_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* d, int count) {
     Slide16<true, false, false>{a, b, n, d}.run(count);
@@ -509,16 +532,24 @@ void ownsCrossCorrMid2_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* d
 }
 void ownsCrossCorrTail_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* d, int count) {
     const Slide16<true, true, false> s{a, b, n, d};
-    if (kSmall16s(n, count)) s.wide(count);
-    else s.run(count);
+    if (kSmall16s(n, count))
+        s.wide(count);
+    else
+        s.run(count);
 }
 
 void ownsAutoCorr_32f(const Nux32f* x, int N, Nux32f* d, int m) { R32::tail(x, x, N, d, m, kAuto32f); }
 void ownsAutoCorr_64f(const Nux64f* x, int N, Nux64f* d, int m) { R64::tail(x, x, N, d, m, kAuto64f); }
-void ownsAutoCorr_32fc(const Nux32fc* x, int N, Nux32fc* d, int m) { C32::tail(sc(x), sc(x), N, sc(d), m, kAutoComplex); }
-void ownsAutoCorr_64fc(const Nux64fc* x, int N, Nux64fc* d, int m) { C64::tail(sc(x), sc(x), N, sc(d), m, kAutoComplex); }
+void ownsAutoCorr_32fc(const Nux32fc* x, int N, Nux32fc* d, int m) {
+    C32::tail(sc(x), sc(x), N, sc(d), m, kAutoComplex);
+}
+void ownsAutoCorr_64fc(const Nux64fc* x, int N, Nux64fc* d, int m) {
+    C64::tail(sc(x), sc(x), N, sc(d), m, kAutoComplex);
+}
 void ownsAutoCorr_16s32f(const Nux16s* x, int N, Nux32f* d, int m) {
     const Slide16<false, true, false> s{x, x, N, d};
-    if (kAuto16s(N, m)) s.exact(m);
-    else s.run(m);
+    if (kAuto16s(N, m))
+        s.exact(m);
+    else
+        s.run(m);
 }

@@ -13,14 +13,14 @@ enum class Norm { None, A, B };
 
 template <class T>
 struct Forms;
-#define NUXS_AUTO_FORMS(T, suffix)                                                         \
-    template <>                                                                            \
-    struct Forms<T> {                                                                      \
-        static NuxStatus call(Norm n, const T* x, int len, T* d, int dl, int) {            \
-            return n == Norm::None ? nuxsAutoCorr_##suffix(x, len, d, dl)                  \
-                   : n == Norm::A  ? nuxsAutoCorr_NormA_##suffix(x, len, d, dl)            \
-                                   : nuxsAutoCorr_NormB_##suffix(x, len, d, dl);           \
-        }                                                                                  \
+#define NUXS_AUTO_FORMS(T, suffix)                                              \
+    template <>                                                                 \
+    struct Forms<T> {                                                           \
+        static NuxStatus call(Norm n, const T* x, int len, T* d, int dl, int) { \
+            return n == Norm::None ? nuxsAutoCorr_##suffix(x, len, d, dl)       \
+                   : n == Norm::A  ? nuxsAutoCorr_NormA_##suffix(x, len, d, dl) \
+                                   : nuxsAutoCorr_NormB_##suffix(x, len, d, dl); \
+        }                                                                       \
     };
 NUXS_AUTO_FORMS(Nux32f, 32f)
 NUXS_AUTO_FORMS(Nux64f, 64f)
@@ -42,9 +42,12 @@ NuxStatus autoCorr(Norm n, const T* x, int len, T* d, int dl, int sf = 0) {
 
 template <class T>
 constexpr int threshold() {
-    if constexpr (std::is_same_v<T, Nux32fc>) return 152;
-    else if constexpr (std::is_same_v<T, Nux64fc>) return 368;
-    else return 856;
+    if constexpr (std::is_same_v<T, Nux32fc>)
+        return 152;
+    else if constexpr (std::is_same_v<T, Nux64fc>)
+        return 368;
+    else
+        return 856;
 }
 
 template <class T>
@@ -88,15 +91,22 @@ void expectLags(const std::vector<T>& got, const std::vector<T>& x, Norm norm, b
             // lies near a half to the other neighbour.
             const ld v = ref[k].value / div(k), s = std::ldexp(v, -sf);
             const ld sums = ref[k].absRe < 0x1p24L ? 0 : (ref[k].terms + 2) * E::u * ref[k].absRe / div(k);
-            if (norm == Norm::None && sums == 0) EXPECT_EQ(got[k], round16(v, sf)) << k;
-            else EXPECT_LE(std::fabs(got[k] - std::clamp(s, -32768.0L, 32767.0L)), 0.5L + std::ldexp(sums, -sf) + 4 * E::u * std::fabs(s)) << k;
+            if (norm == Norm::None && sums == 0) {
+                EXPECT_EQ(got[k], round16(v, sf)) << k;
+            } else {
+                EXPECT_LE(std::fabs(got[k] - std::clamp(s, -32768.0L, 32767.0L)),
+                          0.5L + std::ldexp(sums, -sf) + 4 * E::u * std::fabs(s))
+                    << k;
+            }
         }
         if (fft) {
             ld err = 0;
             for (int k = 0; k < m; ++k)
-                err += std::pow(ld(got[k]) - std::clamp(std::ldexp(ref[k].value / div(k), -sf), -32768.0L, 32767.0L), 2);
+                err +=
+                    std::pow(ld(got[k]) - std::clamp(std::ldexp(ref[k].value / div(k), -sf), -32768.0L, 32767.0L), 2);
             const ld nx = norm2Of(x);
-            EXPECT_LE(std::sqrt(err), std::ldexp(8 * (ceilLog2(n) + 1) * 0x1p-24L * nx * nx, -sf) + 0.5L * std::sqrt(ld(m)));
+            EXPECT_LE(std::sqrt(err),
+                      std::ldexp(8 * (ceilLog2(n) + 1) * 0x1p-24L * nx * nx, -sf) + 0.5L * std::sqrt(ld(m)));
         }
         return;
     }
@@ -130,9 +140,9 @@ TYPED_TEST(AutoCorr, EveryFormOnBothSidesOfItsThreshold) {
     using T = TypeParam;
     constexpr int t = threshold<T>();
     Rng rng(53);
-    const std::pair<int, int> cases[] = {{1, 1},         {1, 5},     {2, 2},     {6, 6},     {7, 6},         {7, 5},
-                                         {3, 2},         {40, 60},   {t - 1, t - 1}, {t, t}, {t + 7, t},     {t, t + 9},
-                                         {t - 1, 4000},  {100000, 10}};
+    const std::pair<int, int> cases[] = {{1, 1},     {1, 5},     {2, 2},        {6, 6},         {7, 6},
+                                         {7, 5},     {3, 2},     {40, 60},      {t - 1, t - 1}, {t, t},
+                                         {t + 7, t}, {t, t + 9}, {t - 1, 4000}, {100000, 10}};
     for (auto [n, dl] : cases) {
         const auto x = randomData<T>(n, rng);
         const bool fft = std::min(n, dl) >= t;
@@ -140,7 +150,9 @@ TYPED_TEST(AutoCorr, EveryFormOnBothSidesOfItsThreshold) {
             Buffer<T> d(dl, sizeof(T) / 2);
             const auto sizes = mallocsOf([&] { ASSERT_EQ(autoCorr<T>(norm, x.data(), n, d.data(), dl), 0); });
             SCOPED_TRACE(::testing::Message() << "srcLen " << n << ", dstLen " << dl << ", norm " << int(norm));
-            if (norm == Norm::None && !std::is_same_v<T, Nux16s>) EXPECT_EQ(sizes.empty(), !fft);
+            if (norm == Norm::None && !std::is_same_v<T, Nux16s>) {
+                EXPECT_EQ(sizes.empty(), !fft);
+            }
             EXPECT_TRUE(d.guardsIntact());
             expectLags(d.vec(), x, norm, fft);
         }
@@ -163,7 +175,8 @@ TEST(AutoCorrCases, WorkedExamples) {
         Norm norm;
         int sf;
         Nux16s want[3];
-    } cases[] = {{Norm::None, 0, {14, 8, 3}}, {Norm::A, 0, {5, 3, 1}}, {Norm::B, 0, {5, 4, 3}}, {Norm::None, 1, {7, 4, 2}}};
+    } cases[] = {
+        {Norm::None, 0, {14, 8, 3}}, {Norm::A, 0, {5, 3, 1}}, {Norm::B, 0, {5, 4, 3}}, {Norm::None, 1, {7, 4, 2}}};
     for (const Case& c : cases) {
         Nux16s r[4] = {9, 9, 9, 9};
         ASSERT_EQ(autoCorr<Nux16s>(c.norm, s, 3, r, 4, c.sf), 0);
@@ -270,8 +283,7 @@ void expectKernel(void (*fn)(const T*, int, O*, int), const char* name) {
                 d.fillPattern();
                 fn(px.data(), N, d.data(), m);
                 EXPECT_TRUE(d.guardsIntact()) << name << " N " << N << " m " << m;
-                EXPECT_TRUE(exact(d.vec(), ref))
-                    << name << " N " << N << " m " << m << " offset " << off;
+                EXPECT_TRUE(exact(d.vec(), ref)) << name << " N " << N << " m " << m << " offset " << off;
             }
         }
 }
@@ -287,8 +299,10 @@ void expectShortForm(void (*fn)(const T*, int, O*, int), const char* name, int l
         if (N < 1 || m < 1 || m > N) continue;
         std::vector<T> x(N);
         for (auto& e : x) {
-            if constexpr (std::is_same_v<T, Nux16s>) e = Nux16s(rng.uniformInt<int>(-32768, 32767));
-            else e = Elem<T>::make(std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)),
+            if constexpr (std::is_same_v<T, Nux16s>)
+                e = Nux16s(rng.uniformInt<int>(-32768, 32767));
+            else
+                e = Elem<T>::make(std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)),
                                   std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)));
         }
         Buffer<O> d(m);

@@ -2,18 +2,23 @@
 // (read from the one scratch block the call asks for), results against the
 // long-double convolution, the parallel blocks under 1 and 8 threads, the
 // 16-bit scaling, failures, and the direct kernels.
+#include "corr/kernels/conv.h"
+
 #include <climits>
 
 #include "core/fpu.h"
-#include "corr/kernels/conv.h"
 #include "corr_test.h"
 #include "support/fpenv.h"
 
 namespace nuxs::test::corr {
 namespace {
 
-NuxStatus conv(const Nux32f* a, int la, const Nux32f* b, int lb, Nux32f* d, int) { return nuxsConv_32f(a, la, b, lb, d); }
-NuxStatus conv(const Nux64f* a, int la, const Nux64f* b, int lb, Nux64f* d, int) { return nuxsConv_64f(a, la, b, lb, d); }
+NuxStatus conv(const Nux32f* a, int la, const Nux32f* b, int lb, Nux32f* d, int) {
+    return nuxsConv_32f(a, la, b, lb, d);
+}
+NuxStatus conv(const Nux64f* a, int la, const Nux64f* b, int lb, Nux64f* d, int) {
+    return nuxsConv_64f(a, la, b, lb, d);
+}
 NuxStatus conv(const Nux16s* a, int la, const Nux16s* b, int lb, Nux16s* d, int sf) {
     return nuxsConv_16s_Sfs(a, la, b, lb, d, sf);
 }
@@ -68,14 +73,14 @@ struct Lengths {
 // Both sides of every threshold: D 511/512, S 63/64, L = 3S - 1 / 3S, the
 // 4096-element chunks, the serial and parallel blocks, one block, three blocks.
 const Lengths kLengths[] = {
-    {1, 1, Method::Direct, 0},        {300, 212, Method::Direct, 0},    {300, 213, Method::One, 9},
-    {213, 300, Method::One, 9},       {5000, 63, Method::Direct, 0},    {63, 5000, Method::Direct, 0},
-    {449, 63, Method::Direct, 0},     {449, 64, Method::Blocks, 8},     {599, 200, Method::One, 10},
-    {600, 200, Method::Blocks, 10},   {200, 600, Method::Blocks, 10},   {389, 130, Method::One, 10},
-    {390, 130, Method::Blocks, 10},   {400, 129, Method::Blocks, 10},   {700, 700, Method::One, 11},
-    {4095, 10, Method::Direct, 0},    {4096, 10, Method::Direct, 0},    {4097, 10, Method::Direct, 0},
-    {8193, 33, Method::Direct, 0},    {4096, 100, Method::Blocks, 9},   {4097, 100, Method::Blocks, 9},
-    {511, 1, Method::Direct, 0},      {1000, 300, Method::Blocks, 11}, {899, 300, Method::One, 11},
+    {1, 1, Method::Direct, 0},      {300, 212, Method::Direct, 0},   {300, 213, Method::One, 9},
+    {213, 300, Method::One, 9},     {5000, 63, Method::Direct, 0},   {63, 5000, Method::Direct, 0},
+    {449, 63, Method::Direct, 0},   {449, 64, Method::Blocks, 8},    {599, 200, Method::One, 10},
+    {600, 200, Method::Blocks, 10}, {200, 600, Method::Blocks, 10},  {389, 130, Method::One, 10},
+    {390, 130, Method::Blocks, 10}, {400, 129, Method::Blocks, 10},  {700, 700, Method::One, 11},
+    {4095, 10, Method::Direct, 0},  {4096, 10, Method::Direct, 0},   {4097, 10, Method::Direct, 0},
+    {8193, 33, Method::Direct, 0},  {4096, 100, Method::Blocks, 9},  {4097, 100, Method::Blocks, 9},
+    {511, 1, Method::Direct, 0},    {1000, 300, Method::Blocks, 11}, {899, 300, Method::One, 11},
 };
 
 template <class T>
@@ -117,8 +122,11 @@ void expectConv(const std::vector<T>& got, const std::vector<T>& a, const std::v
             EXPECT_LE(std::sqrt(err), bound);
         }
     } else {
-        if (m == Method::Direct) EXPECT_TRUE(withinDirectBound(got, ref));
-        else EXPECT_TRUE(withinFftBound(got, ref, norm2Of(a), norm2Of(b), order));
+        if (m == Method::Direct) {
+            EXPECT_TRUE(withinDirectBound(got, ref));
+        } else {
+            EXPECT_TRUE(withinFftBound(got, ref, norm2Of(a), norm2Of(b), order));
+        }
     }
 }
 
@@ -133,8 +141,11 @@ TYPED_TEST(ConvTyped, EachLengthPairTakesItsMethodAndScratch) {
         Buffer<T> d(c.len1 + c.len2 - 1);
         const auto sizes = mallocsOf([&] { ASSERT_EQ(conv(pa.data(), c.len1, pb.data(), c.len2, d.data(), 0), 0); });
         const std::size_t want = scratchBytes<T>(c);
-        if (want == 0) EXPECT_TRUE(sizes.empty()) << "the floating-point direct method allocates nothing";
-        else EXPECT_TRUE(contains(sizes, allocatorRequest(want))) << "no scratch block of " << want << " bytes";
+        if (want == 0) {
+            EXPECT_TRUE(sizes.empty()) << "the floating-point direct method allocates nothing";
+        } else {
+            EXPECT_TRUE(contains(sizes, allocatorRequest(want))) << "no scratch block of " << want << " bytes";
+        }
         EXPECT_TRUE(d.guardsIntact());
         expectConv(d.vec(), a, b, c.method, c.order);
     }
@@ -145,15 +156,18 @@ TYPED_TEST(ConvTyped, EachLengthPairTakesItsMethodAndScratch) {
 TYPED_TEST(ConvTyped, DirectMethodIsExactOnIntegers) {
     using T = TypeParam;
     Rng rng(7);
-    for (auto [l1, l2] : {std::pair{1, 1}, {7, 3}, {63, 63}, {4095, 63}, {4096, 63}, {4097, 63}, {9000, 17}, {3, 9000}}) {
+    for (auto [l1, l2] :
+         {std::pair{1, 1}, {7, 3}, {63, 63}, {4095, 63}, {4096, 63}, {4097, 63}, {9000, 17}, {3, 9000}}) {
         const auto a = randomData<T>(l1, rng, true), b = randomData<T>(l2, rng, true);
         for (std::size_t off : {std::size_t(0), sizeof(T)}) {
             const Buffer<T> pa(a, off), pb(b, 0);
             Buffer<T> d(l1 + l2 - 1, off);
             ASSERT_EQ(conv(pa.data(), l1, pb.data(), l2, d.data(), 0), 0);
             SCOPED_TRACE(::testing::Message() << l1 << " x " << l2 << " offset " << off);
-            if constexpr (std::is_same_v<T, Nux16s>) expectConv(d.vec(), a, b, Method::Direct, 0);
-            else EXPECT_TRUE(exact(d.vec(), convRef(a, b)));
+            if constexpr (std::is_same_v<T, Nux16s>)
+                expectConv(d.vec(), a, b, Method::Direct, 0);
+            else
+                EXPECT_TRUE(exact(d.vec(), convRef(a, b)));
             EXPECT_TRUE(d.guardsIntact());
             Buffer<T> e(l1 + l2 - 1);
             ASSERT_EQ(conv(pb.data(), l2, pa.data(), l1, e.data(), 0), 0);
@@ -194,9 +208,9 @@ TEST(Conv16s, ScalesRoundsToEvenAndSaturates) {
         int sf;
         Nux16s want;
     } cases[] = {
-        {5, 1, 1, 2},      {7, 1, 1, 4},          {-5, 1, 1, -2},     {3, 5, -2, 60},     {3, 5, -12, 32767},
-        {-3, 5, -12, -32768}, {300, 300, 0, 32767}, {-300, 300, 0, -32768}, {300, 300, 2, 22500}, {1, 1, 31, 0},
-        {0, 7, -40, 0},
+        {5, 1, 1, 2},         {7, 1, 1, 4},         {-5, 1, 1, -2},       {3, 5, -2, 60},
+        {3, 5, -12, 32767},   {-3, 5, -12, -32768}, {300, 300, 0, 32767}, {-300, 300, 0, -32768},
+        {300, 300, 2, 22500}, {1, 1, 31, 0},        {0, 7, -40, 0},
     };
     for (const Case& c : cases) {
         Nux16s d = 0x5555;
@@ -252,8 +266,10 @@ TYPED_TEST(ConvTyped, EveryFailedAllocationLeavesTheDestination) {
 // ---- direct kernels --------------------------------------------------------------------------
 template <class T>
 void kernel(const T* s, int n, const T* h, int taps, T* d) {
-    if constexpr (sizeof(T) == 4) ownsConv_32f(s, n, h, taps, d);
-    else ownsConv_64f(s, n, h, taps, d);
+    if constexpr (sizeof(T) == 4)
+        ownsConv_32f(s, n, h, taps, d);
+    else
+        ownsConv_64f(s, n, h, taps, d);
 }
 
 template <class T>

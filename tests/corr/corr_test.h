@@ -232,17 +232,17 @@ inline ld im(cld v) { return v.imag(); }
 
 // Direct paths: every element within (n + 2) u sum|products| of its part.
 template <class T>
-::testing::AssertionResult withinDirectBound(const std::vector<T>& got, const std::vector<Ref<typename Elem<T>::V>>& ref,
-                                             ld scale = 1) {
+::testing::AssertionResult withinDirectBound(const std::vector<T>& got,
+                                             const std::vector<Ref<typename Elem<T>::V>>& ref, ld scale = 1) {
     using E = Elem<T>;
     for (std::size_t i = 0; i < ref.size(); ++i) {
         const auto g = E::get(got[i]);
         const ld k = (ref[i].terms + 2) * E::u * scale;
         const ld dr = std::fabs(re(g) - re(ref[i].value)), di = std::fabs(im(g) - im(ref[i].value));
         if (!(dr <= k * ref[i].absRe) || !(di <= k * ref[i].absIm))
-            return ::testing::AssertionFailure() << "element " << i << ": got (" << double(re(g)) << ", " << double(im(g))
-                                                 << "), want (" << double(re(ref[i].value)) << ", "
-                                                 << double(im(ref[i].value)) << ")";
+            return ::testing::AssertionFailure()
+                   << "element " << i << ": got (" << double(re(g)) << ", " << double(im(g)) << "), want ("
+                   << double(re(ref[i].value)) << ", " << double(im(ref[i].value)) << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -254,9 +254,9 @@ template <class T>
     for (std::size_t i = 0; i < ref.size(); ++i) {
         const auto g = E::get(got[i]);
         if (re(g) != re(ref[i].value) || im(g) != im(ref[i].value))
-            return ::testing::AssertionFailure() << "element " << i << ": got (" << double(re(g)) << ", " << double(im(g))
-                                                 << "), want (" << double(re(ref[i].value)) << ", "
-                                                 << double(im(ref[i].value)) << ")";
+            return ::testing::AssertionFailure()
+                   << "element " << i << ": got (" << double(re(g)) << ", " << double(im(g)) << "), want ("
+                   << double(re(ref[i].value)) << ", " << double(im(ref[i].value)) << ")";
     }
     return ::testing::AssertionSuccess();
 }

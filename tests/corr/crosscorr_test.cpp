@@ -29,9 +29,12 @@ NuxStatus xcorr(const Nux16s* x, int nx, const Nux16s* y, int ny, Nux16s* d, int
 
 template <class T>
 constexpr int threshold() {
-    if constexpr (std::is_same_v<T, Nux32fc>) return 255;
-    else if constexpr (std::is_same_v<T, Nux32f> || std::is_same_v<T, Nux16s>) return 383;
-    else return 511;
+    if constexpr (std::is_same_v<T, Nux32fc>)
+        return 255;
+    else if constexpr (std::is_same_v<T, Nux32f> || std::is_same_v<T, Nux16s>)
+        return 383;
+    else
+        return 511;
 }
 
 template <class T>
@@ -91,9 +94,12 @@ TYPED_TEST(XCorr, ChecksPointersThenLengthsAndWritesNothing) {
         int dl;
         NuxStatus want;
     } cases[] = {
-        {nullptr, 0, y.data(), 4, d.data(), 8, nuxStsNullPtrErr}, {x.data(), 4, nullptr, 4, d.data(), 8, nuxStsNullPtrErr},
-        {x.data(), 4, y.data(), 4, nullptr, 0, nuxStsNullPtrErr}, {x.data(), 0, y.data(), 4, d.data(), 8, nuxStsSizeErr},
-        {x.data(), 4, y.data(), 0, d.data(), 8, nuxStsSizeErr},   {x.data(), 4, y.data(), 4, d.data(), 0, nuxStsSizeErr},
+        {nullptr, 0, y.data(), 4, d.data(), 8, nuxStsNullPtrErr},
+        {x.data(), 4, nullptr, 4, d.data(), 8, nuxStsNullPtrErr},
+        {x.data(), 4, y.data(), 4, nullptr, 0, nuxStsNullPtrErr},
+        {x.data(), 0, y.data(), 4, d.data(), 8, nuxStsSizeErr},
+        {x.data(), 4, y.data(), 0, d.data(), 8, nuxStsSizeErr},
+        {x.data(), 4, y.data(), 4, d.data(), 0, nuxStsSizeErr},
         {x.data(), 4, y.data(), 4, d.data(), INT_MIN, nuxStsSizeErr},
     };
     for (const Case& c : cases) {
@@ -113,17 +119,20 @@ TYPED_TEST(XCorr, WindowsAnywhereInThe32BitRange) {
         int lowLag, dstLen;
         bool touches;
     } cases[] = {
-        {INT_MIN, 9, false},     {INT_MAX, 9, false}, {INT_MAX - 2, 9, false}, {INT_MIN + 3, 9, false},
-        {-4 - 9, 9, false},      {3, 9, false},       {-4 - 9, 10, true},      {2, 9, true},
-        {-7, 20, true},          {-4, 7, true},       {-1, 1, true},           {INT_MIN, 1, false},
+        {INT_MIN, 9, false}, {INT_MAX, 9, false}, {INT_MAX - 2, 9, false}, {INT_MIN + 3, 9, false},
+        {-4 - 9, 9, false},  {3, 9, false},       {-4 - 9, 10, true},      {2, 9, true},
+        {-7, 20, true},      {-4, 7, true},       {-1, 1, true},           {INT_MIN, 1, false},
     };
     for (const Case& c : cases) {
         Buffer<T> d(c.dstLen);
         d.fillPattern();
-        const auto sizes = mallocsOf([&] { ASSERT_EQ(xcorr(x.data(), 5, y.data(), 3, d.data(), c.dstLen, c.lowLag, 0), 0); });
+        const auto sizes =
+            mallocsOf([&] { ASSERT_EQ(xcorr(x.data(), 5, y.data(), 3, d.data(), c.dstLen, c.lowLag, 0), 0); });
         SCOPED_TRACE(::testing::Message() << "lowLag " << c.lowLag << ", dstLen " << c.dstLen);
         EXPECT_TRUE(d.guardsIntact());
-        if (!c.touches) EXPECT_TRUE(sizes.empty());
+        if (!c.touches) {
+            EXPECT_TRUE(sizes.empty());
+        }
         expectWindow(d.vec(), x, y, c.lowLag, false);
     }
 }
@@ -151,7 +160,8 @@ TEST(XCorrCases, ConjugatesTheFirstSourceAndPairsPositiveLagsWithLaterSecondElem
 TYPED_TEST(XCorr, DirectRegionsOfBothLengthOrders) {
     using T = TypeParam;
     Rng rng(29);
-    const std::pair<int, int> lengths[] = {{1, 1}, {1, 9}, {9, 1}, {5, 5}, {7, 20}, {20, 7}, {17, 17}, {40, 90}, {90, 40}};
+    const std::pair<int, int> lengths[] = {{1, 1},  {1, 9},   {9, 1},   {5, 5},  {7, 20},
+                                           {20, 7}, {17, 17}, {40, 90}, {90, 40}};
     for (auto [nx, ny] : lengths) {
         const auto x = randomData<T>(nx, rng), y = randomData<T>(ny, rng);
         for (int lo = -nx - 2; lo <= ny + 2; lo += std::max(1, (nx + ny) / 12))
@@ -189,9 +199,13 @@ TYPED_TEST(XCorr, CostThresholdChoosesTheFftPath) {
         const auto sizes =
             mallocsOf([&] { ASSERT_EQ(xcorr(x.data(), c.nx, y.data(), c.ny, d.data(), c.dstLen, lowLag, 0), 0); });
         SCOPED_TRACE(::testing::Message() << c.nx << " x " << c.ny << ", dstLen " << c.dstLen);
-        if (c.fft) EXPECT_GE(sizes.size(), 2u);
-        else if (std::is_same_v<T, Nux16s>) EXPECT_EQ(sizes, std::vector<std::size_t>{allocatorRequest(4 * c.dstLen)});
-        else EXPECT_TRUE(sizes.empty());
+        if (c.fft) {
+            EXPECT_GE(sizes.size(), 2u);
+        } else if (std::is_same_v<T, Nux16s>) {
+            EXPECT_EQ(sizes, std::vector<std::size_t>{allocatorRequest(4 * c.dstLen)});
+        } else {
+            EXPECT_TRUE(sizes.empty());
+        }
         EXPECT_TRUE(d.guardsIntact());
         expectWindow(d.vec(), x, y, lowLag, c.fft);
     }
@@ -218,8 +232,8 @@ TEST(XCorr16s, ScalesRoundsToEvenAndSaturates) {
         int sf;
         Nux16s want;
     } cases[] = {
-        {5, 1, 1, 2},       {7, 1, 1, 4},          {-5, 1, 1, -2},         {300, 300, 0, 32767}, {-300, 300, 0, -32768},
-        {3, 5, -3, 120},    {3, 5, -20, 32767},    {-3, 5, -20, -32768},   {1, 1, 1, 0},         {3, 1, 1, 2},
+        {5, 1, 1, 2},    {7, 1, 1, 4},       {-5, 1, 1, -2},       {300, 300, 0, 32767}, {-300, 300, 0, -32768},
+        {3, 5, -3, 120}, {3, 5, -20, 32767}, {-3, 5, -20, -32768}, {1, 1, 1, 0},         {3, 1, 1, 2},
     };
     for (const Case& c : cases) {
         Nux16s d[3] = {7, 7, 7};
@@ -263,7 +277,9 @@ TYPED_TEST(XCorr, FailedAllocationsLeaveTheComputedLags) {
             for (int i = 0; i < dl; ++i) {
                 const bool edge = i < zerosBelow || i >= zerosBelow + kept;
                 const T v = d.get(i);
-                if (edge) EXPECT_EQ(std::memcmp(&v, &zero, sizeof(T)), 0) << i;
+                if (edge) {
+                    EXPECT_EQ(std::memcmp(&v, &zero, sizeof(T)), 0) << i;
+                }
             }
             Buffer<T> mid(kept);
             mid.fillPattern();
@@ -359,7 +375,8 @@ void expectKernelsMatchModel(const std::vector<KernelRow<T, O>>& rows, bool inte
                 const auto a = randomData<T>(aLen, rng, integers), b = randomData<T>(n, rng, integers);
                 const bool small = tri && (n < k.smallN || count < k.smallCount);
                 Buffer<T> aBuf(a, 0);
-                const auto model = kernelModel<T>(k.kind, aBuf, k.kind == Kind::Mid2 ? count - 1 : 0, b, n, count, small);
+                const auto model =
+                    kernelModel<T>(k.kind, aBuf, k.kind == Kind::Mid2 ? count - 1 : 0, b, n, count, small);
                 for (std::size_t off : byteOffsets(sizeof(O))) {
                     std::vector<O> got;
                     runKernel(k, n, count, a, b, off, &got);
@@ -415,8 +432,10 @@ void expectSmallSumsRoundedOnce(const std::vector<KernelRow<T, O>>& rows) {
             std::vector<T> a(n), b(n);
             for (auto* v : {&a, &b})
                 for (auto& e : *v) {
-                    if constexpr (std::is_same_v<T, Nux16s>) e = Nux16s(rng.uniformInt<int>(-32768, 32767));
-                    else e = Elem<T>::make(std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)),
+                    if constexpr (std::is_same_v<T, Nux16s>)
+                        e = Nux16s(rng.uniformInt<int>(-32768, 32767));
+                    else
+                        e = Elem<T>::make(std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)),
                                           std::ldexp(rng.uniform(-1, 1), rng.uniformInt<int>(-12, 12)));
                 }
             std::vector<O> got;
@@ -433,7 +452,9 @@ void expectSmallSumsRoundedOnce(const std::vector<KernelRow<T, O>>& rows) {
                 }
                 const auto g = Elem<O>::get(got[k.kind == Kind::Head ? count - 1 - i : i]);
                 EXPECT_EQ(re(g), ld(S(sr))) << k.name << " n " << n << " count " << count << " output " << i;
-                if (kCplx) EXPECT_EQ(im(g), ld(S(si))) << k.name << " n " << n << " count " << count << " output " << i;
+                if (kCplx) {
+                    EXPECT_EQ(im(g), ld(S(si))) << k.name << " n " << n << " count " << count << " output " << i;
+                }
             }
         }
     }
@@ -447,10 +468,10 @@ const std::vector<KernelRow<Nux16s, Nux32f>> k16s = {{"Head_16s32f", Kind::Head,
 TEST(XCorrKernels, Kernels16sAreExactOnSmallIntegers) { expectKernelsMatchModel<Nux16s, Nux32f>(k16s, true); }
 
 TEST(XCorrKernels, SmallSumsAreTheDoubleSumRoundedOnce) {
-    expectSmallSumsRoundedOnce<Nux32f, Nux32f>({{"Head_32f", Kind::Head, ownsCrossCorrHead_32f, 7, 6},
-                                                {"Tail_32f", Kind::Tail, ownsCrossCorrTail_32f, 7, 6}});
-    expectSmallSumsRoundedOnce<Nux64f, Nux64f>({{"Head_64f", Kind::Head, ownsCrossCorrHead_64f, 7, 4},
-                                                {"Tail_64f", Kind::Tail, ownsCrossCorrTail_64f, 7, 4}});
+    expectSmallSumsRoundedOnce<Nux32f, Nux32f>(
+        {{"Head_32f", Kind::Head, ownsCrossCorrHead_32f, 7, 6}, {"Tail_32f", Kind::Tail, ownsCrossCorrTail_32f, 7, 6}});
+    expectSmallSumsRoundedOnce<Nux64f, Nux64f>(
+        {{"Head_64f", Kind::Head, ownsCrossCorrHead_64f, 7, 4}, {"Tail_64f", Kind::Tail, ownsCrossCorrTail_64f, 7, 4}});
     expectSmallSumsRoundedOnce<Nux32fc, Nux32fc>({{"Head_32fc", Kind::Head, ownsCrossCorrHead_32fc, 4, 4},
                                                   {"Tail_32fc", Kind::Tail, ownsCrossCorrTail_32fc, 4, 4}});
     expectSmallSumsRoundedOnce<Nux64fc, Nux64fc>({{"Head_64fc", Kind::Head, ownsCrossCorrHead_64fc, 3, 3},
@@ -478,7 +499,8 @@ TEST(XCorrKernels, OddTapOfMinus32768ActsAsMinus32767OutsideTheSmallSums) {
                     // output i the taps j < n - i.
                     const int out = k.kind == Kind::Head ? count - 1 - i : i;
                     const bool uses = !tri || tap < n - i;
-                    EXPECT_EQ(got[out], uses ? want : 0.0f) << k.name << " tap " << tap << " n " << n << " output " << i;
+                    EXPECT_EQ(got[out], uses ? want : 0.0f)
+                        << k.name << " tap " << tap << " n " << n << " output " << i;
                 }
             }
         }

@@ -146,7 +146,8 @@ TEST(ConvCyclic, ImpulsesRotate) {
 // (eight products of 2^30 are 2^33), right shifts floor at any count, left
 // shifts of any count saturate by sign, 0 stays 0.
 TEST(ConvCyclic, Sums16sAreExactAndScaledByShifts) {
-    const std::vector<Nux16s> full(8, -32768), fullPos(8, 32767), mixed = {-32768, 32767, -32768, 32767, -32768, 32767, -32768, 32767};
+    const std::vector<Nux16s> full(8, -32768), fullPos(8, 32767),
+        mixed = {-32768, 32767, -32768, 32767, -32768, 32767, -32768, 32767};
     const std::vector<Nux16s> one = {1, 0, 0, 0, 0, 0, 0, 0}, big = {32767, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<Nux16s> three = {3, 0, 0, 0, 0, 0, 0, 0}, minus3 = {-3, 0, 0, 0, 0, 0, 0, 0};
     struct Case {
@@ -154,11 +155,12 @@ TEST(ConvCyclic, Sums16sAreExactAndScaledByShifts) {
         const std::vector<Nux16s>* b;
         int sf;
     } cases[] = {
-        {&big, &big, 0},  {&big, &big, 15},   {&three, &one, 1}, {&minus3, &one, 1}, {&big, &minus3, 40},
-        {&three, &one, 40}, {&full, &full, 0}, {&full, &full, 18}, {&full, &full, 19}, {&full, &full, 33},
-        {&full, &full, 34}, {&full, &full, 63}, {&full, &full, INT_MAX}, {&full, &fullPos, 19}, {&full, &fullPos, 40},
-        {&mixed, &mixed, 17}, {&mixed, &full, 20}, {&three, &one, -13}, {&three, &one, -14}, {&minus3, &one, -14},
-        {&three, &one, -31}, {&three, &one, -32}, {&minus3, &one, -100}, {&three, &one, INT_MIN},
+        {&big, &big, 0},         {&big, &big, 15},      {&three, &one, 1},     {&minus3, &one, 1},
+        {&big, &minus3, 40},     {&three, &one, 40},    {&full, &full, 0},     {&full, &full, 18},
+        {&full, &full, 19},      {&full, &full, 33},    {&full, &full, 34},    {&full, &full, 63},
+        {&full, &full, INT_MAX}, {&full, &fullPos, 19}, {&full, &fullPos, 40}, {&mixed, &mixed, 17},
+        {&mixed, &full, 20},     {&three, &one, -13},   {&three, &one, -14},   {&minus3, &one, -14},
+        {&three, &one, -31},     {&three, &one, -32},   {&minus3, &one, -100}, {&three, &one, INT_MIN},
         {&one, &full, INT_MIN},
     };
     const std::vector<Nux16s> zero(8, 0);

@@ -42,7 +42,8 @@ struct Model {
     ld envelope;
 };
 Model model(bool power, const std::vector<Nux16s>& x, ld y, int shift, int alpha) {
-    const ld a = alpha, c0 = 1.0L - alpha, grow = std::pow(std::max(ld(1), std::fabs(a)), std::min<int>(8, int(x.size())));
+    const ld a = alpha, c0 = 1.0L - alpha,
+             grow = std::pow(std::max(ld(1), std::fabs(a)), std::min<int>(8, int(x.size())));
     ld maxY = std::fabs(y), maxT = 0;
     for (Nux16s v : x) {
         const ld t = termOf(power, v, shift);
