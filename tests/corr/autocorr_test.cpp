@@ -147,7 +147,7 @@ TYPED_TEST(AutoCorr, EveryFormOnBothSidesOfItsThreshold) {
         const auto x = randomData<T>(n, rng);
         const bool fft = std::min(n, dl) >= t;
         for (Norm norm : kNorms) {
-            Buffer<T> d(dl, sizeof(T) / 2);
+            Buffer<T> d(dl, partOffset<T>());
             const auto sizes = mallocsOf([&] { ASSERT_EQ(autoCorr<T>(norm, x.data(), n, d.data(), dl), 0); });
             SCOPED_TRACE(::testing::Message() << "srcLen " << n << ", dstLen " << dl << ", norm " << int(norm));
             if (norm == Norm::None && !std::is_same_v<T, Nux16s>) {

@@ -147,6 +147,15 @@ struct Elem<Nux16s> {
     static V get(Nux16s x) { return x; }
 };
 
+// An offset that misaligns a vector of T as far as its scalar parts stay
+// aligned (one element of a real type, half an element of a complex one):
+// the exported forms hand their vectors to other families' functions, which
+// take them at such addresses; the kernels here are tested at every byte.
+template <class T>
+constexpr std::size_t partOffset() {
+    return Elem<T>::kComplex ? sizeof(T) / 2 : sizeof(T);
+}
+
 inline ld conjOf(ld x) { return x; }
 inline cld conjOf(cld x) { return std::conj(x); }
 // |re| + |im| parts of a product's terms, per part: the bound of a sum is

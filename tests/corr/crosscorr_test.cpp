@@ -166,7 +166,7 @@ TYPED_TEST(XCorr, DirectRegionsOfBothLengthOrders) {
         const auto x = randomData<T>(nx, rng), y = randomData<T>(ny, rng);
         for (int lo = -nx - 2; lo <= ny + 2; lo += std::max(1, (nx + ny) / 12))
             for (int dl : {1, 2, 7, nx + ny + 4}) {
-                Buffer<T> d(dl, sizeof(T) / 2);
+                Buffer<T> d(dl, partOffset<T>());
                 ASSERT_EQ(xcorr(x.data(), nx, y.data(), ny, d.data(), dl, lo, 0), 0);
                 EXPECT_TRUE(d.guardsIntact());
                 SCOPED_TRACE(::testing::Message() << nx << " x " << ny << ", lowLag " << lo << ", dstLen " << dl);
