@@ -137,8 +137,8 @@ private:
     T* p_;
 };
 
-// The work buffer of an FFT context in elements of T (rounded up); -1 with
-// the status when the query fails.
+// The work buffer of an FFT context in elements of T, rounded up (0 when the
+// query fails; its status is returned).
 template <class K, class T>
 inline NuxStatus workElements(const typename K::Spec* spec, std::int64_t* n) {
     int bytes = 0;
