@@ -181,42 +181,22 @@ using namespace nuxs::corr;
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsAutoCorr_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int dstLen) {
-    return plain<A32f>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormA_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int dstLen) {
-    return normA<A32f>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormB_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int dstLen) {
-    return normB<A32f>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int dstLen) {
-    return plain<A64f>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormA_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int dstLen) {
-    return normA<A64f>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormB_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int dstLen) {
-    return normB<A64f>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int dstLen) {
-    return plain<A32fc>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormA_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int dstLen) {
-    return normA<A32fc>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormB_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int dstLen) {
-    return normB<A32fc>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int dstLen) {
-    return plain<A64fc>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormA_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int dstLen) {
-    return normA<A64fc>(pSrc, srcLen, pDst, dstLen);
-}
-NUXS_API NuxStatus nuxsAutoCorr_NormB_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int dstLen) {
-    return normB<A64fc>(pSrc, srcLen, pDst, dstLen);
-}
+#define NUXS_AUTOCORR(sfx, T, Rw)                                                                 \
+    NUXS_API NuxStatus nuxsAutoCorr_##sfx(const T* pSrc, int srcLen, T* pDst, int dstLen) {       \
+        return plain<Rw>(pSrc, srcLen, pDst, dstLen);                                             \
+    }                                                                                             \
+    NUXS_API NuxStatus nuxsAutoCorr_NormA_##sfx(const T* pSrc, int srcLen, T* pDst, int dstLen) { \
+        return normA<Rw>(pSrc, srcLen, pDst, dstLen);                                             \
+    }                                                                                             \
+    NUXS_API NuxStatus nuxsAutoCorr_NormB_##sfx(const T* pSrc, int srcLen, T* pDst, int dstLen) { \
+        return normB<Rw>(pSrc, srcLen, pDst, dstLen);                                             \
+    }
+NUXS_AUTOCORR(32f, Nux32f, A32f)
+NUXS_AUTOCORR(64f, Nux64f, A64f)
+NUXS_AUTOCORR(32fc, Nux32fc, A32fc)
+NUXS_AUTOCORR(64fc, Nux64fc, A64fc)
+#undef NUXS_AUTOCORR
+
 NUXS_API NuxStatus nuxsAutoCorr_16s_Sfs(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int dstLen, int scaleFactor) {
     return autoCorr16s<Norm::None>(pSrc, srcLen, pDst, dstLen, scaleFactor);
 }

@@ -29,79 +29,62 @@ inline bool allocatable(std::int64_t n) { return n >= 1 && n <= INT_MAX; }
 inline std::int64_t roundUp4(std::int64_t n) { return (n + 3) & ~std::int64_t(3); }
 
 // ---- FFT kinds --------------------------------------------------------------------------
-struct Real32 {
-    using T = Nux32f;
-    using Spec = NuxsFFTSpec_R_32f;
-    static NuxStatus create(Spec** s, int order) { return nuxsFFTInitAlloc_R_32f(s, order, 2, 0); }
-    static NuxStatus bufSize(const Spec* s, int* n) { return nuxsFFTGetBufSize_R_32f(s, n); }
-    static void release(Spec* s) { nuxsFFTFree_R_32f(s); }
-    static NuxStatus fwdPerm(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_RToPerm_32f(a, b, s, w); }
-    static NuxStatus invPerm(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_PermToR_32f(a, b, s, w); }
-    static NuxStatus fwd(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_RToPack_32f(a, b, s, w); }
-    static NuxStatus inv(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_PackToR_32f(a, b, s, w); }
-    static void mulPerm(const T* a, T* b, int n) { nuxsMulPerm_32f_I(a, b, n); }
-    // b = conj(b) * a, Pack layout.
-    static void mulConj(const T* a, T* b, int n) { nuxsMulPackConj_32f_I(a, b, n); }
-    static T* alloc(int n) { return nuxsMalloc_32f(n); }
-    static void copy(const T* a, T* b, int n) { nuxsCopy_32f(a, b, n); }
-    static void zero(T* a, int n) { nuxsZero_32f(a, n); }
-};
+// Real kinds: Pack for the correlations, Perm for convolution.
+#define NUXS_CORR_REAL_KIND(Name, sfx)                                                                    \
+    struct Name {                                                                                         \
+        using T = Nux##sfx;                                                                               \
+        using Spec = NuxsFFTSpec_R_##sfx;                                                                 \
+        static NuxStatus create(Spec** s, int order) { return nuxsFFTInitAlloc_R_##sfx(s, order, 2, 0); } \
+        static NuxStatus bufSize(const Spec* s, int* n) { return nuxsFFTGetBufSize_R_##sfx(s, n); }       \
+        static void release(Spec* s) { nuxsFFTFree_R_##sfx(s); }                                          \
+        static NuxStatus fwdPerm(const T* a, T* b, const Spec* s, Nux8u* w) {                             \
+            return nuxsFFTFwd_RToPerm_##sfx(a, b, s, w);                                                  \
+        }                                                                                                 \
+        static NuxStatus invPerm(const T* a, T* b, const Spec* s, Nux8u* w) {                             \
+            return nuxsFFTInv_PermToR_##sfx(a, b, s, w);                                                  \
+        }                                                                                                 \
+        static NuxStatus fwd(const T* a, T* b, const Spec* s, Nux8u* w) {                                 \
+            return nuxsFFTFwd_RToPack_##sfx(a, b, s, w);                                                  \
+        }                                                                                                 \
+        static NuxStatus inv(const T* a, T* b, const Spec* s, Nux8u* w) {                                 \
+            return nuxsFFTInv_PackToR_##sfx(a, b, s, w);                                                  \
+        }                                                                                                 \
+        static void mulPerm(const T* a, T* b, int n) { nuxsMulPerm_##sfx##_I(a, b, n); }                  \
+        /* b = conj(b) * a, Pack layout */                                                                \
+        static void mulConj(const T* a, T* b, int n) { nuxsMulPackConj_##sfx##_I(a, b, n); }              \
+        static T* alloc(int n) { return nuxsMalloc_##sfx(n); }                                            \
+        static void copy(const T* a, T* b, int n) { nuxsCopy_##sfx(a, b, n); }                            \
+        static void zero(T* a, int n) { nuxsZero_##sfx(a, n); }                                           \
+    };
 
-struct Real64 {
-    using T = Nux64f;
-    using Spec = NuxsFFTSpec_R_64f;
-    static NuxStatus create(Spec** s, int order) { return nuxsFFTInitAlloc_R_64f(s, order, 2, 0); }
-    static NuxStatus bufSize(const Spec* s, int* n) { return nuxsFFTGetBufSize_R_64f(s, n); }
-    static void release(Spec* s) { nuxsFFTFree_R_64f(s); }
-    static NuxStatus fwdPerm(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_RToPerm_64f(a, b, s, w); }
-    static NuxStatus invPerm(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_PermToR_64f(a, b, s, w); }
-    static NuxStatus fwd(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_RToPack_64f(a, b, s, w); }
-    static NuxStatus inv(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_PackToR_64f(a, b, s, w); }
-    static void mulPerm(const T* a, T* b, int n) { nuxsMulPerm_64f_I(a, b, n); }
-    static void mulConj(const T* a, T* b, int n) { nuxsMulPackConj_64f_I(a, b, n); }
-    static T* alloc(int n) { return nuxsMalloc_64f(n); }
-    static void copy(const T* a, T* b, int n) { nuxsCopy_64f(a, b, n); }
-    static void zero(T* a, int n) { nuxsZero_64f(a, n); }
-};
+// Complex kinds.
+#define NUXS_CORR_COMPLEX_KIND(Name, sfx)                                                                             \
+    struct Name {                                                                                                     \
+        using T = Nux##sfx;                                                                                           \
+        using Spec = NuxsFFTSpec_C_##sfx;                                                                             \
+        static NuxStatus create(Spec** s, int order) { return nuxsFFTInitAlloc_C_##sfx(s, order, 2, 0); }             \
+        static NuxStatus bufSize(const Spec* s, int* n) { return nuxsFFTGetBufSize_C_##sfx(s, n); }                   \
+        static void release(Spec* s) { nuxsFFTFree_C_##sfx(s); }                                                      \
+        static NuxStatus fwd(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_CToC_##sfx(a, b, s, w); } \
+        static NuxStatus inv(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_CToC_##sfx(a, b, s, w); } \
+        /* b = conj(b) * a */                                                                                         \
+        static void mulConj(const T* a, T* b, int n) {                                                                \
+            nuxsConj_##sfx##_I(b, n);                                                                                 \
+            nuxsMul_##sfx##_I(a, b, n);                                                                               \
+        }                                                                                                             \
+        static void conj(const T* a, T* b, int n) { nuxsConj_##sfx(a, b, n); }                                        \
+        static void mul(const T* a, T* b, int n) { nuxsMul_##sfx##_I(a, b, n); }                                      \
+        static T* alloc(int n) { return nuxsMalloc_##sfx(n); }                                                        \
+        static void copy(const T* a, T* b, int n) { nuxsCopy_##sfx(a, b, n); }                                        \
+        static void zero(T* a, int n) { nuxsZero_##sfx(a, n); }                                                       \
+    };
 
-struct Complex32 {
-    using T = Nux32fc;
-    using Spec = NuxsFFTSpec_C_32fc;
-    static NuxStatus create(Spec** s, int order) { return nuxsFFTInitAlloc_C_32fc(s, order, 2, 0); }
-    static NuxStatus bufSize(const Spec* s, int* n) { return nuxsFFTGetBufSize_C_32fc(s, n); }
-    static void release(Spec* s) { nuxsFFTFree_C_32fc(s); }
-    static NuxStatus fwd(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_CToC_32fc(a, b, s, w); }
-    static NuxStatus inv(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_CToC_32fc(a, b, s, w); }
-    // b = conj(b) * a.
-    static void mulConj(const T* a, T* b, int n) {
-        nuxsConj_32fc_I(b, n);
-        nuxsMul_32fc_I(a, b, n);
-    }
-    static void conj(const T* a, T* b, int n) { nuxsConj_32fc(a, b, n); }
-    static void mul(const T* a, T* b, int n) { nuxsMul_32fc_I(a, b, n); }
-    static T* alloc(int n) { return nuxsMalloc_32fc(n); }
-    static void copy(const T* a, T* b, int n) { nuxsCopy_32fc(a, b, n); }
-    static void zero(T* a, int n) { nuxsZero_32fc(a, n); }
-};
-
-struct Complex64 {
-    using T = Nux64fc;
-    using Spec = NuxsFFTSpec_C_64fc;
-    static NuxStatus create(Spec** s, int order) { return nuxsFFTInitAlloc_C_64fc(s, order, 2, 0); }
-    static NuxStatus bufSize(const Spec* s, int* n) { return nuxsFFTGetBufSize_C_64fc(s, n); }
-    static void release(Spec* s) { nuxsFFTFree_C_64fc(s); }
-    static NuxStatus fwd(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTFwd_CToC_64fc(a, b, s, w); }
-    static NuxStatus inv(const T* a, T* b, const Spec* s, Nux8u* w) { return nuxsFFTInv_CToC_64fc(a, b, s, w); }
-    static void mulConj(const T* a, T* b, int n) {
-        nuxsConj_64fc_I(b, n);
-        nuxsMul_64fc_I(a, b, n);
-    }
-    static void conj(const T* a, T* b, int n) { nuxsConj_64fc(a, b, n); }
-    static void mul(const T* a, T* b, int n) { nuxsMul_64fc_I(a, b, n); }
-    static T* alloc(int n) { return nuxsMalloc_64fc(n); }
-    static void copy(const T* a, T* b, int n) { nuxsCopy_64fc(a, b, n); }
-    static void zero(T* a, int n) { nuxsZero_64fc(a, n); }
-};
+NUXS_CORR_REAL_KIND(Real32, 32f)
+NUXS_CORR_REAL_KIND(Real64, 64f)
+NUXS_CORR_COMPLEX_KIND(Complex32, 32fc)
+NUXS_CORR_COMPLEX_KIND(Complex64, 64fc)
+#undef NUXS_CORR_REAL_KIND
+#undef NUXS_CORR_COMPLEX_KIND
 
 // ---- ownership -------------------------------------------------------------------------
 // An FFT context of kind K created for one call and freed with the object.

@@ -185,22 +185,17 @@ using namespace nuxs::corr;
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsCrossCorr_32f(const Nux32f* pSrc1, int len1, const Nux32f* pSrc2, int len2, Nux32f* pDst,
-                                     int dstLen, int lowLag) {
-    return crossCorr<R32f>(pSrc1, len1, pSrc2, len2, pDst, dstLen, lowLag, 0);
-}
-NUXS_API NuxStatus nuxsCrossCorr_64f(const Nux64f* pSrc1, int len1, const Nux64f* pSrc2, int len2, Nux64f* pDst,
-                                     int dstLen, int lowLag) {
-    return crossCorr<R64f>(pSrc1, len1, pSrc2, len2, pDst, dstLen, lowLag, 0);
-}
-NUXS_API NuxStatus nuxsCrossCorr_32fc(const Nux32fc* pSrc1, int len1, const Nux32fc* pSrc2, int len2, Nux32fc* pDst,
-                                      int dstLen, int lowLag) {
-    return crossCorr<R32fc>(pSrc1, len1, pSrc2, len2, pDst, dstLen, lowLag, 0);
-}
-NUXS_API NuxStatus nuxsCrossCorr_64fc(const Nux64fc* pSrc1, int len1, const Nux64fc* pSrc2, int len2, Nux64fc* pDst,
-                                      int dstLen, int lowLag) {
-    return crossCorr<R64fc>(pSrc1, len1, pSrc2, len2, pDst, dstLen, lowLag, 0);
-}
+#define NUXS_CROSSCORR(sfx, T, Rw)                                                                                  \
+    NUXS_API NuxStatus nuxsCrossCorr_##sfx(const T* pSrc1, int len1, const T* pSrc2, int len2, T* pDst, int dstLen, \
+                                           int lowLag) {                                                            \
+        return crossCorr<Rw>(pSrc1, len1, pSrc2, len2, pDst, dstLen, lowLag, 0);                                    \
+    }
+NUXS_CROSSCORR(32f, Nux32f, R32f)
+NUXS_CROSSCORR(64f, Nux64f, R64f)
+NUXS_CROSSCORR(32fc, Nux32fc, R32fc)
+NUXS_CROSSCORR(64fc, Nux64fc, R64fc)
+#undef NUXS_CROSSCORR
+
 NUXS_API NuxStatus nuxsCrossCorr_16s_Sfs(const Nux16s* pSrc1, int len1, const Nux16s* pSrc2, int len2, Nux16s* pDst,
                                          int dstLen, int lowLag, int scaleFactor) {
     return crossCorr<R16s>(pSrc1, len1, pSrc2, len2, pDst, dstLen, lowLag, scaleFactor);

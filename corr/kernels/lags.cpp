@@ -172,6 +172,14 @@ struct ComplexKind {
     }
 };
 
+// Blocks of E::kBlock outputs, then the outputs left over one by one.
+template <class E>
+inline void runBlocks(const E& e, int count) {
+    int i = 0;
+    for (; i + E::kBlock <= count; i += E::kBlock) e.block(i);
+    for (; i < count; ++i) e.single(i);
+}
+
 // ---- the floating-point engine ---------------------------------------------------------
 template <class Kd, Conj C, bool Tri, bool Rev>
 struct Slide {
@@ -252,11 +260,7 @@ struct Slide {
         }
     }
 
-    void run(int count) const {
-        int i = 0;
-        for (; i + kBlock <= count; i += kBlock) block(i);
-        for (; i < count; ++i) single(i);
-    }
+    void run(int count) const { runBlocks(*this, count); }
 
     // Every output summed in double precision in tap order, rounded once.
     void wide(int count) const {
@@ -423,11 +427,7 @@ struct Slide16 {
         }
     }
 
-    void run(int count) const {
-        int i = 0;
-        for (; i + kBlock <= count; i += kBlock) block(i);
-        for (; i < count; ++i) single(i);
-    }
+    void run(int count) const { runBlocks(*this, count); }
 
     // Exact products summed in double precision, rounded once.
     void wide(int count) const {
@@ -455,6 +455,11 @@ using R64 = Regions<RealKind<double>>;
 using C32 = Regions<ComplexKind<float>>;
 using C64 = Regions<ComplexKind<double>>;
 
+// Scalars of an element vector.
+inline const float* sc(const Nux32f* p) { return p; }
+inline float* sc(Nux32f* p) { return p; }
+inline const double* sc(const Nux64f* p) { return p; }
+inline double* sc(Nux64f* p) { return p; }
 inline const float* sc(const Nux32fc* p) { return reinterpret_cast<const float*>(p); }
 inline float* sc(Nux32fc* p) { return reinterpret_cast<float*>(p); }
 inline const double* sc(const Nux64fc* p) { return reinterpret_cast<const double*>(p); }
@@ -465,64 +470,42 @@ inline double* sc(Nux64fc* p) { return reinterpret_cast<double*>(p); }
 
 using namespace nuxs::corr;
 
-void ownsCrossCorrHead_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* end, int count) {
-    R32::head(a, b, n, end, count, kSmall32f);
-}
-void ownsCrossCorrMid1_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) {
-    R32::mid1(a, b, n, d, count);
-}
-void ownsCrossCorrMid2_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) {
-    R32::mid2(a, b, n, d, count);
-}
-void ownsCrossCorrTail_32f(const Nux32f* a, const Nux32f* b, int n, Nux32f* d, int count) {
-    R32::tail(a, b, n, d, count, kSmall32f);
-}
+// The four region kernels of one floating-point type: suffix, element type,
+// engine, small-sum limits of Head and Tail.
+#define NUXS_REGION_KERNELS(sfx, T, Eng, small)                                      \
+    void ownsCrossCorrHead_##sfx(const T* a, const T* b, int n, T* end, int count) { \
+        Eng::head(sc(a), sc(b), n, sc(end), count, small);                           \
+    }                                                                                \
+    void ownsCrossCorrMid1_##sfx(const T* a, const T* b, int n, T* d, int count) {   \
+        Eng::mid1(sc(a), sc(b), n, sc(d), count);                                    \
+    }                                                                                \
+    void ownsCrossCorrMid2_##sfx(const T* a, const T* b, int n, T* d, int count) {   \
+        Eng::mid2(sc(a), sc(b), n, sc(d), count);                                    \
+    }                                                                                \
+    void ownsCrossCorrTail_##sfx(const T* a, const T* b, int n, T* d, int count) {   \
+        Eng::tail(sc(a), sc(b), n, sc(d), count, small);                             \
+    }
 
-void ownsCrossCorrHead_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* end, int count) {
-    R64::head(a, b, n, end, count, kSmall64f);
-}
-void ownsCrossCorrMid1_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) {
-    R64::mid1(a, b, n, d, count);
-}
-void ownsCrossCorrMid2_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) {
-    R64::mid2(a, b, n, d, count);
-}
-void ownsCrossCorrTail_64f(const Nux64f* a, const Nux64f* b, int n, Nux64f* d, int count) {
-    R64::tail(a, b, n, d, count, kSmall64f);
-}
+NUXS_REGION_KERNELS(32f, Nux32f, R32, kSmall32f)
+NUXS_REGION_KERNELS(64f, Nux64f, R64, kSmall64f)
+NUXS_REGION_KERNELS(32fc, Nux32fc, C32, kSmall32fc)
+NUXS_REGION_KERNELS(64fc, Nux64fc, C64, kSmall64fc)
+#undef NUXS_REGION_KERNELS
 
-void ownsCrossCorrHead_32fc(const Nux32fc* a, const Nux32fc* b, int n, Nux32fc* end, int count) {
-    C32::head(sc(a), sc(b), n, sc(end), count, kSmall32fc);
-}
-void ownsCrossCorrMid1_32fc(const Nux32fc* a, const Nux32fc* b, int n, Nux32fc* d, int count) {
-    C32::mid1(sc(a), sc(b), n, sc(d), count);
-}
-void ownsCrossCorrMid2_32fc(const Nux32fc* a, const Nux32fc* b, int n, Nux32fc* d, int count) {
-    C32::mid2(sc(a), sc(b), n, sc(d), count);
-}
-void ownsCrossCorrTail_32fc(const Nux32fc* a, const Nux32fc* b, int n, Nux32fc* d, int count) {
-    C32::tail(sc(a), sc(b), n, sc(d), count, kSmall32fc);
-}
-
-void ownsCrossCorrHead_64fc(const Nux64fc* a, const Nux64fc* b, int n, Nux64fc* end, int count) {
-    C64::head(sc(a), sc(b), n, sc(end), count, kSmall64fc);
-}
-void ownsCrossCorrMid1_64fc(const Nux64fc* a, const Nux64fc* b, int n, Nux64fc* d, int count) {
-    C64::mid1(sc(a), sc(b), n, sc(d), count);
-}
-void ownsCrossCorrMid2_64fc(const Nux64fc* a, const Nux64fc* b, int n, Nux64fc* d, int count) {
-    C64::mid2(sc(a), sc(b), n, sc(d), count);
-}
-void ownsCrossCorrTail_64fc(const Nux64fc* a, const Nux64fc* b, int n, Nux64fc* d, int count) {
-    C64::tail(sc(a), sc(b), n, sc(d), count, kSmall64fc);
-}
-
-void ownsCrossCorrHead_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* end, int count) {
-    const Slide16<true, true, true> s{a, b, n, end};
+namespace {
+// Head and Tail of the 16s forms: the small sums or the pair engine.
+template <bool Rev>
+void triangular16(const Nux16s* a, const Nux16s* b, int n, Nux32f* d, int count) {
+    const Slide16<true, true, Rev> s{a, b, n, d};
     if (kSmall16s(n, count))
         s.wide(count);
     else
         s.run(count);
+}
+}  // namespace
+
+void ownsCrossCorrHead_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* end, int count) {
+    triangular16<true>(a, b, n, end, count);
 }
 void ownsCrossCorrMid1_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* d, int count) {
     Slide16<true, false, false>{a, b, n, d}.run(count);
@@ -531,11 +514,7 @@ void ownsCrossCorrMid2_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* d
     Slide16<true, false, true>{a - (count - 1), b, n, d + (count - 1)}.run(count);
 }
 void ownsCrossCorrTail_16s32f(const Nux16s* a, const Nux16s* b, int n, Nux32f* d, int count) {
-    const Slide16<true, true, false> s{a, b, n, d};
-    if (kSmall16s(n, count))
-        s.wide(count);
-    else
-        s.run(count);
+    triangular16<false>(a, b, n, d, count);
 }
 
 void ownsAutoCorr_32f(const Nux32f* x, int N, Nux32f* d, int m) { R32::tail(x, x, N, d, m, kAuto32f); }
