@@ -1893,10 +1893,11 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * need an order above 30 (one transform: a result above 2^30 elements;
  * blocks: S above 2^28); -9 when memory runs out (the 16s direct method
  * also needs memory); an FFT's own status otherwise.  On these failures
- * nothing is written, except that a failed inverse transform of the
- * one-transform method still writes the D results from its buffer, and a
- * failed block transform leaves the blocks already written (all others
- * when the blocks run in parallel). */
+ * nothing is written, except after a failed transform: the one-transform
+ * method still writes the D results from its buffer after a failed inverse;
+ * the serial blocks stop at the failing block with the blocks before it
+ * written; the parallel blocks write every block, the failing ones from
+ * their buffers. */
 NUXS_API NuxStatus nuxsConv_32f(const Nux32f* pSrc1, int len1, const Nux32f* pSrc2, int len2, Nux32f* pDst);
 NUXS_API NuxStatus nuxsConv_64f(const Nux64f* pSrc1, int len1, const Nux64f* pSrc2, int len2, Nux64f* pDst);
 NUXS_API NuxStatus nuxsConv_16s_Sfs(const Nux16s* pSrc1, int len1, const Nux16s* pSrc2, int len2, Nux16s* pDst,
