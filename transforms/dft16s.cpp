@@ -17,7 +17,7 @@
 // FFT's narrowing step (halves rounded up), whatever the flag.
 #include <climits>
 
-#include "fft/fft16s_internal.h"
+#include "fft/fft16s.h"
 #include "fft/fft_entry.h"
 #include "transforms/dft.h"
 

@@ -14,7 +14,7 @@
 // context recorded, then the normalisation.  A failing FFT inside the call
 // returns its status at once: no split step, normalisation or layout change
 // follows.  Real spectra are computed in Perm and rearranged in place.
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 #include "fft/fft_entry.h"
 #include "transforms/dft.h"
 #include "transforms/kernels/dft_engines.h"

@@ -169,6 +169,7 @@ TYPED_TEST(DftContext, EveryAllocationFailureOfCreationReleasesEverything) {
     for (Kind k : kKinds) {
         for (int n : lengths) {
             bool done = false;
+            long failures = 0;
             for (long budget = 0; budget < 64 && !done; ++budget) {
                 void* p = nullptr;
                 const long before = gDftLiveBlocks;
@@ -183,11 +184,14 @@ TYPED_TEST(DftContext, EveryAllocationFailureOfCreationReleasesEverything) {
                     done = true;
                 } else {
                     EXPECT_EQ(st, nuxStsMemAllocErr) << kindName(k) << " " << n << " budget " << budget;
+                    ++failures;
                     EXPECT_EQ(p, nullptr);
                 }
                 EXPECT_EQ(gDftLiveBlocks, before) << kindName(k) << " " << n << " budget " << budget;
             }
             EXPECT_TRUE(done) << kindName(k) << " " << n;
+            // The record, the twiddle table and the plan's tables: several steps.
+            EXPECT_GE(failures, n <= 4 ? 1 : 3) << kindName(k) << " " << n;
         }
     }
 }

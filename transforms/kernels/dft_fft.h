@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/own.h"
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 
 namespace nuxs::dft {
 

@@ -21,55 +21,19 @@ namespace nuxs::dft {
 
 using std::ptrdiff_t;
 
-// ---- registers ----
-inline __m128 vadd(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
-inline __m128d vadd(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
-inline __m128 vsub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
-inline __m128d vsub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
-inline __m128 vmul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
-inline __m128d vmul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
-inline __m128 vaddsub(__m128 a, __m128 b) { return _mm_addsub_ps(a, b); }
-inline __m128d vaddsub(__m128d a, __m128d b) { return _mm_addsub_pd(a, b); }
-inline __m128 vswap(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 3, 0, 1)); }
-inline __m128d vswap(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
-inline __m128 vneg(__m128 a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
-inline __m128d vneg(__m128d a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
-inline __m128 vsplat(float c) { return _mm_set1_ps(c); }
-inline __m128d vsplat(double c) { return _mm_set1_pd(c); }
-// a * conj(w) = (a.re w.re + a.im w.im, a.im w.re - a.re w.im).
-inline __m128 vcmulConj(__m128 a, __m128 w) {
-    const __m128 p = _mm_mul_ps(a, _mm_moveldup_ps(w));
-    const __m128 q = _mm_mul_ps(vswap(a), _mm_movehdup_ps(w));
-    return _mm_addsub_ps(p, vneg(q));
-}
-inline __m128d vcmulConj(__m128d a, __m128d w) {
-    const __m128d p = _mm_mul_pd(a, _mm_unpacklo_pd(w, w));
-    const __m128d q = _mm_mul_pd(vswap(a), _mm_unpackhi_pd(w, w));
-    return _mm_addsub_pd(p, vneg(q));
-}
-
+// The lane arithmetic is core's (simd::Lane); a complex times the conjugate
+// of w is the product with w's imaginary part negated, exactly.
 template <class T>
-struct RegOf {
-    using type = __m128;
-};
-template <>
-struct RegOf<double> {
-    using type = __m128d;
-};
+using L = simd::Lane<T>;
 
 template <class T, int W>
 struct Cv {
     static_assert(W == 1 || (W == 2 && std::is_same_v<T, float>));
-    using R = typename RegOf<T>::type;
+    using R = typename L<T>::V;
     static constexpr int kW = W;
     R v;
 
-    static Cv zero() {
-        if constexpr (std::is_same_v<T, float>)
-            return {_mm_setzero_ps()};
-        else
-            return {_mm_setzero_pd()};
-    }
+    static Cv zero() { return {L<T>::zero()}; }
     // W consecutive complex values.
     static Cv load(const T* p) {
         if constexpr (std::is_same_v<T, double>)
@@ -141,36 +105,31 @@ struct Cv {
             return *this;
     }
 
-    friend Cv operator+(Cv a, Cv b) { return {vadd(a.v, b.v)}; }
-    friend Cv operator-(Cv a, Cv b) { return {vsub(a.v, b.v)}; }
+    friend Cv operator+(Cv a, Cv b) { return {L<T>::add(a.v, b.v)}; }
+    friend Cv operator-(Cv a, Cv b) { return {L<T>::sub(a.v, b.v)}; }
     // Complex times a real number.
-    friend Cv operator*(Cv a, T c) { return {vmul(a.v, vsplat(c))}; }
+    friend Cv operator*(Cv a, T c) { return {L<T>::mul(a.v, L<T>::dup(c))}; }
     // The complex conjugate.
-    Cv conj() const {
-        if constexpr (std::is_same_v<T, float>)
-            return {_mm_xor_ps(v, _mm_castsi128_ps(_mm_set_epi32(int(0x80000000u), 0, int(0x80000000u), 0)))};
-        else
-            return {_mm_xor_pd(v, _mm_castsi128_pd(_mm_set_epi64x((long long)0x8000000000000000ull, 0)))};
-    }
+    Cv conj() const { return {L<T>::negOdd(v)}; }
 };
 
 // t + i u = (t.re - u.im, t.im + u.re) and t - i u = (t.re + u.im, t.im - u.re).
-template <class V>
-inline V addI(V t, V u) {
-    return {vaddsub(t.v, vswap(u.v))};
+template <class T, int W>
+inline Cv<T, W> addI(Cv<T, W> t, Cv<T, W> u) {
+    return {L<T>::addsub(t.v, L<T>::swap(u.v))};
 }
-template <class V>
-inline V subI(V t, V u) {
-    return {vaddsub(t.v, vneg(vswap(u.v)))};
+template <class T, int W>
+inline Cv<T, W> subI(Cv<T, W> t, Cv<T, W> u) {
+    return {L<T>::add(t.v, L<T>::negOdd(L<T>::swap(u.v)))};
 }
 // a * w = (a.re w.re - a.im w.im, a.im w.re + a.re w.im) and a * conj(w).
-template <class V>
-inline V cmul(V a, V w) {
-    return {simd::cmul(a.v, w.v)};
+template <class T, int W>
+inline Cv<T, W> cmul(Cv<T, W> a, Cv<T, W> w) {
+    return {L<T>::cmul(a.v, w.v)};
 }
-template <class V>
-inline V cmulConj(V a, V w) {
-    return {vcmulConj(a.v, w.v)};
+template <class T, int W>
+inline Cv<T, W> cmulConj(Cv<T, W> a, Cv<T, W> w) {
+    return {L<T>::cmul(a.v, L<T>::negOdd(w.v))};
 }
 // a * w for the forward direction, a * conj(w) for the inverse.
 template <bool Inv, class V>
