@@ -239,10 +239,11 @@ NuxStatus realInverse(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer) {
     return nuxStsNoErr;
 }
 
-template <class C>
-auto parts(C* p) {
-    return &p->re;
-}
+// The parts of a complex vector (no access: the pointer may still be NULL).
+inline const float* parts(const Nux32fc* p) { return reinterpret_cast<const float*>(p); }
+inline float* parts(Nux32fc* p) { return reinterpret_cast<float*>(p); }
+inline const double* parts(const Nux64fc* p) { return reinterpret_cast<const double*>(p); }
+inline double* parts(Nux64fc* p) { return reinterpret_cast<double*>(p); }
 
 }  // namespace
 

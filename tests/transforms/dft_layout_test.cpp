@@ -106,7 +106,7 @@ TYPED_TEST(DftForms, InPlaceGivesTheOutOfPlaceResultAndTheSourceStays) {
             Ctx<T> r(Kind::R, n, 2);
             for (int layout = 0; layout < 3; ++layout) {
                 std::vector<T> src(n + 2), out(n + 2), io;
-                for (int i = 0; i < n + 2; ++i) src[i] = i < n || layout == 2 ? x[i] : T(0);
+                for (int i = 0; i < n + 2; ++i) src[i] = (i < n || layout == 2) && i < 2 * n ? x[i] : T(0);
                 if (layout == 2 && n % 2 == 1) src[n + 1] = T(0);
                 io = src;
                 const std::vector<T> keep = src;

@@ -188,10 +188,11 @@ template NuxStatus bluesteinInit<double>(Spec<double>*, int, const double*, long
 }  // namespace nuxs::dft
 
 namespace {
-template <class C>
-auto parts(C* p) {
-    return &p->re;
-}
+// The parts of a complex vector (no access: the pointer may still be NULL).
+inline const float* parts(const Nux32fc* p) { return reinterpret_cast<const float*>(p); }
+inline float* parts(Nux32fc* p) { return reinterpret_cast<float*>(p); }
+inline const double* parts(const Nux64fc* p) { return reinterpret_cast<const double*>(p); }
+inline double* parts(Nux64fc* p) { return reinterpret_cast<double*>(p); }
 }  // namespace
 
 void ownsMul_32fc(const Nux32fc* pA, const Nux32fc* pB, Nux32fc* pDst, int n) {

@@ -41,7 +41,7 @@ struct Cv {
         else if constexpr (W == 2)
             return {_mm_loadu_ps(p)};
         else
-            return {_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)))};
+            return {_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p))};
     }
     void store(T* p) const {
         if constexpr (std::is_same_v<T, double>)
@@ -49,12 +49,12 @@ struct Cv {
         else if constexpr (W == 2)
             _mm_storeu_ps(p, v);
         else
-            _mm_store_sd(reinterpret_cast<double*>(p), _mm_castps_pd(v));
+            _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
     }
     // Lane l from p[l] (W = 2: two addresses; W = 1: p0 only).
     static Cv gather(const T* p0, const T* p1) {
         if constexpr (W == 2)
-            return {_mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p0))),
+            return {_mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p0)),
                                  reinterpret_cast<const __m64*>(p1))};
         else
             return load(p0);
@@ -69,10 +69,12 @@ struct Cv {
     }
     // One complex value in every lane.
     static Cv splat(const T* p) {
-        if constexpr (std::is_same_v<T, double>)
+        if constexpr (std::is_same_v<T, double>) {
             return {_mm_loadu_pd(p)};
-        else
-            return {_mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(p)))};
+        } else {
+            const __m128 lo = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
+            return {_mm_movelh_ps(lo, lo)};
+        }
     }
     // Lanes from split arrays: lane l is (re[i_l], im[i_l]).
     static Cv gatherSplit(const T* re, const T* im, ptrdiff_t i0, ptrdiff_t i1) {
