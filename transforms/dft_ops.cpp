@@ -90,6 +90,22 @@ NuxStatus complexMethod(const Spec<T>* s, const T* src, T* dst, int l, T* w, boo
     return nuxStsNoErr;
 }
 
+// A real transform of odd length N by the context's method (Perm out or in).
+template <bool Inv, class T>
+NuxStatus realOdd(const Spec<T>* s, const T* src, T* dst, T* w) {
+    const int n = s->length;
+    if (s->mixedRadix) {
+        mixedRadixReal<Inv>(s, src, dst, w);
+        return nuxStsNoErr;
+    }
+    if (n > kDirectMaxRealOdd) return bluesteinReal<Inv>(s, src, dst, w);
+    if constexpr (std::is_same_v<T, float>)
+        (Inv ? ownsDFTDirectInv_R_32f : ownsDFTDirectFwd_R_32f)(src, dst, n, s->directTable, w);
+    else
+        (Inv ? ownsDFTDirectInv_R_64f : ownsDFTDirectFwd_R_64f)(src, dst, n, s->directTable, w);
+    return nuxStsNoErr;
+}
+
 template <class T, bool Inv>
 NuxStatus cToC(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer, Nux32u id) {
     NuxStatus st = nuxs::fft::checkTransform(pSpec, Nux32s(id), src, dst);
@@ -175,15 +191,7 @@ NuxStatus realForward(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer) {
         return nuxStsNoErr;
     }
     if (n % 2 == 1) {
-        if (s->mixedRadix) {
-            mixedRadixReal<false>(s, src, dst, w);
-        } else if (n > kDirectMaxRealOdd) {
-            if ((st = bluesteinReal<false>(s, src, dst, w)) != nuxStsNoErr) return st;
-        } else if constexpr (std::is_same_v<T, float>) {
-            ownsDFTDirectFwd_R_32f(src, dst, n, s->directTable, w);
-        } else {
-            ownsDFTDirectFwd_R_64f(src, dst, n, s->directTable, w);
-        }
+        if ((st = realOdd<false>(s, src, dst, w)) != nuxStsNoErr) return st;
     } else {
         // The samples in pairs as n/2 complex values, their spectrum split.
         if ((st = complexMethod<false>(s, src, dst, n / 2, w, false)) != nuxStsNoErr) return st;
@@ -222,15 +230,7 @@ NuxStatus realInverse(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer) {
     }
     if (s->usesFFT) return FFT<T>::template real<true>(in, dst, s->fft, buf.get());
     if (n % 2 == 1) {
-        if (s->mixedRadix) {
-            mixedRadixReal<true>(s, in, dst, w);
-        } else if (n > kDirectMaxRealOdd) {
-            if ((st = bluesteinReal<true>(s, in, dst, w)) != nuxStsNoErr) return st;
-        } else if constexpr (std::is_same_v<T, float>) {
-            ownsDFTDirectInv_R_32f(in, dst, n, s->directTable, w);
-        } else {
-            ownsDFTDirectInv_R_64f(in, dst, n, s->directTable, w);
-        }
+        if ((st = realOdd<true>(s, in, dst, w)) != nuxStsNoErr) return st;
     } else {
         splitInv(in, dst, n / 2, s->realInvTable);
         if ((st = complexMethod<true>(s, dst, dst, n / 2, w, false)) != nuxStsNoErr) return st;

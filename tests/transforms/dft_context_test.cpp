@@ -10,6 +10,7 @@
 #include "alloc_probe.h"
 #include "dft_test_util.h"
 #include "support/guarded.h"
+#include "transforms/kernels/dft_fft.h"
 
 namespace nuxs::test::dft {
 namespace {
@@ -63,38 +64,16 @@ TYPED_TEST(DftContext, CreationStatusesInTheirOrder) {
 TYPED_TEST(DftContext, WorkBufferSizesOfEveryMethod) {
     using T = TypeParam;
     const long long s = sizeof(T);
+    // The size an FFT context of the kind and order reports.
     auto fftSize = [](Kind k, int order) {
+        using F = nuxs::dft::FFT<T>;
         void* p = nullptr;
         int size = -1;
-        if constexpr (std::is_same_v<T, float>) {
-            if (k == Kind::R) {
-                EXPECT_EQ(nuxsFFTInitAlloc_R_32f((NuxsFFTSpec_R_32f**)&p, order, 8, 0), nuxStsNoErr);
-                nuxsFFTGetBufSize_R_32f((NuxsFFTSpec_R_32f*)p, &size);
-                nuxsFFTFree_R_32f((NuxsFFTSpec_R_32f*)p);
-            } else if (k == Kind::Split) {
-                EXPECT_EQ(nuxsFFTInitAlloc_C_32f((NuxsFFTSpec_C_32f**)&p, order, 8, 0), nuxStsNoErr);
-                nuxsFFTGetBufSize_C_32f((NuxsFFTSpec_C_32f*)p, &size);
-                nuxsFFTFree_C_32f((NuxsFFTSpec_C_32f*)p);
-            } else {
-                EXPECT_EQ(nuxsFFTInitAlloc_C_32fc((NuxsFFTSpec_C_32fc**)&p, order, 8, 0), nuxStsNoErr);
-                nuxsFFTGetBufSize_C_32fc((NuxsFFTSpec_C_32fc*)p, &size);
-                nuxsFFTFree_C_32fc((NuxsFFTSpec_C_32fc*)p);
-            }
-        } else {
-            if (k == Kind::R) {
-                EXPECT_EQ(nuxsFFTInitAlloc_R_64f((NuxsFFTSpec_R_64f**)&p, order, 8, 0), nuxStsNoErr);
-                nuxsFFTGetBufSize_R_64f((NuxsFFTSpec_R_64f*)p, &size);
-                nuxsFFTFree_R_64f((NuxsFFTSpec_R_64f*)p);
-            } else if (k == Kind::Split) {
-                EXPECT_EQ(nuxsFFTInitAlloc_C_64f((NuxsFFTSpec_C_64f**)&p, order, 8, 0), nuxStsNoErr);
-                nuxsFFTGetBufSize_C_64f((NuxsFFTSpec_C_64f*)p, &size);
-                nuxsFFTFree_C_64f((NuxsFFTSpec_C_64f*)p);
-            } else {
-                EXPECT_EQ(nuxsFFTInitAlloc_C_64fc((NuxsFFTSpec_C_64fc**)&p, order, 8, 0), nuxStsNoErr);
-                nuxsFFTGetBufSize_C_64fc((NuxsFFTSpec_C_64fc*)p, &size);
-                nuxsFFTFree_C_64fc((NuxsFFTSpec_C_64fc*)p);
-            }
-        }
+        const bool real = k == Kind::R, split = k == Kind::Split;
+        EXPECT_EQ(real ? F::initR(&p, order, 8, 0) : split ? F::initSplit(&p, order, 8, 0) : F::initC(&p, order, 8, 0),
+                  nuxStsNoErr);
+        EXPECT_EQ(real ? F::sizeR(p, &size) : split ? F::sizeSplit(p, &size) : F::sizeC(p, &size), nuxStsNoErr);
+        real ? F::freeR(p) : split ? F::freeSplit(p) : F::freeC(p);
         return (long long)size;
     };
     struct Row {

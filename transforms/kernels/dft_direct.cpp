@@ -11,6 +11,30 @@ namespace nuxs::dft {
 
 namespace {
 
+// The two sums of output j: a = sum u_k re(w_(jk)) and b = sum v_k im(w_(jk))
+// over k = 1..h (u, v arrays of values A: complex vectors or reals), each
+// kept as two partial sums (odd and even k) added after the loop; the
+// exponent j k mod N advances through the doubled index table.
+template <class A, class T, class Get>
+inline void pairedSums(int h, int j, const T* table, const Nux32s* idx, Get&& get, A& a, A& b) {
+    A a1 = A(), a2 = A(), b1 = A(), b2 = A();
+    int e = j, k = 1;
+    for (; k + 1 <= h; k += 2) {
+        a1 = a1 + get(0, k) * table[2 * e];
+        b1 = b1 + get(1, k) * table[2 * e + 1];
+        e = idx[e + j] >> 1;
+        a2 = a2 + get(0, k + 1) * table[2 * e];
+        b2 = b2 + get(1, k + 1) * table[2 * e + 1];
+        e = idx[e + j] >> 1;
+    }
+    if (k <= h) {
+        a1 = a1 + get(0, k) * table[2 * e];
+        b1 = b1 + get(1, k) * table[2 * e + 1];
+    }
+    a = a1 + a2;
+    b = b1 + b2;
+}
+
 // Complex direct DFT over an accessor: in.get<V>(k, 0) gives x_k.
 template <class T, class In, class Out>
 void directComplex(const In& in, const Out& out, int n, int direction, const T* table, T* buf) {
@@ -43,23 +67,10 @@ void directComplex(const In& in, const Out& out, int n, int direction, const T* 
     // X_0 and X_(N/2) wait until every input was read: in place, the sums
     // below still read the buffer only.
     for (int j = 1; j <= h; ++j) {
-        V a1 = V::zero(), a2 = V::zero(), b1 = V::zero(), b2 = V::zero();
-        int e = j;  // exponent j k mod N of k = 1
-        int k = 1;
-        for (; k + 1 <= h; k += 2) {
-            a1 = a1 + V::load(sk + 2 * (k - 1)) * table[2 * e];
-            b1 = b1 + V::load(tk + 2 * (k - 1)) * table[2 * e + 1];
-            e = idx[e + j] >> 1;
-            a2 = a2 + V::load(sk + 2 * k) * table[2 * e];
-            b2 = b2 + V::load(tk + 2 * k) * table[2 * e + 1];
-            e = idx[e + j] >> 1;
-        }
-        if (k <= h) {
-            a1 = a1 + V::load(sk + 2 * (k - 1)) * table[2 * e];
-            b1 = b1 + V::load(tk + 2 * (k - 1)) * table[2 * e + 1];
-        }
+        V a, u;
+        pairedSums(h, j, table, idx, [&](int which, int k) { return V::load((which ? tk : sk) + 2 * (k - 1)); }, a, u);
         const V base = even ? (j % 2 ? x0 - xh : x0 + xh) : x0;
-        const V t = base + (a1 + a2), u = b1 + b2;
+        const V t = base + a;
         out.put(j, inv ? subI(t, u) : addI(t, u));
         out.put(n - j, inv ? addI(t, u) : subI(t, u));
     }
@@ -95,23 +106,11 @@ void directRealFwd(const T* x, T* y, int n, const T* table, T* buf) {
     // Perm: R_j, I_j at 2j - 1, 2j (odd N) or 2j, 2j + 1 (even N).
     const int o = even ? 0 : -1;
     for (int j = 1; j <= h; ++j) {
-        T a1 = 0, a2 = 0, b1 = 0, b2 = 0;
-        int e = j, k = 1;
-        for (; k + 1 <= h; k += 2) {
-            a1 += sk[k - 1] * table[2 * e];
-            b1 += tk[k - 1] * table[2 * e + 1];
-            e = idx[e + j] >> 1;
-            a2 += sk[k] * table[2 * e];
-            b2 += tk[k] * table[2 * e + 1];
-            e = idx[e + j] >> 1;
-        }
-        if (k <= h) {
-            a1 += sk[k - 1] * table[2 * e];
-            b1 += tk[k - 1] * table[2 * e + 1];
-        }
+        T a, b;
+        pairedSums(h, j, table, idx, [&](int which, int k) { return (which ? tk : sk)[k - 1]; }, a, b);
         const T base = even ? (j % 2 ? x0 - xh : x0 + xh) : x0;
-        y[2 * j + o] = base + (a1 + a2);
-        y[2 * j + o + 1] = b1 + b2;
+        y[2 * j + o] = base + a;
+        y[2 * j + o + 1] = b;
     }
     y[0] = sum;
     if (even) y[1] = alt;
@@ -143,22 +142,10 @@ void directRealInv(const T* y, T* x, int n, const T* table, T* buf) {
     }
     const Nux32s* idx = directIndex(table, n);
     for (int j = 1; j <= h; ++j) {
-        T c1 = 0, c2 = 0, s1 = 0, s2 = 0;
-        int e = j, k = 1;
-        for (; k + 1 <= h; k += 2) {
-            c1 += rk[k - 1] * table[2 * e];
-            s1 += ik[k - 1] * table[2 * e + 1];
-            e = idx[e + j] >> 1;
-            c2 += rk[k] * table[2 * e];
-            s2 += ik[k] * table[2 * e + 1];
-            e = idx[e + j] >> 1;
-        }
-        if (k <= h) {
-            c1 += rk[k - 1] * table[2 * e];
-            s1 += ik[k - 1] * table[2 * e + 1];
-        }
+        T cs, s;
+        pairedSums(h, j, table, idx, [&](int which, int k) { return (which ? ik : rk)[k - 1]; }, cs, s);
         const T base = even ? (j % 2 ? r0 - rh : r0 + rh) : r0;
-        const T c = base + (c1 + c2), s = s1 + s2;
+        const T c = base + cs;
         x[j] = c + s;
         x[n - j] = c - s;
     }
