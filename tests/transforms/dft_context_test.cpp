@@ -10,6 +10,7 @@
 #include "alloc_probe.h"
 #include "dft_test_util.h"
 #include "support/guarded.h"
+#include "transforms/dft.h"
 #include "transforms/kernels/dft_fft.h"
 
 namespace nuxs::test::dft {
@@ -310,6 +311,40 @@ TYPED_TEST(DftContext, OneContextServesThreads) {
         for (int t = 0; t < kThreads; ++t) {
             EXPECT_EQ(st[t], nuxStsNoErr);
             EXPECT_EQ(got[t], want[t]) << "thread " << t << " N=" << n;
+        }
+    }
+}
+
+// A failing FFT inside Bluestein's method returns its status at once: the
+// split step, the normalisation and the Pack or CCS rearrangement do not run
+// on what the destination holds.  (The method's FFTs run on the caller's
+// buffer and cannot fail from outside: a copy of the record whose FFT
+// context is a zeroed record makes them fail.)
+TYPED_TEST(DftContext, AFailingFftInBluesteinLeavesTheDestination) {
+    using T = TypeParam;
+    const std::pair<Kind, int> rows[] = {{Kind::R, 302}, {Kind::R, 181}, {Kind::C, 151}, {Kind::Split, 302}};
+    for (const auto& [k, n] : rows) {
+        {
+            Ctx<T> c(k, n, 1);
+            ASSERT_EQ(c.status(), nuxStsNoErr);
+            nuxs::dft::Spec<T> copy = *static_cast<const nuxs::dft::Spec<T>*>(c.get());
+            ASSERT_NE(copy.bluesteinFFT, nullptr) << n;
+            std::vector<Nux32u> zeroed(64, 0);
+            copy.bluesteinFFT = zeroed.data();
+            std::vector<T> x(2 * n + 2, T(0.25)), y(2 * n + 2);
+            for (int i = 0; i < 2 * n + 2; ++i) y[i] = T(i);
+            const std::vector<T> before = y;
+            for (int layout = 0; layout < (k == Kind::R ? 3 : 1); ++layout) {
+                NuxStatus st;
+                if (k == Kind::R)
+                    st = Api<T>::real(false, layout, x.data(), y.data(), &copy, nullptr);
+                else if (k == Kind::Split)
+                    st = Api<T>::split(false, x.data(), x.data() + n, y.data(), y.data() + n, &copy, nullptr);
+                else
+                    st = Api<T>::complex(k, false, x.data(), y.data(), &copy, nullptr);
+                EXPECT_EQ(st, nuxStsContextMatchErr) << kindName(k) << " N=" << n << " layout " << layout;
+                EXPECT_EQ(y, before) << kindName(k) << " N=" << n << " layout " << layout;
+            }
         }
     }
 }
