@@ -3,13 +3,12 @@
 // left allocated), allocation failures at every step of creation, the
 // statuses of every operation, buffers of exactly the reported size at any
 // address, and one context shared by threads.
-#include <barrier>
 #include <climits>
-#include <thread>
 
 #include "alloc_probe.h"
 #include "dft_test_util.h"
 #include "support/guarded.h"
+#include "support/threads.h"
 #include "transforms/dft.h"
 #include "transforms/kernels/dft_fft.h"
 
@@ -279,38 +278,28 @@ TYPED_TEST(DftContext, ExactlyTheReportedBufferAtAnyAddress) {
     }
 }
 
-// One context, several threads started together, each with its own vectors
-// and buffer: every result is the single-thread one.
-TYPED_TEST(DftContext, OneContextServesThreads) {
+// One context, several threads released together, each with its own
+// vectors and buffer: every status and output is that of the call alone.
+TYPED_TEST(DftContext, SharedContextServesThreadsAtOnce) {
     using T = TypeParam;
-    constexpr int kThreads = 4;
-    for (int n : {1000, 1009, 2025}) {
-        Ctx<T> c(Kind::C, n, 4);
-        ASSERT_EQ(c.status(), nuxStsNoErr);
-        std::vector<std::vector<T>> in(kThreads), want(kThreads), got(kThreads);
-        for (int t = 0; t < kThreads; ++t) {
-            const std::vector<CLong> x = signal(std::size_t(n), std::uint64_t(t + 1));
-            for (const CLong& v : x) in[t].push_back(T(v.real())), in[t].push_back(T(v.imag()));
-            want[t].resize(2 * n);
-            ASSERT_EQ(Api<T>::complex(Kind::C, false, in[t].data(), want[t].data(), c.get(), nullptr), nuxStsNoErr);
-        }
-        std::barrier start(kThreads);
-        std::vector<NuxStatus> st(kThreads, -1);
-        std::vector<std::thread> pool;
-        for (int t = 0; t < kThreads; ++t)
-            pool.emplace_back([&, t] {
-                std::vector<Nux8u> buf(std::size_t(c.bufSize()));
-                got[t].resize(2 * n);
-                start.arrive_and_wait();
-                NuxStatus s = 0;
-                for (int rep = 0; rep < 20 && s == 0; ++rep)
-                    s = Api<T>::complex(Kind::C, false, in[t].data(), got[t].data(), c.get(), buf.data());
-                st[t] = s;
-            });
-        for (auto& th : pool) th.join();
-        for (int t = 0; t < kThreads; ++t) {
-            EXPECT_EQ(st[t], nuxStsNoErr);
-            EXPECT_EQ(got[t], want[t]) << "thread " << t << " N=" << n;
+    for (int n : {1000, 1009, 2025, 6000}) {
+        for (Kind k : {Kind::C, Kind::R, Kind::OutOrd}) {
+            Ctx<T> c(k, n, 4);
+            ASSERT_EQ(c.status(), nuxStsNoErr);
+            std::vector<std::vector<T>> in(kSharedThreads);
+            std::vector<std::vector<Nux8u>> buf(kSharedThreads);
+            for (int t = 0; t < kSharedThreads; ++t) {
+                for (const CLong& v : signal(std::size_t(n), std::uint64_t(t + 1)))
+                    in[t].push_back(T(v.real())), in[t].push_back(T(v.imag()));
+                buf[t].resize(std::size_t(c.bufSize()));
+            }
+            expectSharedCallsMatchAlone<T>(
+                20, [&](int) { return std::size_t(2 * n); },
+                [&](int t, T* out) {
+                    const bool inv = t % 2 == 1;
+                    if (k == Kind::R) return Api<T>::real(inv, t % 3, in[t].data(), out, c.get(), buf[t].data());
+                    return Api<T>::complex(k, inv, in[t].data(), out, c.get(), buf[t].data());
+                });
         }
     }
 }
