@@ -17,14 +17,43 @@ namespace {
 
 // count blocks of f m values: for every j the inputs in[j + k m], twiddles
 // k of group j (none for j = 0), the butterfly, the outputs to out[j + q m]
-// (interleaved work, or the split destination of stage 0).
+// (interleaved work, or the split destination of stage 0).  The lanes of a
+// wide vector take consecutive j; on short sub-lengths (where j = 0 and the
+// tail would leave lanes idle) they take the same j of two blocks instead.
 template <int F, bool Inv, class T, class Out>
 void stage(int f, const T* in, const Out& out, int m, int count, const T* tw, const T* table) {
     const int n = F ? F : f;
     const ptrdiff_t per = F ? F - 1 : f;  // twiddles per group
     const int k0 = F ? 1 : 0;             // the radix-2..5 groups omit k = 0
     const ptrdiff_t bs = ptrdiff_t(n) * m;
-    for (ptrdiff_t b = 0; b < count; ++b) {
+    ptrdiff_t b = 0;
+    if constexpr (Wide<T>::kW == 2 && std::is_same_v<Out, OutC<T>>) {
+        if (m < 16) {
+            using V = Wide<T>;
+            for (; b + 2 <= count; b += 2) {
+                const T* ib = in + 2 * b * bs;
+                T* ob = out.p + 2 * b * bs;
+                for (ptrdiff_t j = 0; j < m; ++j) {
+                    step<F, Inv, T, V>(
+                        f, table,
+                        [&](int k) {
+                            const T* p = ib + 2 * (j + ptrdiff_t(k) * m);
+                            return V::gather(p, p + 2 * bs);
+                        },
+                        [&](V* x, int nn) {
+                            if (j == 0) return;
+                            for (int k = 1; k < nn; ++k) x[k] = twiddle<Inv>(x[k], V::splat(tw + 2 * (per * j + k - k0)));
+                        },
+                        NoTwiddle{},
+                        [&](int q, V y) {
+                            T* p = ob + 2 * (j + ptrdiff_t(q) * m);
+                            y.scatter(p, p + 2 * bs);
+                        });
+                }
+            }
+        }
+    }
+    for (; b < count; ++b) {
         const T* ib = in + 2 * b * bs;
         const Out ob = out.at(b * bs);
         auto body = [&](auto tag, ptrdiff_t j) {
@@ -55,13 +84,31 @@ void runStage(const Stage<T>& st, const T* in, const Out& out, int count) {
 }
 
 // count f leaves of length r: leaf (j, q) takes src[d_j + (q + k f) s] and
-// writes out[(j f + q) r + k], d_j = digitRev[j].
+// writes out[(j f + q) r + k], d_j = digitRev[j].  The lanes of a wide
+// vector take two groups j (every q of both) or, for a single group, two q.
 template <int F, bool Inv, class T, class Src>
 void leaves(int r, const Src& src, ptrdiff_t s, T* out, int f, int count, const Nux32s* digitRev, const T* table) {
     const ptrdiff_t fs = ptrdiff_t(f) * s;
-    for (ptrdiff_t j = 0; j < count; ++j) {
+    const ptrdiff_t group = ptrdiff_t(f) * r;  // outputs of one j
+    ptrdiff_t j = 0;
+    if constexpr (Wide<T>::kW == 2) {
+        using V = Wide<T>;
+        for (; j + 2 <= count; j += 2) {
+            const Src sj = src.at(digitRev[j]);
+            const ptrdiff_t d = ptrdiff_t(digitRev[j + 1]) - digitRev[j];
+            T* oj = out + 2 * j * group;
+            for (ptrdiff_t q = 0; q < f; ++q)
+                step<F, Inv, T, V>(
+                    r, table, [&](int k) { return sj.template get<V>(q * s + k * fs, d); }, NoTwiddle{}, NoTwiddle{},
+                    [&](int k, V y) {
+                        T* o = oj + 2 * (q * r + k);
+                        y.scatter(o, o + 2 * group);
+                    });
+        }
+    }
+    for (; j < count; ++j) {
         const Src sj = src.at(digitRev[j]);
-        T* oj = out + 2 * j * f * r;
+        T* oj = out + 2 * j * group;
         auto body = [&](auto tag, ptrdiff_t q) {
             using V = decltype(tag);
             step<F, Inv, T, V>(
