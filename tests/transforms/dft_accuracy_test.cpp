@@ -1,5 +1,5 @@
-// Every length 1 to 1100 and a set of long ones, every kind and both
-// directions, against the long-double reference: the normwise error stays
+// Every length 1 to 1100 and a set of long ones, every kind (the 16-bit ones
+// with the 32f precision) and both directions, against the long-double reference: the normwise error stays
 // within 3 max(1, log2 N) u (twice that on Bluestein lengths).  The worst
 // error of every precision, kind and route is printed at the end.
 #include <algorithm>
@@ -107,6 +107,66 @@ void checkReal(int n, const std::vector<CLong>& x, const std::vector<CLong>& X, 
     EXPECT_LE(ei, tol) << "R N=" << n << " inverse";
 }
 
+// The 16-bit kinds on the same signals times 256 (integers), flag 4: each
+// result within one unit plus the 32f error of the exact value, rounded and
+// saturated.
+void check16s(int n, const std::vector<CLong>& x, const std::vector<CLong>& X, const std::vector<float>& p,
+              const std::vector<CLong>& P) {
+    const long double norm = 256 / std::sqrt((long double)n);
+    auto expectNear = [&](const char* what, const std::vector<long double>& ref, const Nux16s* got) {
+        long double e = 0;
+        for (long double v : ref) e += v * v;
+        const long double slack = 1 + 2 * bound<float>(n, Route::Bluestein) * std::sqrt(e);
+        for (std::size_t i = 0; i < ref.size(); ++i) {
+            const long double want = std::clamp(std::nearbyint(ref[i]), -32768.0L, 32767.0L);
+            EXPECT_LE(std::fabs(got[i] - want), slack) << what << " N=" << n << " at " << i;
+        }
+    };
+    std::vector<Nux16s> in(2 * n), re(2 * n), spec(n), y(2 * n + 2);
+    for (int k = 0; k < n; ++k) {
+        in[2 * k] = re[k] = Nux16s(x[k].real() * 256);
+        in[2 * k + 1] = re[n + k] = Nux16s(x[k].imag() * 256);
+        spec[k] = Nux16s(p[k] * 256);
+    }
+    NuxsDFTSpec_C_16sc* c = nullptr;
+    NuxsDFTSpec_C_16s* sp = nullptr;
+    NuxsDFTSpec_R_16s* r = nullptr;
+    ASSERT_EQ(nuxsDFTInitAlloc_C_16sc(&c, n, 4, 0), nuxStsNoErr);
+    ASSERT_EQ(nuxsDFTInitAlloc_C_16s(&sp, n, 4, 0), nuxStsNoErr);
+    ASSERT_EQ(nuxsDFTInitAlloc_R_16s(&r, n, 4, 0), nuxStsNoErr);
+    for (bool inv : {false, true}) {
+        std::vector<long double> ref;
+        for (int k = 0; k < n; ++k) {
+            const CLong v = (inv ? X[(n - k) % n] : X[k]) * norm;
+            ref.push_back(v.real()), ref.push_back(v.imag());
+        }
+        auto* d = reinterpret_cast<Nux16sc*>(y.data());
+        auto* s = reinterpret_cast<const Nux16sc*>(in.data());
+        ASSERT_EQ(inv ? nuxsDFTInv_CToC_16sc_Sfs(s, d, c, 0, nullptr) : nuxsDFTFwd_CToC_16sc_Sfs(s, d, c, 0, nullptr), 0);
+        expectNear("C_16sc", ref, y.data());
+        std::vector<Nux16s> z(2 * n);
+        ASSERT_EQ(inv ? nuxsDFTInv_CToC_16s_Sfs(re.data(), re.data() + n, z.data(), z.data() + n, sp, 0, nullptr)
+                      : nuxsDFTFwd_CToC_16s_Sfs(re.data(), re.data() + n, z.data(), z.data() + n, sp, 0, nullptr),
+                  0);
+        for (int k = 0; k < n; ++k) EXPECT_EQ(z[k], y[2 * k]) << "C_16s N=" << n;
+        for (int k = 0; k < n; ++k) EXPECT_EQ(z[n + k], y[2 * k + 1]) << "C_16s N=" << n;
+    }
+    const std::vector<CLong> half = realPart(X);
+    std::vector<long double> ref;
+    ref.push_back(half[0].real() * norm);
+    if (n % 2 == 0 && n >= 2) ref.push_back(half[n / 2].real() * norm);
+    for (int k = 1; k <= (n - 1) / 2; ++k) ref.push_back(half[k].real() * norm), ref.push_back(half[k].imag() * norm);
+    ASSERT_EQ(nuxsDFTFwd_RToPerm_16s_Sfs(re.data(), y.data(), r, 0, nullptr), nuxStsNoErr);
+    expectNear("R_16s forward", ref, y.data());
+    ref.clear();
+    for (int k = 0; k < n; ++k) ref.push_back(P[k].real() * norm);
+    ASSERT_EQ(nuxsDFTInv_PermToR_16s_Sfs(spec.data(), y.data(), r, 0, nullptr), nuxStsNoErr);
+    expectNear("R_16s inverse", ref, y.data());
+    nuxsDFTFree_C_16sc(c);
+    nuxsDFTFree_C_16s(sp);
+    nuxsDFTFree_R_16s(r);
+}
+
 TYPED_TEST(DftAccuracy, EveryLengthEveryKindAgainstTheReference) {
     using T = TypeParam;
     for (int n : lengths()) {
@@ -123,7 +183,9 @@ TYPED_TEST(DftAccuracy, EveryLengthEveryKindAgainstTheReference) {
             full[k] = h[k];
             full[(n - k) % n] = std::conj(h[k]);
         }
-        checkReal<T>(n, x, X, p, anyDft(full, 1));
+        const std::vector<CLong> P = anyDft(full, 1);
+        checkReal<T>(n, x, X, p, P);
+        if constexpr (std::is_same_v<T, float>) check16s(n, x, X, p, P);
         if (this->HasFailure()) return;
     }
 }
