@@ -34,33 +34,27 @@ struct Spec16s {
     void* inner;    // the 32f context; NULL for N = 1
 };
 
-// The inner kind of each 16-bit kind, through the 32f exports.
+// The inner kind of each 16-bit kind, through the 32f exports; data is the
+// bytes of converted data per sample (a CCS spectrum takes 8 bytes more).
 template <Nux32u Id>
 struct Inner;
-template <>
-struct Inner<kIdC_16sc> {
-    using S = NuxsDFTSpec_C_32fc;
-    static constexpr long long kData = 8;  // bytes of converted data per sample
-    static NuxStatus init(void** p, int n, int flag) { return nuxsDFTInitAlloc_C_32fc((S**)p, n, flag, 1); }
-    static NuxStatus size(const void* p, int* s) { return nuxsDFTGetBufSize_C_32fc(static_cast<const S*>(p), s); }
-    static void release(void* p) { nuxsDFTFree_C_32fc(static_cast<S*>(p)); }
-};
-template <>
-struct Inner<kIdC_16s> {
-    using S = NuxsDFTSpec_C_32f;
-    static constexpr long long kData = 8;
-    static NuxStatus init(void** p, int n, int flag) { return nuxsDFTInitAlloc_C_32f((S**)p, n, flag, 1); }
-    static NuxStatus size(const void* p, int* s) { return nuxsDFTGetBufSize_C_32f(static_cast<const S*>(p), s); }
-    static void release(void* p) { nuxsDFTFree_C_32f(static_cast<S*>(p)); }
-};
-template <>
-struct Inner<kIdR_16s> {
-    using S = NuxsDFTSpec_R_32f;
-    static constexpr long long kData = 4;  // and 8 bytes more for CCS
-    static NuxStatus init(void** p, int n, int flag) { return nuxsDFTInitAlloc_R_32f((S**)p, n, flag, 1); }
-    static NuxStatus size(const void* p, int* s) { return nuxsDFTGetBufSize_R_32f(static_cast<const S*>(p), s); }
-    static void release(void* p) { nuxsDFTFree_R_32f(static_cast<S*>(p)); }
-};
+#define NUXS_DFT16_INNER(id, K, S, data)                                                                       \
+    template <>                                                                                               \
+    struct Inner<id> {                                                                                        \
+        using Spec = NuxsDFTSpec_##K##_32##S;                                                                 \
+        static constexpr long long kData = data;                                                              \
+        static NuxStatus init(void** p, int n, int flag) {                                                    \
+            return nuxsDFTInitAlloc_##K##_32##S(reinterpret_cast<Spec**>(p), n, flag, 1);                     \
+        }                                                                                                     \
+        static NuxStatus size(const void* p, int* s) {                                                        \
+            return nuxsDFTGetBufSize_##K##_32##S(static_cast<const Spec*>(p), s);                             \
+        }                                                                                                     \
+        static void release(void* p) { nuxsDFTFree_##K##_32##S(static_cast<Spec*>(p)); }                      \
+    };
+NUXS_DFT16_INNER(kIdC_16sc, C, fc, 8)
+NUXS_DFT16_INNER(kIdC_16s, C, f, 8)
+NUXS_DFT16_INNER(kIdR_16s, R, f, 4)
+#undef NUXS_DFT16_INNER
 
 template <Nux32u Id>
 void destroy(Spec16s* s) {

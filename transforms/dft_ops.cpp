@@ -167,6 +167,16 @@ NuxStatus cToCSplit(const T* sre, const T* sim, T* dre, T* dim, const void* pSpe
     return nuxStsNoErr;
 }
 
+// The fixed real kernel of N <= 4 (Perm out or in; in may be out).
+template <bool Inv, class T>
+void fixedReal(const Spec<T>* s, bool scaled, const T* in, T* out) {
+    const int n = s->length;
+    if (n == 3)
+        (scaled ? dft3Real<Inv, true, T> : dft3Real<Inv, false, T>)(in, out, s->scale);
+    else
+        (Inv ? smallTable(T()).rInv : smallTable(T()).rFwd).run(orderOf(n), scaled, s->scale, in, out);
+}
+
 template <class T, Layout L>
 NuxStatus realForward(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer) {
     NuxStatus st = nuxs::fft::checkTransform(pSpec, Nux32s(Prec<T>::kIdR), src, dst);
@@ -175,10 +185,7 @@ NuxStatus realForward(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer) {
     const int n = s->length;
     const bool scaled = s->fwdScaleOn;
     if (n <= kFixedMax) {
-        if (n == 3)
-            (scaled ? dft3Real<false, true, T> : dft3Real<false, false, T>)(src, dst, s->scale);
-        else
-            smallTable(T()).rFwd.run(orderOf(n), scaled, s->scale, src, dst);
+        fixedReal<false>(s, scaled, src, dst);
         fromPerm<L>(dst, n);
         return nuxStsNoErr;
     }
@@ -215,10 +222,7 @@ NuxStatus realInverse(const T* src, T* dst, const void* pSpec, Nux8u* pBuffer) {
             toPerm<L>(src, dst, n);
             in = dst;
         }
-        if (n == 3)
-            (scaled ? dft3Real<true, true, T> : dft3Real<true, false, T>)(in, dst, s->scale);
-        else
-            smallTable(T()).rInv.run(orderOf(n), scaled, s->scale, in, dst);
+        fixedReal<true>(s, scaled, in, dst);
         return nuxStsNoErr;
     }
     nuxs::fft::WorkBuffer buf;
