@@ -39,10 +39,10 @@ NuxStatus bluesteinSplit(const Spec<T>* s, const T* sre, const T* sim, T* dre, T
 template <bool Inv, class T>
 NuxStatus bluesteinReal(const Spec<T>* s, const T* src, T* dst, T* buf);
 
-// Fixed kernels of length 3 (the lengths 1, 2 and 4 are the FFT's): complex
-// (interleaved through Interleaved, split through SplitIO), real forward into
-// Perm and real inverse from it; scaled forms multiply x0 and the sums and
-// differences by `scale` first.
+// Fixed kernels of length 3 (the lengths 1, 2 and 4 are the FFT's):
+// interleaved and split complex, real forward into Perm and real inverse
+// from it; the scaled forms multiply x0 and the sums and differences by
+// `scale` first.
 template <bool Inv, bool Scaled, class T>
 void dft3(const T* src, T* dst, T scale);
 template <bool Inv, bool Scaled, class T>
