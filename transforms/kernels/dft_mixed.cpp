@@ -6,7 +6,7 @@
 // (2000 points in 32f, 500 in 64f) are worked depth first, one at a time;
 // below it the remaining stages run breadth first over the whole block.
 //
-// Stages vectorise over the butterfly index j (two at a time in 32f), whose
+// Stages vectorise over the butterfly index j (two at a time), whose
 // inputs are consecutive; leaves over the leaf index q (strided gathers).
 #include "transforms/kernels/dft_engines.h"
 #include "transforms/kernels/dft_vec.h"
@@ -27,7 +27,7 @@ void stage(int f, const T* in, const Out& out, int m, int count, const T* tw, co
     const int k0 = F ? 1 : 0;             // the radix-2..5 groups omit k = 0
     const ptrdiff_t bs = ptrdiff_t(n) * m;
     ptrdiff_t b = 0;
-    if constexpr (Wide<T>::kW == 2 && std::is_same_v<Out, OutC<T>>) {
+    if constexpr (std::is_same_v<Out, OutC<T>>) {
         if (m < 16) {
             using V = Wide<T>;
             for (; b + 2 <= count; b += 2) {
@@ -91,7 +91,7 @@ void leaves(int r, const Src& src, ptrdiff_t s, T* out, int f, int count, const 
     const ptrdiff_t fs = ptrdiff_t(f) * s;
     const ptrdiff_t group = ptrdiff_t(f) * r;  // outputs of one j
     ptrdiff_t j = 0;
-    if constexpr (Wide<T>::kW == 2) {
+    {
         using V = Wide<T>;
         for (; j + 2 <= count; j += 2) {
             const Src sj = src.at(digitRev[j]);

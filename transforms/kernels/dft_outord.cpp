@@ -45,7 +45,7 @@ void stage(int f, const T* in, T* out, ptrdiff_t span, ptrdiff_t first, ptrdiff_
     };
     ptrdiff_t b = first;
     const ptrdiff_t end = first + count;
-    if (span == 1 && Wide<T>::kW == 2) {
+    if (span == 1) {
         // One butterfly per block: the lanes take two blocks.
         using V = Wide<T>;
         if (F == 0 && b == 0) runBlockAt(Narrow<T>{}, b++, 0);

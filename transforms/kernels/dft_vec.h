@@ -1,9 +1,8 @@
 // The complex vectors the DFT engines compute on, and the butterflies of
 // radix 2, 3, 4, 5 and any odd radix, written once for both precisions.
 //
-// Cv<T, W> holds W complex values of T in one register: W = 2 (two floats
-// pairs, __m128), W = 1 for floats (the low half of an __m128) and for
-// doubles (__m128d).  Every lane computes exactly the scalar formula, one
+// Cv<T, W> holds W complex values of T: two floats in an __m128 or one in
+// its low half, one double in an __m128d or two in a pair of them.  Every lane computes exactly the scalar formula, one
 // rounding per operation in T, so the vector width changes no bit of a
 // result: a kernel runs its wide form where lanes are available and the
 // narrow form on the rest.
@@ -28,7 +27,7 @@ using L = simd::Lane<T>;
 
 template <class T, int W>
 struct Cv {
-    static_assert(W == 1 || (W == 2 && std::is_same_v<T, float>));
+    static_assert(W == 1 || (W == 2 && std::is_same_v<T, float>));  // two doubles: below
     using R = typename L<T>::V;
     static constexpr int kW = W;
     R v;
@@ -139,9 +138,53 @@ inline V twiddle(V a, V w) {
     return Inv ? cmulConj(a, w) : cmul(a, w);
 }
 
+// Two double complex values: a pair of the one-value vectors, so that the
+// engines' wide forms (two butterflies per step, two blocks or two groups
+// per lane pair) serve both precisions.
+template <>
+struct Cv<double, 2> {
+    using N = Cv<double, 1>;
+    static constexpr int kW = 2;
+    N lo, hi;
+
+    static Cv zero() { return {N::zero(), N::zero()}; }
+    static Cv load(const double* p) { return {N::load(p), N::load(p + 2)}; }
+    void store(double* p) const {
+        lo.store(p);
+        hi.store(p + 2);
+    }
+    static Cv gather(const double* p0, const double* p1) { return {N::load(p0), N::load(p1)}; }
+    void scatter(double* p0, double* p1) const {
+        lo.store(p0);
+        hi.store(p1);
+    }
+    static Cv splat(const double* p) {
+        const N v = N::load(p);
+        return {v, v};
+    }
+    static Cv gatherSplit(const double* re, const double* im, ptrdiff_t i0, ptrdiff_t i1) {
+        return {N::gatherSplit(re, im, i0, i0), N::gatherSplit(re, im, i1, i1)};
+    }
+    void storeSplit(double* re, double* im, ptrdiff_t i) const {
+        lo.storeSplit(re, im, i);
+        hi.storeSplit(re, im, i + 1);
+    }
+    Cv reversed() const { return {hi, lo}; }
+    friend Cv operator+(Cv a, Cv b) { return {a.lo + b.lo, a.hi + b.hi}; }
+    friend Cv operator-(Cv a, Cv b) { return {a.lo - b.lo, a.hi - b.hi}; }
+    friend Cv operator*(Cv a, double c) { return {a.lo * c, a.hi * c}; }
+    Cv conj() const { return {lo.conj(), hi.conj()}; }
+};
+inline Cv<double, 2> addI(Cv<double, 2> t, Cv<double, 2> u) { return {addI(t.lo, u.lo), addI(t.hi, u.hi)}; }
+inline Cv<double, 2> subI(Cv<double, 2> t, Cv<double, 2> u) { return {subI(t.lo, u.lo), subI(t.hi, u.hi)}; }
+inline Cv<double, 2> cmul(Cv<double, 2> a, Cv<double, 2> w) { return {cmul(a.lo, w.lo), cmul(a.hi, w.hi)}; }
+inline Cv<double, 2> cmulConj(Cv<double, 2> a, Cv<double, 2> w) {
+    return {cmulConj(a.lo, w.lo), cmulConj(a.hi, w.hi)};
+}
+
 // The wide and the narrow vector of a precision.
 template <class T>
-using Wide = Cv<T, std::is_same_v<T, float> ? 2 : 1>;
+using Wide = Cv<T, 2>;
 template <class T>
 using Narrow = Cv<T, 1>;
 
