@@ -1,8 +1,8 @@
 // Building the arguments of each case, calling, and checking what came back.
 #include "contract.h"
 
+#include "support/buffer.h"
 #include "support/fpenv.h"
-#include "support/guarded.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +22,7 @@ namespace nuxs::contract {
 
 namespace {
 
-using Bytes = test::Guarded<unsigned char>;
+using Bytes = test::Buffer<unsigned char>;
 
 // Lengths of valid calls: both sides of the vector widths and a long odd one.
 constexpr int kValidLengths[] = {1, 2, 3, 7, 16, 17, 67};
@@ -31,8 +31,15 @@ constexpr int kErrorLength = 17;
 // The long vector of valid calls.
 constexpr int kLongLength = 131075;
 // Placements of the vectors: on 32-byte boundaries, and three rotations of
-// element offsets 0..3 over the vectors of a call.
+// offsets of 0..3 components over the vectors of a call (a complex vector
+// may start half an element past a boundary).  Pointers keep the alignment
+// of their component type, as C requires of them.
 constexpr int kPhases = 4;
+
+// The byte offset from a 32-byte boundary of the nth vector of a call.
+std::size_t placement(int phase, int nth, int comp) {
+    return phase == 0 ? 0 : std::size_t((nth + phase) % 4) * comp;
+}
 // A zeroed record: larger than the id word and header fields that a check may read.
 constexpr std::size_t kZeroedRecord = 256;
 // The caller's floating-point environment around every call.
@@ -613,8 +620,6 @@ Record* cachedRecord(const Kind& k, int config, std::string& err) {
     return (cache[key] = std::move(rec)).get();
 }
 
-std::size_t alignOf(const ElemType* e) { return e ? std::size_t(e->comp) : 1; }
-
 Buf& addBuf(Call& c, int param, std::size_t bytes, std::size_t offsetBytes) {
     auto b = std::make_unique<Buf>();
     b->param = param;
@@ -703,12 +708,11 @@ bool build(const Plan& plan, const Choice& ch, Call& c, std::string& err) {
     for (const Param& p : plan.params) {
         const bool vector = p.role == Role::In || p.role == Role::Out || p.role == Role::InOut;
         if (vector || p.role == Role::New || p.role == Role::Vecs) ++nth;
-        const std::size_t offset = ch.phase ? std::size_t((nth + ch.phase) % 4) : 0;
         if (vector) {
             long long n;
             if (!size(p, p.size, n)) return false;
             const ElemType& e = *p.type.elem;
-            Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, offset * alignOf(&e));
+            Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, placement(ch.phase, nth, e.comp));
             c.mainBuf[p.index] = int(c.bufs.size() - 1);
             b.input = p.role == Role::In;
             if (p.role == Role::Out) b.mem->fillPattern();
@@ -729,7 +733,7 @@ bool build(const Plan& plan, const Choice& ch, Call& c, std::string& err) {
             c.mainBuf[p.index] = int(c.bufs.size() - 1);
             std::vector<void*> ptrs;
             for (long long k = 0; k < count; ++k) {
-                Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, ch.phase ? std::size_t((nth + k + ch.phase) % 4) * e.comp : 0);
+                Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, placement(ch.phase, nth + int(k), e.comp));
                 b.channel = int(k);
                 b.input = true;
                 fillData(b, e, std::size_t(n), ch.special);
