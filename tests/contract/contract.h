@@ -163,13 +163,20 @@ const Plan& planFor(const Export& ex, const std::string& family);
 // ---------------------------------------------------------------------------
 // Record kinds: how to create a valid record of each opaque type.
 
-struct Kind {
-    std::string type;
+struct KindConfig {
     const Row* row = nullptr;
     std::string creator;
-    std::string freer;  // empty: the harness owns the memory
-    std::vector<std::map<std::string, std::string>> configs;
-    std::vector<std::pair<std::string, std::string>> derived;  // props computed after creation
+    std::string freer;  // empty: nothing to release (the harness owns the memory)
+    std::map<std::string, std::string> assign;                 // the creator's arguments
+    std::vector<std::pair<std::string, std::string>> derived;  // properties queried after creation
+};
+
+// Every configuration of one record type, from all of its kind rows.
+struct Kind {
+    std::string type;
+    std::vector<KindConfig> configs;
+    // The release of a record that `creator` made.
+    const std::string& freerOf(const std::string& creator) const;
 };
 const std::map<std::string, Kind>& kinds();
 
@@ -185,6 +192,10 @@ struct FamilyReport {
 FamilyReport runFamily(const std::string& family, const std::string& only = "");
 // One export, classified by the rows of `family` (the harness's own tests).
 FamilyReport runExport(const Export& ex, const std::string& family);
+
+// Creates configuration `config` of a kind and releases it again; false with
+// the reason when either step fails.
+bool createAndRelease(const Kind& k, int config, std::string& err);
 
 // Releases the records the runs created (called once at the end).
 void releaseRecords();

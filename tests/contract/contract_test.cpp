@@ -45,12 +45,24 @@ TEST(ContractTables, EveryDeclarationIsRead) {
 
 TEST(ContractTables, RowsAreWellFormed) {
     for (const std::string& e : tables().errors) ADD_FAILURE() << e;
-    for (const auto& [type, k] : kinds()) {
-        EXPECT_NE(findExport(k.creator), nullptr) << k.row->where() << ": no export " << k.creator;
-        if (!k.freer.empty()) {
-            EXPECT_NE(findExport(k.freer), nullptr) << k.row->where() << ": no export " << k.freer;
+    for (const auto& [type, k] : kinds())
+        for (const KindConfig& c : k.configs) {
+            EXPECT_NE(findExport(c.creator), nullptr) << c.row->where() << ": no export " << c.creator;
+            if (!c.freer.empty()) {
+                EXPECT_NE(findExport(c.freer), nullptr) << c.row->where() << ": no export " << c.freer;
+            }
         }
-    }
+}
+
+// Every configuration of every record kind can be created: the foreign
+// records of every other family's tests come from these.
+TEST(ContractTables, EveryRecordConfigurationIsCreated) {
+    for (const auto& [type, k] : kinds())
+        for (std::size_t i = 0; i < k.configs.size(); ++i) {
+            std::string err;
+            EXPECT_TRUE(createAndRelease(k, int(i), err)) << k.configs[i].row->where() << ": " << type << " #" << i
+                                                          << ": " << err;
+        }
 }
 
 // A row that classifies nothing is a typo or a leftover: it would hide that

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <unistd.h>
@@ -289,7 +290,7 @@ public:
     Expr(const std::string& s, const std::map<std::string, long long>& vars, const Query& q)
         : s_(s), vars_(vars), query_(q) {}
     bool eval(long long& out, std::string& err) {
-        if (!shift(out)) {
+        if (!binary(0, out)) {
             err = err_.empty() ? "cannot read '" + s_ + "'" : err_;
             return false;
         }
@@ -305,50 +306,41 @@ private:
     void skip() {
         while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
     }
-    bool shift(long long& v) {
-        if (!sum(v)) return false;
-        while (true) {
-            skip();
-            if (s_.compare(i_, 2, "<<") == 0 || s_.compare(i_, 2, ">>") == 0) {
-                const bool left = s_[i_] == '<';
-                i_ += 2;
-                long long r;
-                if (!sum(r)) return false;
+    // Binary operators by level: shifts, then sums, then products.
+    static constexpr int kLevels = 3;
+    bool op(int level, std::string& o) {
+        skip();
+        static const char* const ops[kLevels][3] = {{"<<", ">>", ""}, {"+", "-", ""}, {"*", "/", "%"}};
+        for (const char* c : ops[level])
+            if (*c && s_.compare(i_, std::strlen(c), c) == 0) {
+                o = c;
+                i_ += o.size();
+                return true;
+            }
+        return false;
+    }
+    bool binary(int level, long long& v) {
+        if (level == kLevels) return unary(v);
+        if (!binary(level + 1, v)) return false;
+        std::string o;
+        while (op(level, o)) {
+            long long r;
+            if (!binary(level + 1, r)) return false;
+            if (o == "<<" || o == ">>") {
                 if (r < 0 || r > 62) return fail("shift count out of range in '" + s_ + "'");
-                v = left ? v << r : v >> r;
+                v = o == "<<" ? v << r : v >> r;
+            } else if (o == "+") {
+                v += r;
+            } else if (o == "-") {
+                v -= r;
+            } else if (o == "*") {
+                v *= r;
             } else {
-                return true;
+                if (r == 0) return fail("division by zero in '" + s_ + "'");
+                v = o == "/" ? v / r : v % r;
             }
         }
-    }
-    bool sum(long long& v) {
-        if (!term(v)) return false;
-        while (true) {
-            skip();
-            if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) {
-                const char op = s_[i_++];
-                long long r;
-                if (!term(r)) return false;
-                v = op == '+' ? v + r : v - r;
-            } else {
-                return true;
-            }
-        }
-    }
-    bool term(long long& v) {
-        if (!unary(v)) return false;
-        while (true) {
-            skip();
-            if (i_ < s_.size() && (s_[i_] == '*' || s_[i_] == '/' || s_[i_] == '%')) {
-                const char op = s_[i_++];
-                long long r;
-                if (!unary(r)) return false;
-                if (op != '*' && r == 0) return fail("division by zero in '" + s_ + "'");
-                v = op == '*' ? v * r : op == '/' ? v / r : v % r;
-            } else {
-                return true;
-            }
-        }
+        return true;
     }
     bool unary(long long& v) {
         skip();
@@ -365,7 +357,7 @@ private:
         if (i_ >= s_.size()) return false;
         if (s_[i_] == '(') {
             ++i_;
-            if (!shift(v)) return false;
+            if (!binary(0, v)) return false;
             skip();
             if (i_ >= s_.size() || s_[i_] != ')') return false;
             ++i_;
@@ -419,6 +411,7 @@ struct Record {
     const Kind* kind = nullptr;
     int config = 0;
     void* ptr = nullptr;
+    std::string freer;
     std::map<std::string, long long> props;
     std::unique_ptr<Call> keep;  // the creation call's memory (records laid out in caller memory)
 };
@@ -463,19 +456,19 @@ void setSlotPointer(Slot& s, const void* p) {
     std::memcpy(s.bytes, &p, sizeof p);
 }
 
-struct Outcome2 {
+struct Result {
     long long status = 0;
     unsigned mxcsr = 0;
     std::uint16_t x87 = 0;
 };
 
-Outcome2 invoke(const Export& ex, Ret ret, const Call& c) {
+Result invoke(const Export& ex, Ret ret, const Call& c) {
     const unsigned savedMx = test::mxcsr();
     const std::uint16_t savedCw = test::x87Control();
     _mm_setcsr(kCallerMxcsr);
     test::setX87Control(test::kX87Extended);
     const Outcome o = ex.call(c.slots.data());
-    Outcome2 r;
+    Result r;
     r.mxcsr = test::mxcsr();
     r.x87 = test::x87Control();
     _mm_setcsr(savedMx);
@@ -523,7 +516,7 @@ bool runQuery(const std::string& name, const std::map<std::string, Record*>& giv
     for (const auto& [k, v] : vars) ch.assign[k] = std::to_string(v);
     Call c;
     if (!build(plan, ch, c, err)) return false;
-    const Outcome2 o = invoke(*ex, plan.ret, c);
+    const Result o = invoke(*ex, plan.ret, c);
     if (o.status != 0) {
         err = name + " returned " + statusText(o.status);
         return false;
@@ -540,61 +533,63 @@ bool runQuery(const std::string& name, const std::map<std::string, Record*>& giv
 }
 
 bool freeRecord(Record& r, std::string& err) {
-    if (r.kind->freer.empty() || !r.ptr) return true;
+    if (r.freer.empty() || !r.ptr) return true;
     std::string fam;
-    const Export* ex = findExport(r.kind->freer, &fam);
+    const Export* ex = findExport(r.freer, &fam);
     if (!ex) {
-        err = "no export " + r.kind->freer;
+        err = "no export " + r.freer;
         return false;
     }
     Call c;
     c.slots.resize(1);
     setSlotPointer(c.slots[0], r.ptr);
-    const Outcome2 o = invoke(*ex, planFor(*ex, fam).ret, c);
+    const Result o = invoke(*ex, planFor(*ex, fam).ret, c);
     r.ptr = nullptr;
     if (o.status != 0) {
-        err = r.kind->freer + " returned " + statusText(o.status);
+        err = r.freer + " returned " + statusText(o.status);
         return false;
     }
     return true;
 }
 
 std::unique_ptr<Record> createRecord(const Kind& k, int config, std::string& err) {
+    const KindConfig& kc = k.configs[config];
     std::string fam;
-    const Export* ex = findExport(k.creator, &fam);
+    const Export* ex = findExport(kc.creator, &fam);
     if (!ex) {
-        err = k.type + ": no creator " + k.creator;
+        err = k.type + ": no creator " + kc.creator;
         return nullptr;
     }
     const Plan& plan = planFor(*ex, fam);
     if (!plan.errors.empty()) {
-        err = k.creator + ": " + plan.errors.front();
+        err = kc.creator + ": " + plan.errors.front();
         return nullptr;
     }
     auto rec = std::make_unique<Record>();
     rec->kind = &k;
     rec->config = config;
+    rec->freer = kc.freer;
     Choice ch;
-    ch.assign = k.configs[config];
+    ch.assign = kc.assign;
     auto c = std::make_unique<Call>();
     if (!build(plan, ch, *c, err)) return nullptr;
-    const Outcome2 o = invoke(*ex, plan.ret, *c);
+    const Result o = invoke(*ex, plan.ret, *c);
     std::string conf;
     for (const auto& [key, v] : ch.assign) conf += " " + key + "=" + v;
     if (o.status != 0) {
-        err = k.creator + conf + " returned " + statusText(o.status);
+        err = kc.creator + conf + " returned " + statusText(o.status);
         return nullptr;
     }
     for (const Param& p : plan.params)
         if (p.role == Role::New && p.type.base == k.type)
             std::memcpy(&rec->ptr, c->bufs[c->mainBuf[p.index]]->data(), sizeof rec->ptr);
     if (!rec->ptr) {
-        err = k.creator + conf + " gave no record";
+        err = kc.creator + conf + " gave no record";
         return nullptr;
     }
     rec->props = c->vars;
     std::map<std::string, Record*> given = {{k.type, rec.get()}};
-    for (const auto& [name, expr] : k.derived) {
+    for (const auto& [name, expr] : kc.derived) {
         long long v;
         const Query q = [&](const std::string& n, long long& out, std::string& e) {
             return runQuery(n, given, rec->props, out, e);
@@ -900,7 +895,7 @@ private:
         if (c.zeroed) zeroedBefore.assign(c.zeroed->data(), c.zeroed->data() + kZeroedRecord);
 
         currentCase() = std::string(plan_.ex->name) + " (" + what + ")";
-        const Outcome2 o = invoke(*plan_.ex, plan_.ret, c);
+        const Result o = invoke(*plan_.ex, plan_.ret, c);
 
         if (expect) {
             if (o.status != *expect)
@@ -933,6 +928,7 @@ private:
             if (p.role == Role::New && succeeded(o.status)) {
                 Record r;
                 r.kind = &kinds().at(p.type.base);
+                r.freer = r.kind->freerOf(plan_.ex->name);
                 std::memcpy(&r.ptr, c.bufs[c.mainBuf[p.index]]->data(), sizeof r.ptr);
                 if (c.bufs[c.mainBuf[p.index]]->unchanged()) fail(what, "success without a record in " + p.name);
                 else if (!freeRecord(r, err)) fail(what, "the new record: " + err);
@@ -1057,7 +1053,8 @@ private:
             for (const auto& [i, v] : ch.lens) what += " " + plan_.params[i].name + "=" + std::to_string(v);
             for (const auto& [i, v] : ch.configs) {
                 what += " " + plan_.params[i].name + "=<" + plan_.params[i].type.base;
-                for (const auto& [k, t] : kinds().at(plan_.params[i].type.base).configs[v]) what += " " + k + "=" + t;
+                for (const auto& [k, t] : kinds().at(plan_.params[i].type.base).configs[v].assign)
+                    what += " " + k + "=" + t;
                 what += ">";
             }
             for (const Param& p : plan_.params) {
@@ -1202,6 +1199,11 @@ FamilyReport runExport(const Export& ex, const std::string& family) {
     rep.exports = 1;
     Runner(planFor(ex, family), rep).run();
     return rep;
+}
+
+bool createAndRelease(const Kind& k, int config, std::string& err) {
+    auto rec = createRecord(k, config, err);
+    return rec && freeRecord(*rec, err);
 }
 
 void releaseRecords() {

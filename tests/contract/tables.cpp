@@ -273,6 +273,14 @@ const std::vector<ElemType>& builtinTypes() {
         {"Nux64sc", 16, 8, Num::Signed, true},   {"Nux32fc", 8, 4, Num::Float, true},
         {"Nux64fc", 16, 8, Num::Float, true},    {"int", 4, 4, Num::Signed, false},
         {"NuxStatus", 4, 4, Num::Signed, false}, {"char", 1, 1, Num::Signed, false},
+        // C's own names, as a declaration may spell them.
+        {"signed char", 1, 1, Num::Signed, false}, {"unsigned char", 1, 1, Num::Unsigned, false},
+        {"short", 2, 2, Num::Signed, false},       {"unsigned short", 2, 2, Num::Unsigned, false},
+        {"unsigned", 4, 4, Num::Unsigned, false},  {"unsigned int", 4, 4, Num::Unsigned, false},
+        {"long long", 8, 8, Num::Signed, false},   {"unsigned long long", 8, 8, Num::Unsigned, false},
+        {"long", int(sizeof(long)), int(sizeof(long)), Num::Signed, false},
+        {"unsigned long", int(sizeof(long)), int(sizeof(long)), Num::Unsigned, false},
+        {"float", 4, 4, Num::Float, false},        {"double", 8, 8, Num::Float, false},
     };
     return t;
 }
@@ -327,8 +335,8 @@ bool parseParam(const std::string& text, TypeInfo& t, std::string& name) {
             t.text += "*";
         } else {
             if (s == "const" && !seenStar) t.constPointee = true;
-            else if (s != "const" && t.base.empty()) t.base = s;
-            else if (s != "const") return false;
+            else if (s != "const" && seenStar) return false;  // a type word after a '*'
+            else if (s != "const") t.base += (t.base.empty() ? "" : " ") + s;
             if (!t.text.empty()) t.text += ' ';
             t.text += s;
         }
@@ -535,7 +543,8 @@ Plan classify(const Export& ex, const std::string& family) {
         if (p.role == Role::Ctx || p.role == Role::New) {
             if (auto k = kinds().find(t.base); k == kinds().end())
                 plan.errors.push_back(what + ": record type " + t.base + " has no kind row");
-            else ++k->second.row->uses;
+            else
+                for (const KindConfig& c : k->second.configs) ++c.row->uses;
             if (p.role == Role::Ctx) p.nullGroup = kCtxFirst;
         }
         plan.params.push_back(p);
@@ -599,20 +608,27 @@ const Plan& planFor(const Export& ex, const std::string& family) {
     return it->second;
 }
 
+const std::string& Kind::freerOf(const std::string& creator) const {
+    for (const KindConfig& c : configs)
+        if (c.creator == creator) return c.freer;
+    return configs.front().freer;
+}
+
 const std::map<std::string, Kind>& kinds() {
     static const std::map<std::string, Kind> m = [] {
         std::map<std::string, Kind> m;
         for (const Row& r : tables().rows) {
             if (r.kind != "kind") continue;
-            Kind k;
+            Kind& k = m[r.fields[0]];
             k.type = r.fields[0];
-            k.row = &r;
-            k.creator = r.fields[1];
+            KindConfig base;
+            base.row = &r;
+            base.creator = r.fields[1];
             std::vector<std::pair<std::string, std::vector<std::string>>> lists;
             std::size_t n = 1;
             for (const auto& [key, v] : r.opts) {
-                if (key == "free") k.freer = v;
-                else if (!v.empty() && v[0] == '@') k.derived.emplace_back(key, v);
+                if (key == "free") base.freer = v;
+                else if (!v.empty() && v[0] == '@') base.derived.emplace_back(key, v);
                 else {
                     lists.emplace_back(key, splitList(v));
                     n = std::max(n, lists.back().second.size());
@@ -620,11 +636,10 @@ const std::map<std::string, Kind>& kinds() {
             }
             // Configurations: the lists zipped, each repeated cyclically.
             for (std::size_t i = 0; i < n; ++i) {
-                std::map<std::string, std::string> c;
-                for (const auto& [key, vals] : lists) c[key] = vals[i % vals.size()];
+                KindConfig c = base;
+                for (const auto& [key, vals] : lists) c.assign[key] = vals[i % vals.size()];
                 k.configs.push_back(c);
             }
-            m[k.type] = k;
         }
         return m;
     }();
