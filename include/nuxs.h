@@ -1003,14 +1003,15 @@ NUXS_API NuxStatus nuxsCubrt_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int le
  * the upper limit, +-Inf the limit of its sign), then rounds by the caller's
  * mode.  32s to 16s saturates.
  *
- * Integer to float with scaleFactor: src * 2^-scaleFactor rounded once (32s32f
- * rounds the integer by the caller's mode first); scaleFactor 0 means no
- * multiplication.  Within [-112, 126] (16s32f), [-1008, 1022] (16s64f),
- * [-96, 126] (32s32f) and [-992, 1022] (32s64f) every product is exact; beyond
- * them results underflow to subnormals or zero, or overflow to +-Inf, as the
- * exact product does.  nuxsConvert_32s16s_Sfs: positive scaleFactor divides,
- * rounding to nearest with ties to even (from 32 on every result is 0);
- * negative multiplies; both saturate.
+ * Integer to float with scaleFactor: src * 2^-scaleFactor, with scaleFactor 0
+ * meaning no multiplication and others limited to [-112, 126] (16s32f),
+ * [-1008, 1022] (16s64f), [-96, 126] (32s32f, which rounds the integer by the
+ * caller's mode first) and [-992, 1022] (32s64f), so every product is exact
+ * and finite: a scaleFactor beyond a limit acts as the limit (16s32f with 200
+ * multiplies by 2^-126, with -200 by 2^112; 32s64f with -2000 by 2^992).
+ * nuxsConvert_32s16s_Sfs: positive scaleFactor divides, rounding to nearest
+ * with ties to even, and acts as 31 from 31 on (INT_MIN and INT_MAX give -1
+ * and 1); negative multiplies, acting as -15 from -15 down; both saturate.
  *
  * Float to integer (rndMode, scaleFactor): y = src * 2^-scaleFactor (any
  * scaleFactor: a zero stays zero, an infinity keeps its sign), then rounded
