@@ -129,24 +129,83 @@ TEST(Sqrt, SpecialBlocksAreExact) {
     for (int i = 8; i < 16; ++i) EXPECT_LE(ulps(y[i], exact32(x[i])), kSqrt32fUlps);
 }
 
-// Negative arguments never trap and leave no invalid flag; the caller's
-// control bits come back.
+// The register the real forms give back: the caller's without
+// denormals-are-zero, loaded only where the call changed what the caller
+// must not see.  Data: N holds a negative element (invalid operation), P
+// only exact roots, I inexact ones.  The figures follow from the two kernels'
+// rules: 32f masks everything when the caller has not and reloads when
+// anything but the precision flag and denormals-are-zero changed; 64f masks
+// invalid and denormal, clears the invalid flag and reloads when those bits
+// changed.  P and I are single elements, which take the exact root on every
+// path (the estimate steps raise the precision flag whatever the data).
+TEST(Sqrt, FloatEnvironmentFigures) {
+    enum Data { N, P, I };
+    struct Row {
+        unsigned caller;
+        Data data;
+        unsigned after32, after64;
+    };
+    const Row rows[] = {
+        {0x1FFF, N, 0x1FFF, 0x1FBF},  // 32f: nothing but denormals-are-zero differs, nothing reloaded
+        {0x7FC0, N, 0x7F80, 0x7F80},  // the invalid flag forces the reload
+        {0x9FC0, N, 0x9F80, 0x9F80},
+        {0x1FC0, P, 0x1FC0, 0x1FC0},  // nothing to give back
+        {0x1FC0, I, 0x1FE0, 0x1FE0},  // the precision flag stays
+        {0x1F00, N, 0x1F00, 0x1F00},  // invalid unmasked: no trap, no flag
+        {0x7F40, N, 0x7F00, 0x7F00},
+        {0x1F81, P, 0x1F81, 0x1F81},  // 64f clears the caller's invalid flag for the call, then reloads
+        {0x1F81, I, 0x1FA1, 0x1F81},
+    };
+    const std::vector<float> data[] = {{4, -1, 9}, {4}, {2}};
+    for (const Row& r : rows)
+        for (bool inPlace : {false, true}) {
+            const std::vector<float>& x = data[r.data];
+            const int n = int(x.size());
+            const std::vector<double> xd(x.begin(), x.end());
+            std::vector<float> y = x;
+            std::vector<double> yd = xd;
+            const NuxStatus want = r.data == N ? nuxStsSqrtNegArg : nuxStsNoErr;
+            unsigned got32, got64;
+            NuxStatus st32, st64;
+            {
+                nuxs::test::ScopedMxcsr m(r.caller);
+                st32 = inPlace ? nuxsSqrt_32f_I(y.data(), n) : nuxsSqrt_32f(x.data(), y.data(), n);
+                got32 = nuxs::test::mxcsr();
+            }
+            {
+                nuxs::test::ScopedMxcsr m(r.caller);
+                st64 = inPlace ? nuxsSqrt_64f_I(yd.data(), n) : nuxsSqrt_64f(xd.data(), yd.data(), n);
+                got64 = nuxs::test::mxcsr();
+            }
+            SCOPED_TRACE(testing::Message() << std::hex << "caller " << r.caller << (inPlace ? " in place" : ""));
+            EXPECT_EQ(st32, want);
+            EXPECT_EQ(st64, want);
+            EXPECT_EQ(got32, r.after32) << std::hex << got32;
+            EXPECT_EQ(got64, r.after64) << std::hex << got64;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(bits(y[i]), bits(exact32(x[i]))) << i;
+                EXPECT_EQ(bits(yd[i]), bits(exact64(xd[i]))) << i;
+            }
+        }
+}
+
+// Under every caller setting: the real forms with a negative element always
+// reload the caller's register without denormals-are-zero; the 64s form,
+// which works on the x87 unit, leaves the MXCSR alone.
 TEST(Sqrt, FloatEnvironment) {
     std::vector<float> x = {1, 2, -3, 4, 5, 6, 7, 8, 9, -1, 0, 2};
     std::vector<double> xd(x.begin(), x.end());
     std::vector<float> y(x.size());
     std::vector<double> yd(x.size());
-    {
-        nuxs::test::ScopedMxcsr m(0x1F80 & ~0x0080u);  // invalid operation unmasked
-        EXPECT_EQ(nuxsSqrt_32f(x.data(), y.data(), int(x.size())), nuxStsSqrtNegArg);
-        EXPECT_EQ(nuxsSqrt_64f(xd.data(), yd.data(), int(xd.size())), nuxStsSqrtNegArg);
-        EXPECT_EQ(nuxs::test::mxcsr() & 0x1u, 0u);
-    }
-    nuxs::test::expectFpControlPreserved([&] { nuxsSqrt_32f(x.data(), y.data(), int(x.size())); });
-    nuxs::test::expectFpControlPreserved([&] { nuxsSqrt_64f(xd.data(), yd.data(), int(xd.size())); });
+    using nuxs::test::clearsDaz;
+    nuxs::test::expectFpControlPreserved(
+        [&] { EXPECT_EQ(nuxsSqrt_32f(x.data(), y.data(), int(x.size())), nuxStsSqrtNegArg); }, clearsDaz);
+    nuxs::test::expectFpControlPreserved(
+        [&] { EXPECT_EQ(nuxsSqrt_64f(xd.data(), yd.data(), int(xd.size())), nuxStsSqrtNegArg); }, clearsDaz);
     std::vector<Nux64s> xs = {4, -1, 1LL << 62};
     std::vector<Nux64s> ys(3);
-    nuxs::test::expectFpControlPreserved([&] { nuxsSqrt_64s_Sfs(xs.data(), ys.data(), 3, -20); });
+    nuxs::test::expectFpControlPreserved(
+        [&] { EXPECT_EQ(nuxsSqrt_64s_Sfs(xs.data(), ys.data(), 3, -20), nuxStsSqrtNegArg); });
 }
 
 // ---------------------------------------------------------------- complex
