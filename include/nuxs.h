@@ -649,9 +649,12 @@ NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* p
  * subnormal range; complex: a squared magnitude of that kind) are divided
  * exactly.  The complex element routes work in double precision.  Complex
  * quotients that are ordinary numbers come out as such also where |divisor|^2
- * or a numerator leaves the range of the precision at hand (such elements are
- * divided by a scaled route), and an infinite divisor part with a finite
- * dividend gives signed zeros.
+ * or a product of the numerators would leave the normal range of the
+ * precision at hand (overflow, or underflow to a subnormal or zero): on every
+ * route, in place or not, such an element alone is divided by a route that
+ * scales divisor and dividend by powers of two (its neighbours keep the bits
+ * of their route).  An infinite divisor part with a finite dividend gives
+ * signed zeros.
  * Statuses: DivC real: val equal to 0 is -10 before any other check; DivC
  * complex: -8, -6, then -10 for val (0, 0); the others: -8 for a NULL
  * pointer, then -6 for len < 1; 6 as described. */
