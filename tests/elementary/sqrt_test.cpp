@@ -335,47 +335,77 @@ TEST(SqrtInt, Exhaustive8u16u16s) {
     EXPECT_EQ(x8[1], 0);
 }
 
-#if defined(__SIZEOF_INT128__)
-Nux64s root64Ref(Nux64s x, int sf) {
-    using U = unsigned __int128;
-    if (x <= 0 || sf >= 34) return 0;  // sqrt(2^63) 2^-34 is below 1/2
-    auto isqrt = [](U X, U hi) {       // floor(sqrt(X)) by bisection on [0, hi)
-        U lo = 0;
-        while (lo + 1 < hi) {
-            const U mid = (lo + hi) / 2;
-            if (mid * mid > X) hi = mid;
-            else lo = mid;
-        }
-        return lo;
-    };
-    if (sf >= 0) {
-        // n = floor(sqrt(x) 2^-sf); up when x > ((2n + 1) 2^(sf - 1))^2, ties to even.
-        const U n = isqrt(U(x), U(1) << 32) >> sf;
-        if (sf == 0) return Nux64s(n + (U(x) > n * n + n ? 1 : 0));
-        const U m = (2 * n + 1) << (sf - 1);
-        const bool up = U(x) > m * m || (U(x) == m * m && (n & 1));
-        return Nux64s(n + (up ? 1 : 0));
+// The 64s reference from exact integer roots alone: floor(sqrt(N)) of a
+// 128-bit N bit by bit, then the rounding of sqrt(x) 2^-sf read off it.
+struct Wide {
+    std::uint64_t hi, lo;
+};
+Wide squared(std::uint64_t r) {
+    const std::uint64_t a = r >> 32, b = r & 0xFFFFFFFFu;
+    const std::uint64_t ab = a * b, bb = b * b;
+    const std::uint64_t lo = bb + (ab << 33);
+    const std::uint64_t carry = lo < bb ? 1 : 0;
+    return {a * a + (ab >> 31) + carry, lo};
+}
+bool notAbove(Wide a, Wide b) { return a.hi < b.hi || (a.hi == b.hi && a.lo <= b.lo); }
+std::uint64_t floorRoot(Wide n) {  // n < 2^128
+    std::uint64_t r = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const std::uint64_t c = r | (std::uint64_t(1) << bit);
+        if (notAbove(squared(c), n)) r = c;
     }
-    const int k = -sf;
-    if (126 - 2 * k <= 0 || U(x) >= (U(1) << (126 - 2 * k))) return INT64_MAX;  // root at or above 2^63
-    const U X = U(x) << (2 * k);
-    const U n = isqrt(X, U(1) << 64);
-    const U r = n + (4 * X > (2 * n + 1) * (2 * n + 1) ? 1 : 0);
-    return r > U(INT64_MAX) ? INT64_MAX : Nux64s(r);
+    return r;
 }
 
-TEST(SqrtInt, Sqrt64sAgainstWideIntegers) {
+// Nearest integer to sqrt(x) 2^-sf, ties to even, saturated; 0 for x <= 0.
+Nux64s root64Ref(Nux64s x, int sf) {
+    if (x <= 0) return 0;
+    const std::uint64_t u = std::uint64_t(x);
+    if (sf <= 0) {
+        // round(sqrt(X)) = floor((floor(sqrt(4X)) + 1) / 2) for X = x 4^k (no
+        // integer X has a root ending in one half); from X >= 2^126 on the root
+        // is at least 2^63.
+        const long long k = -(long long)sf;
+        if (k >= 63 || (k > 31 && u >= (std::uint64_t(1) << (126 - 2 * k)))) return INT64_MAX;
+        const int s = int(2 * k + 2);  // 4X = x << s, below 2^128
+        const Wide four = s >= 64 ? Wide{u << (s - 64), 0} : Wide{s ? u >> (64 - s) : 0, u << s};
+        const std::uint64_t r = (floorRoot(four) + 1) / 2;
+        return r > std::uint64_t(INT64_MAX) ? INT64_MAX : Nux64s(r);
+    }
+    // t = floor(2v) with v = sqrt(x) 2^-sf, from the root of x / 4^(sf-1);
+    // v lies halfway exactly when 2v is an odd integer.
+    const long long shift = 2 * ((long long)sf - 1);
+    const std::uint64_t t = shift >= 64 ? 0 : floorRoot({0, u >> shift});
+    if ((t & 1) && shift < 64 && (t * t) << shift == u) {
+        const std::uint64_t down = (t - 1) / 2;
+        return Nux64s(down % 2 == 0 ? down : down + 1);
+    }
+    return Nux64s((t + 1) / 2);
+}
+
+TEST(SqrtInt, Sqrt64sAgainstExactRoots) {
     std::vector<Nux64s> x = {INT64_MIN, -1, 0, 1, 2, 3, 4, 8, 9, 1LL << 62, INT64_MAX, INT64_MAX - 1, 3037000499LL * 3037000499LL,
-                             3037000500LL * 3037000499LL};
+                             3037000500LL * 3037000499LL, 3037000499LL * 3037000499LL - 1};
+    // Exact ties: x = ((2n + 1) 2^(sf - 1))^2 for several sf.
+    for (int sf = 1; sf <= 20; ++sf)
+        for (long long n : {0LL, 1LL, 2LL, 1000LL}) {
+            const long long m = (2 * n + 1) << (sf - 1);
+            if (m < 3037000499LL) x.push_back(m * m), x.push_back(m * m + 1), x.push_back(m * m - 1);
+        }
     nuxs::test::Rng rng(5);
     for (int i = 0; i < 3000; ++i) x.push_back(Nux64s(std::exp2(rng.uniform(0, 62.99))));
-    for (int sf = -64; sf <= 34; ++sf) {
-        std::vector<Nux64s> y(x.size());
+    std::vector<int> sfs = {INT_MIN, INT_MIN + 1, -1000, INT_MAX - 1, INT_MAX, 1000};
+    for (int sf = -70; sf <= 40; ++sf) sfs.push_back(sf);
+    for (int sf : sfs) {
+        std::vector<Nux64s> y(x.size()), z = x;
         ASSERT_EQ(nuxsSqrt_64s_Sfs(x.data(), y.data(), int(x.size()), sf), nuxStsSqrtNegArg);
-        for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], root64Ref(x[i], sf)) << x[i] << " sf " << sf;
+        ASSERT_EQ(nuxsSqrt_64s_ISfs(z.data(), int(z.size()), sf), nuxStsSqrtNegArg);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_EQ(y[i], root64Ref(x[i], sf)) << x[i] << " sf " << sf;
+            ASSERT_EQ(z[i], y[i]) << x[i] << " sf " << sf << " in place";
+        }
     }
 }
-#endif
 
 TEST(SqrtInt, Sqrt64sFigures) {
     struct Row {
