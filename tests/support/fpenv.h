@@ -54,12 +54,13 @@ inline unsigned clearsDaz(unsigned m) { return m & ~kMxcsrDaz; }
 // float-to-integer conversions and what is built on them).
 inline unsigned clearsDazUnlessNearest(unsigned m) { return (m & kMxcsrRounding) ? m & ~kMxcsrDaz : m; }
 
-// The caller settings of the check: the default, each directed rounding,
-// flush-to-zero and denormals-are-zero alone, with a directed rounding and
-// with an exception unmasked.  The unmasked exception is the denormal
-// operand, which no operation raises while denormals-are-zero holds, so the
-// calls' data cannot trap; a call that masks exceptions for itself must
-// still give the mask back.
+// The caller settings of the check: the default, directed roundings,
+// flush-to-zero with denormals-are-zero, denormals-are-zero with a directed
+// rounding, and with an exception unmasked.  The unmasked exception is the
+// denormal operand, which no operation raises while denormals-are-zero holds
+// (and the rounding is nearest, so no conversion drops the bit for the call),
+// so the calls' data cannot trap; a call that masks exceptions for itself
+// must still give the mask back.
 inline constexpr unsigned kCallerMxcsr[] = {
     0x1F80,  // nearest, all masked
     0x7F80,  // toward zero
@@ -68,7 +69,6 @@ inline constexpr unsigned kCallerMxcsr[] = {
     0x7FC0,  // DAZ, toward zero
     0x5FC0,  // DAZ, up
     0x1EC0,  // DAZ, denormal exception unmasked
-    0xBEC0,  // FTZ + DAZ, down, denormal exception unmasked
 };
 inline constexpr std::uint16_t kCallerX87[] = {kX87Extended, kX87Double, 0x0E7F /* up, extended */};
 
