@@ -79,27 +79,43 @@ template <class S> inline bool numeratorLeaves(S a, S b, S c, S d) {
     return productLeaves(a, c) || productLeaves(b, d) || productLeaves(a, d) || productLeaves(b, c);
 }
 
+// Lane-wise magnitude, maximum, minimum and the out-of-range test of both widths.
+inline __m128 magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+inline __m128d magnitude(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
+inline __m128 larger(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+inline __m128d larger(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+inline __m128 smaller(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+inline __m128d smaller(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
+// Both registers hold only magnitudes within [lo, hi] (NaNs are not).
+inline bool allWithin(__m128 v0, __m128 v1, __m128 lo, __m128 hi) {
+    const __m128 a0 = magnitude(v0), a1 = magnitude(v1);
+    const __m128 in0 = _mm_and_ps(_mm_cmpge_ps(a0, lo), _mm_cmple_ps(a0, hi));
+    const __m128 in1 = _mm_and_ps(_mm_cmpge_ps(a1, lo), _mm_cmple_ps(a1, hi));
+    return _mm_movemask_ps(_mm_and_ps(in0, in1)) == 0xF;
+}
+inline bool allWithin(__m128d v0, __m128d v1, __m128d lo, __m128d hi) {
+    const __m128d a0 = magnitude(v0), a1 = magnitude(v1);
+    const __m128d in0 = _mm_and_pd(_mm_cmpge_pd(a0, lo), _mm_cmple_pd(a0, hi));
+    const __m128d in1 = _mm_and_pd(_mm_cmpge_pd(a1, lo), _mm_cmple_pd(a1, hi));
+    return _mm_movemask_pd(_mm_and_pd(in0, in1)) == 0x3;
+}
+// Lanes above largest / 2 (or NaN) or below the smallest normal.
+inline bool anyOutside(__m128 hi, __m128 lo) {
+    return _mm_movemask_ps(_mm_or_ps(_mm_cmpnle_ps(hi, _mm_set1_ps(FLT_MAX / 2)), _mm_cmplt_ps(lo, _mm_set1_ps(FLT_MIN)))) != 0;
+}
+inline bool anyOutside(__m128d hi, __m128d lo) {
+    return _mm_movemask_pd(_mm_or_pd(_mm_cmpnle_pd(hi, _mm_set1_pd(DBL_MAX / 2)), _mm_cmplt_pd(lo, _mm_set1_pd(DBL_MIN)))) != 0;
+}
+
 // The quick test of a complex block: every numerator product p lies in
 // [smallest normal, largest / 2] and every quotient q below largest / 2, so
 // nothing left the normal range (not even a sum of two products).  Zero and
 // NaN lanes fail it too; the careful per-element test then decides.
-inline bool plainInRange(__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128 q0, __m128 q1) {
-    const __m128 m = _mm_set1_ps(-0.0f);
-    const __m128 hi = _mm_max_ps(_mm_max_ps(_mm_max_ps(_mm_andnot_ps(m, p0), _mm_andnot_ps(m, p1)),
-                                            _mm_max_ps(_mm_andnot_ps(m, p2), _mm_andnot_ps(m, p3))),
-                                 _mm_max_ps(_mm_andnot_ps(m, q0), _mm_andnot_ps(m, q1)));
-    const __m128 lo = _mm_min_ps(_mm_min_ps(_mm_andnot_ps(m, p0), _mm_andnot_ps(m, p1)),
-                                 _mm_min_ps(_mm_andnot_ps(m, p2), _mm_andnot_ps(m, p3)));
-    return _mm_movemask_ps(_mm_or_ps(_mm_cmpnle_ps(hi, _mm_set1_ps(FLT_MAX / 2)), _mm_cmplt_ps(lo, _mm_set1_ps(FLT_MIN)))) == 0;
-}
-inline bool plainInRange(__m128d p0, __m128d p1, __m128d p2, __m128d p3, __m128d q0, __m128d q1) {
-    const __m128d m = _mm_set1_pd(-0.0);
-    const __m128d hi = _mm_max_pd(_mm_max_pd(_mm_max_pd(_mm_andnot_pd(m, p0), _mm_andnot_pd(m, p1)),
-                                             _mm_max_pd(_mm_andnot_pd(m, p2), _mm_andnot_pd(m, p3))),
-                                  _mm_max_pd(_mm_andnot_pd(m, q0), _mm_andnot_pd(m, q1)));
-    const __m128d lo = _mm_min_pd(_mm_min_pd(_mm_andnot_pd(m, p0), _mm_andnot_pd(m, p1)),
-                                  _mm_min_pd(_mm_andnot_pd(m, p2), _mm_andnot_pd(m, p3)));
-    return _mm_movemask_pd(_mm_or_pd(_mm_cmpnle_pd(hi, _mm_set1_pd(DBL_MAX / 2)), _mm_cmplt_pd(lo, _mm_set1_pd(DBL_MIN)))) == 0;
+template <class V> inline bool plainInRange(V p0, V p1, V p2, V p3, V q0, V q1) {
+    const V a0 = magnitude(p0), a1 = magnitude(p1), a2 = magnitude(p2), a3 = magnitude(p3);
+    const V hi = larger(larger(larger(a0, a1), larger(a2, a3)), larger(magnitude(q0), magnitude(q1)));
+    const V lo = smaller(smaller(a0, a1), smaller(a2, a3));
+    return !anyOutside(hi, lo);
 }
 
 // Lanes of products p = u*v that fell below the normal range although
@@ -388,29 +404,17 @@ void divC(S c, S dd, const S* x, S* d, std::size_t n) {
     const double big = std::fmax(ac, ad), small = ac == 0 ? ad : ad == 0 ? ac : std::fmin(ac, ad);
     const double top = double(std::numeric_limits<S>::max()) / 8 / big / std::fmax(1.0, double(inv));
     const double bottom = 4 * double(std::numeric_limits<S>::min()) / small;
-    V lo, hi, sign;
+    V lo, hi;
     if constexpr (sizeof(S) == 4)
-        lo = _mm_set1_ps(float(bottom)), hi = _mm_set1_ps(top > FLT_MAX ? FLT_MAX : float(top)), sign = _mm_set1_ps(-0.0f);
+        lo = _mm_set1_ps(float(bottom)), hi = _mm_set1_ps(top > FLT_MAX ? FLT_MAX : float(top));
     else
-        lo = _mm_set1_pd(bottom), hi = _mm_set1_pd(top), sign = _mm_set1_pd(-0.0);
-    const auto inBounds = [&](V v0, V v1) {
-        // NaNs fail the ordered comparisons (minps and maxps pass on their second operand).
-        if constexpr (sizeof(S) == 4) {
-            const V a0 = _mm_andnot_ps(sign, v0), a1 = _mm_andnot_ps(sign, v1);
-            const V ok = _mm_and_ps(_mm_cmpge_ps(_mm_min_ps(a0, a1), lo), _mm_cmple_ps(_mm_max_ps(a0, a1), hi));
-            return _mm_movemask_ps(_mm_and_ps(ok, _mm_cmpord_ps(a0, a0))) == 0xF;
-        } else {
-            const V a0 = _mm_andnot_pd(sign, v0), a1 = _mm_andnot_pd(sign, v1);
-            const V ok = _mm_and_pd(_mm_cmpge_pd(_mm_min_pd(a0, a1), lo), _mm_cmple_pd(_mm_max_pd(a0, a1), hi));
-            return _mm_movemask_pd(_mm_and_pd(ok, _mm_cmpord_pd(a0, a0))) == 0x3;
-        }
-    };
+        lo = _mm_set1_pd(bottom), hi = _mm_set1_pd(top);
     using C = std::conditional_t<sizeof(S) == 4, Nux32fc, Nux64fc>;
     for (std::size_t i = 0; i < 2 * n; i += 2 * kStep) {
         const V x0 = load<A>(x + i), x1 = load<A>(x + i + kStep);
         const Parts r0 = one(x0), r1 = one(x1);
         int bad = 0;
-        if (!inBounds(x0, x1) && !plainInRange(r0.pc, r0.pd, r1.pc, r1.pd, r0.q, r1.q)) {
+        if (!allWithin(x0, x1, lo, hi) && !plainInRange(r0.pc, r0.pd, r1.pc, r1.pd, r0.q, r1.q)) {
             const int l0 = badLanes(x0, r0), l1 = badLanes(x1, r1);
             bad = sizeof(S) == 4 ? perElement(l0, l1) : (l0 ? 1 : 0) | (l1 ? 2 : 0);
         }

@@ -30,8 +30,7 @@ template <class T> std::vector<T> signal(int n) {
     return v;
 }
 
-// One context kind: creation, the forward and inverse calls on one context
-// and buffers, and release.
+// One context kind: creation, its transforms on one context, and release.
 struct Form {
     std::string name;
     std::function<NuxStatus(void**, int)> create;
@@ -39,67 +38,48 @@ struct Form {
     std::vector<std::function<NuxStatus(void*, int)>> calls;  // (spec, n)
 };
 
-template <class T, class Spec, class C>
-Form complexForm(const char* name, NuxStatus (*init)(Spec**, int, int, int), NuxStatus (*freeFn)(Spec*),
-                 NuxStatus (*fwd)(const C*, C*, const Spec*, Nux8u*), NuxStatus (*inv)(const C*, C*, const Spec*, Nux8u*)) {
+// `run(spec, source, destination, n)` calls one transform on fresh buffers.
+template <class T, class Spec, class... Run>
+Form form(const char* name, NuxStatus (*init)(Spec**, int, int, int), NuxStatus (*freeFn)(Spec*), Run... run) {
     Form f{name,
            [init](void** p, int order) { return init(reinterpret_cast<Spec**>(p), order, 8, 0); },
            [freeFn](void* p) { EXPECT_EQ(freeFn(static_cast<Spec*>(p)), nuxStsNoErr); },
            {}};
-    for (auto t : {fwd, inv})
-        f.calls.push_back([t](void* spec, int n) {
-            const std::vector<T> s = signal<T>(n);
-            std::vector<T> d(s.size());
-            return t(reinterpret_cast<const C*>(s.data()), reinterpret_cast<C*>(d.data()), static_cast<Spec*>(spec), nullptr);
-        });
+    (f.calls.push_back([run](void* spec, int n) {
+        const std::vector<T> s = signal<T>(n);
+        std::vector<T> d(s.size());
+        return run(static_cast<const Spec*>(spec), s.data(), d.data(), n);
+    }), ...);
     return f;
 }
 
-template <class T, class Spec>
-Form splitForm(const char* name, NuxStatus (*init)(Spec**, int, int, int), NuxStatus (*freeFn)(Spec*),
-               NuxStatus (*fwd)(const T*, const T*, T*, T*, const Spec*, Nux8u*),
-               NuxStatus (*inv)(const T*, const T*, T*, T*, const Spec*, Nux8u*)) {
-    Form f{name,
-           [init](void** p, int order) { return init(reinterpret_cast<Spec**>(p), order, 8, 0); },
-           [freeFn](void* p) { EXPECT_EQ(freeFn(static_cast<Spec*>(p)), nuxStsNoErr); },
-           {}};
-    for (auto t : {fwd, inv})
-        f.calls.push_back([t](void* spec, int n) {
-            const std::vector<T> s = signal<T>(n);
-            std::vector<T> d(s.size());
-            return t(s.data(), s.data() + n, d.data(), d.data() + n, static_cast<Spec*>(spec), nullptr);
-        });
-    return f;
+// The transforms of the interleaved, split and real kinds as such calls.
+template <class C, class T, class Spec> auto interleaved(NuxStatus (*t)(const C*, C*, const Spec*, Nux8u*)) {
+    return [t](const Spec* spec, const T* s, T* d, int) {
+        return t(reinterpret_cast<const C*>(s), reinterpret_cast<C*>(d), spec, nullptr);
+    };
 }
-
-template <class T, class Spec>
-Form realForm(const char* name, NuxStatus (*init)(Spec**, int, int, int), NuxStatus (*freeFn)(Spec*),
-              std::initializer_list<NuxStatus (*)(const T*, T*, const Spec*, Nux8u*)> transforms) {
-    Form f{name,
-           [init](void** p, int order) { return init(reinterpret_cast<Spec**>(p), order, 8, 0); },
-           [freeFn](void* p) { EXPECT_EQ(freeFn(static_cast<Spec*>(p)), nuxStsNoErr); },
-           {}};
-    for (auto t : transforms)
-        f.calls.push_back([t](void* spec, int n) {
-            const std::vector<T> s = signal<T>(n);
-            std::vector<T> d(s.size());
-            return t(s.data(), d.data(), static_cast<Spec*>(spec), nullptr);
-        });
-    return f;
+template <class T, class Spec> auto split(NuxStatus (*t)(const T*, const T*, T*, T*, const Spec*, Nux8u*)) {
+    return [t](const Spec* spec, const T* s, T* d, int n) { return t(s, s + n, d, d + n, spec, nullptr); };
+}
+template <class T, class Spec> auto real(NuxStatus (*t)(const T*, T*, const Spec*, Nux8u*)) {
+    return [t](const Spec* spec, const T* s, T* d, int) { return t(s, d, spec, nullptr); };
 }
 
 TEST(FftEnvironment, FloatFormsKeepTheCallersControls) {
     const std::vector<Form> forms = {
-        complexForm<Nux32f>("C_32fc", nuxsFFTInitAlloc_C_32fc, nuxsFFTFree_C_32fc, nuxsFFTFwd_CToC_32fc, nuxsFFTInv_CToC_32fc),
-        splitForm<Nux32f>("C_32f", nuxsFFTInitAlloc_C_32f, nuxsFFTFree_C_32f, nuxsFFTFwd_CToC_32f, nuxsFFTInv_CToC_32f),
-        realForm<Nux32f>("R_32f", nuxsFFTInitAlloc_R_32f, nuxsFFTFree_R_32f,
-                         {nuxsFFTFwd_RToPerm_32f, nuxsFFTFwd_RToPack_32f, nuxsFFTFwd_RToCCS_32f, nuxsFFTInv_PermToR_32f,
-                          nuxsFFTInv_PackToR_32f, nuxsFFTInv_CCSToR_32f}),
-        complexForm<Nux64f>("C_64fc", nuxsFFTInitAlloc_C_64fc, nuxsFFTFree_C_64fc, nuxsFFTFwd_CToC_64fc, nuxsFFTInv_CToC_64fc),
-        splitForm<Nux64f>("C_64f", nuxsFFTInitAlloc_C_64f, nuxsFFTFree_C_64f, nuxsFFTFwd_CToC_64f, nuxsFFTInv_CToC_64f),
-        realForm<Nux64f>("R_64f", nuxsFFTInitAlloc_R_64f, nuxsFFTFree_R_64f,
-                         {nuxsFFTFwd_RToPerm_64f, nuxsFFTFwd_RToPack_64f, nuxsFFTFwd_RToCCS_64f, nuxsFFTInv_PermToR_64f,
-                          nuxsFFTInv_PackToR_64f, nuxsFFTInv_CCSToR_64f}),
+        form<Nux32f>("C_32fc", nuxsFFTInitAlloc_C_32fc, nuxsFFTFree_C_32fc, interleaved<Nux32fc, Nux32f>(nuxsFFTFwd_CToC_32fc),
+                     interleaved<Nux32fc, Nux32f>(nuxsFFTInv_CToC_32fc)),
+        form<Nux32f>("C_32f", nuxsFFTInitAlloc_C_32f, nuxsFFTFree_C_32f, split(nuxsFFTFwd_CToC_32f), split(nuxsFFTInv_CToC_32f)),
+        form<Nux32f>("R_32f", nuxsFFTInitAlloc_R_32f, nuxsFFTFree_R_32f, real(nuxsFFTFwd_RToPerm_32f), real(nuxsFFTFwd_RToPack_32f),
+                     real(nuxsFFTFwd_RToCCS_32f), real(nuxsFFTInv_PermToR_32f), real(nuxsFFTInv_PackToR_32f),
+                     real(nuxsFFTInv_CCSToR_32f)),
+        form<Nux64f>("C_64fc", nuxsFFTInitAlloc_C_64fc, nuxsFFTFree_C_64fc, interleaved<Nux64fc, Nux64f>(nuxsFFTFwd_CToC_64fc),
+                     interleaved<Nux64fc, Nux64f>(nuxsFFTInv_CToC_64fc)),
+        form<Nux64f>("C_64f", nuxsFFTInitAlloc_C_64f, nuxsFFTFree_C_64f, split(nuxsFFTFwd_CToC_64f), split(nuxsFFTInv_CToC_64f)),
+        form<Nux64f>("R_64f", nuxsFFTInitAlloc_R_64f, nuxsFFTFree_R_64f, real(nuxsFFTFwd_RToPerm_64f), real(nuxsFFTFwd_RToPack_64f),
+                     real(nuxsFFTFwd_RToCCS_64f), real(nuxsFFTInv_PermToR_64f), real(nuxsFFTInv_PackToR_64f),
+                     real(nuxsFFTInv_CCSToR_64f)),
     };
     for (const Form& f : forms)
         for (int order : {0, 2, 5, 11, 16}) {
