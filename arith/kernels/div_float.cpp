@@ -20,9 +20,11 @@
 // so every other element keeps the bits of the block formula.
 #include "arith/kernels/div_float.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "core/simd.h"
 
@@ -79,43 +81,35 @@ template <class S> inline bool numeratorLeaves(S a, S b, S c, S d) {
     return productLeaves(a, c) || productLeaves(b, d) || productLeaves(a, d) || productLeaves(b, c);
 }
 
-// Lane-wise magnitude, maximum, minimum and the out-of-range test of both widths.
-inline __m128 magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
-inline __m128d magnitude(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
-inline __m128 larger(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
-inline __m128d larger(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
-inline __m128 smaller(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
-inline __m128d smaller(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
-// Both registers hold only magnitudes within [lo, hi] (NaNs are not).
-inline bool allWithin(__m128 v0, __m128 v1, __m128 lo, __m128 hi) {
-    const __m128 a0 = magnitude(v0), a1 = magnitude(v1);
-    const __m128 in0 = _mm_and_ps(_mm_cmpge_ps(a0, lo), _mm_cmple_ps(a0, hi));
-    const __m128 in1 = _mm_and_ps(_mm_cmpge_ps(a1, lo), _mm_cmple_ps(a1, hi));
-    return _mm_movemask_ps(_mm_and_ps(in0, in1)) == 0xF;
+// The quick test of a complex block: every part of its registers is zero or
+// has a magnitude within [lo, hi].  The bounds are chosen so that every
+// numerator product is then zero or normal, no numerator sum overflows and
+// no quotient leaves the range; a block that fails it (or holds a NaN or an
+// infinity) takes the careful per-element test.
+inline __m128 zeroOrWithin(__m128 v, __m128 lo, __m128 hi) {
+    const __m128 a = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    return _mm_or_ps(_mm_cmpeq_ps(a, _mm_setzero_ps()), _mm_and_ps(_mm_cmpge_ps(a, lo), _mm_cmple_ps(a, hi)));
 }
-inline bool allWithin(__m128d v0, __m128d v1, __m128d lo, __m128d hi) {
-    const __m128d a0 = magnitude(v0), a1 = magnitude(v1);
-    const __m128d in0 = _mm_and_pd(_mm_cmpge_pd(a0, lo), _mm_cmple_pd(a0, hi));
-    const __m128d in1 = _mm_and_pd(_mm_cmpge_pd(a1, lo), _mm_cmple_pd(a1, hi));
-    return _mm_movemask_pd(_mm_and_pd(in0, in1)) == 0x3;
+inline __m128d zeroOrWithin(__m128d v, __m128d lo, __m128d hi) {
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+    return _mm_or_pd(_mm_cmpeq_pd(a, _mm_setzero_pd()), _mm_and_pd(_mm_cmpge_pd(a, lo), _mm_cmple_pd(a, hi)));
 }
-// Lanes above largest / 2 (or NaN) or below the smallest normal.
-inline bool anyOutside(__m128 hi, __m128 lo) {
-    return _mm_movemask_ps(_mm_or_ps(_mm_cmpnle_ps(hi, _mm_set1_ps(FLT_MAX / 2)), _mm_cmplt_ps(lo, _mm_set1_ps(FLT_MIN)))) != 0;
-}
-inline bool anyOutside(__m128d hi, __m128d lo) {
-    return _mm_movemask_pd(_mm_or_pd(_mm_cmpnle_pd(hi, _mm_set1_pd(DBL_MAX / 2)), _mm_cmplt_pd(lo, _mm_set1_pd(DBL_MIN)))) != 0;
-}
+inline bool allLanes(__m128 m) { return _mm_movemask_ps(m) == 0xF; }
+inline bool allLanes(__m128d m) { return _mm_movemask_pd(m) == 0x3; }
+inline __m128 both(__m128 a, __m128 b) { return _mm_and_ps(a, b); }
+inline __m128d both(__m128d a, __m128d b) { return _mm_and_pd(a, b); }
 
-// The quick test of a complex block: every numerator product p lies in
-// [smallest normal, largest / 2] and every quotient q below largest / 2, so
-// nothing left the normal range (not even a sum of two products).  Zero and
-// NaN lanes fail it too; the careful per-element test then decides.
-template <class V> inline bool plainInRange(V p0, V p1, V p2, V p3, V q0, V q1) {
-    const V a0 = magnitude(p0), a1 = magnitude(p1), a2 = magnitude(p2), a3 = magnitude(p3);
-    const V hi = larger(larger(larger(a0, a1), larger(a2, a3)), larger(magnitude(q0), magnitude(q1)));
-    const V lo = smaller(smaller(a0, a1), smaller(a2, a3));
-    return !anyOutside(hi, lo);
+// Parts within 2^-63..2^63 (single) or 2^-511..2^511 (double) of divisor and
+// dividend give products within the normal range, sums below its top, a
+// squared magnitude from the smallest normal up (unless the divisor is zero)
+// and quotients of magnitude at most 2 |y| / |x| <= 2^127 (2^1023).
+inline void moderateBounds(__m128& lo, __m128& hi) { lo = _mm_set1_ps(0x1p-63f), hi = _mm_set1_ps(0x1p63f); }
+inline void moderateBounds(__m128d& lo, __m128d& hi) { lo = _mm_set1_pd(0x1p-511), hi = _mm_set1_pd(0x1p511); }
+template <class V> inline bool moderateParts(V x0, V x1, V y0, V y1) {
+    V lo, hi;
+    moderateBounds(lo, hi);
+    return allLanes(both(both(zeroOrWithin(x0, lo, hi), zeroOrWithin(x1, lo, hi)),
+                         both(zeroOrWithin(y0, lo, hi), zeroOrWithin(y1, lo, hi))));
 }
 
 // Lanes of products p = u*v that fell below the normal range although
@@ -268,14 +262,33 @@ inline void putPatched(S* d, V o0, V o1, int bad, Redo redo) {
 }
 
 // ---- 32fc: two registers hold four complex divisors ---------------------------------------
+// One block of the 32fc formula: divisors, dividends, the numerator
+// products, quotients and the lanes where the estimate held.
+struct Block32fc {
+    __m128 x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, held;
+};
+// The elements of a block the formula cannot give: n outside the
+// estimate's reach, a numerator that overflowed (a quotient that is not
+// finite although its dividend is) or a numerator product that underflowed.
+// Out of line: only blocks with extreme or special parts come here.
+[[gnu::noinline]] int badElements(const Block32fc& b) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 zx0 = _mm_cmpeq_ps(b.x0, zero), zx1 = _mm_cmpeq_ps(b.x1, zero);
+    const __m128 zy0 = _mm_cmpeq_ps(b.y0, zero), zy1 = _mm_cmpeq_ps(b.y1, zero);
+    int bad = ~_mm_movemask_ps(b.held) & 0xF;
+    bad |= (nonFinite(b.qr) | nonFinite(b.qi)) & ~perElement(nonFinite(b.y0), nonFinite(b.y1));
+    bad |= perElement(underflowed(b.p0, zx0, zy0) | underflowed(b.s0, zx0, swapParts(zy0)),
+                      underflowed(b.p1, zx1, zy1) | underflowed(b.s1, zx1, swapParts(zy1)));
+    return bad;
+}
+
 template <bool A, Out O>
 int div32fc(const float* x, const float* y, float* d, std::size_t n) {
     int st = 0;
     const __m128 zero = _mm_setzero_ps();
     for (std::size_t i = 0; i < 2 * n; i += 8) {
         const __m128 x0 = load<A>(x + i), x1 = load<A>(x + i + 4);
-        const __m128 zx0 = _mm_cmpeq_ps(x0, zero), zx1 = _mm_cmpeq_ps(x1, zero);
-        if (complexBlockHasZeros(unsigned(_mm_movemask_ps(zx0) | _mm_movemask_ps(zx1)))) {
+        if (complexBlockHasZeros(unsigned(_mm_movemask_ps(_mm_cmpeq_ps(x0, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(x1, zero))))) {
             st |= exactBlock<O>(d + i, 8, x + i, y + i, safe32fc);
             continue;
         }
@@ -284,22 +297,12 @@ int div32fc(const float* x, const float* y, float* d, std::size_t n) {
         __m128 held;
         const __m128 r1 = rcpNewton(nn, held);
         const __m128 y0 = load<A>(y + i), y1 = load<A>(y + i + 4);
-        const __m128 sy0 = swapParts(y0), sy1 = swapParts(y1);
-        const __m128 p0 = _mm_mul_ps(y0, x0), p1 = _mm_mul_ps(y1, x1);    // y.re*x.re, y.im*x.im
-        const __m128 s0 = _mm_mul_ps(sy0, x0), s1 = _mm_mul_ps(sy1, x1);  // y.im*x.re, y.re*x.im
+        const __m128 p0 = _mm_mul_ps(y0, x0), p1 = _mm_mul_ps(y1, x1);                        // y.re*x.re, y.im*x.im
+        const __m128 s0 = _mm_mul_ps(swapParts(y0), x0), s1 = _mm_mul_ps(swapParts(y1), x1);  // y.im*x.re, y.re*x.im
         const __m128 qr = _mm_mul_ps(_mm_hadd_ps(p0, p1), r1), qi = _mm_mul_ps(_mm_hsub_ps(s0, s1), r1);
-        int bad = 0;
-        if (!allHeld(held) || !plainInRange(p0, p1, s0, s1, qr, qi)) {
-            // Elements the formula cannot give: n outside the estimate's
-            // reach, a numerator that overflowed (a quotient that is not
-            // finite although its dividend is) or a numerator product that
-            // underflowed.
-            bad = ~_mm_movemask_ps(held) & 0xF;
-            bad |= (nonFinite(qr) | nonFinite(qi)) & ~perElement(nonFinite(y0), nonFinite(y1));
-            const __m128 zy0 = _mm_cmpeq_ps(y0, zero), zy1 = _mm_cmpeq_ps(y1, zero);
-            bad |= perElement(underflowed(p0, zx0, zy0) | underflowed(s0, zx0, swapParts(zy0)),
-                              underflowed(p1, zx1, zy1) | underflowed(s1, zx1, swapParts(zy1)));
-        }
+        const int bad = allHeld(held) && moderateParts(x0, x1, y0, y1)
+                            ? 0
+                            : badElements(Block32fc{x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, held});
         putPatched<O>(d + i, _mm_unpacklo_ps(qr, qi), _mm_unpackhi_ps(qr, qi), bad, [&](int k, float* t) {
             st |= safe32fc(x + i + 2 * k, y + i + 2 * k, t, 2);
         });
@@ -309,14 +312,30 @@ int div32fc(const float* x, const float* y, float* d, std::size_t n) {
 }
 
 // ---- 64fc: one register per complex divisor, two per block ---------------------------------
+struct Block64fc {
+    __m128d x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, nn;
+};
+// The elements of a block the formula cannot give: n out of the normal
+// range, a numerator that overflowed, or a numerator product that underflowed.
+[[gnu::noinline]] int badElements(const Block64fc& b) {
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d zx0 = _mm_cmpeq_pd(b.x0, zero), zx1 = _mm_cmpeq_pd(b.x1, zero);
+    const __m128d zy0 = _mm_cmpeq_pd(b.y0, zero), zy1 = _mm_cmpeq_pd(b.y1, zero);
+    const __m128d normal = _mm_and_pd(_mm_cmpge_pd(b.nn, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(b.nn, _mm_set1_pd(DBL_MAX)));
+    const int yBad = (nonFinite(b.y0) ? 1 : 0) | (nonFinite(b.y1) ? 2 : 0);
+    int bad = (~_mm_movemask_pd(normal) & 3) | ((nonFinite(b.qr) | nonFinite(b.qi)) & ~yBad);
+    if (underflowed(b.p0, zx0, zy0) | underflowed(b.s0, zx0, swapParts(zy0))) bad |= 1;
+    if (underflowed(b.p1, zx1, zy1) | underflowed(b.s1, zx1, swapParts(zy1))) bad |= 2;
+    return bad;
+}
+
 template <bool A, Out O>
 int div64fc(const double* x, const double* y, double* d, std::size_t n) {
     int st = 0;
     const __m128d zero = _mm_setzero_pd();
     for (std::size_t i = 0; i < 2 * n; i += 4) {
         const __m128d x0 = load<A>(x + i), x1 = load<A>(x + i + 2);
-        const __m128d zx0 = _mm_cmpeq_pd(x0, zero), zx1 = _mm_cmpeq_pd(x1, zero);
-        if (complexBlockHasZeros(unsigned(_mm_movemask_pd(zx0) | _mm_movemask_pd(zx1)))) {
+        if (complexBlockHasZeros(unsigned(_mm_movemask_pd(_mm_cmpeq_pd(x0, zero)) | _mm_movemask_pd(_mm_cmpeq_pd(x1, zero))))) {
             st |= exactBlock<O>(d + i, 4, x + i, y + i, safe64fc);
             continue;
         }
@@ -325,17 +344,7 @@ int div64fc(const double* x, const double* y, double* d, std::size_t n) {
         const __m128d p0 = _mm_mul_pd(y0, x0), p1 = _mm_mul_pd(y1, x1);
         const __m128d s0 = _mm_mul_pd(swapParts(y0), x0), s1 = _mm_mul_pd(swapParts(y1), x1);
         const __m128d qr = _mm_div_pd(_mm_hadd_pd(p0, p1), nn), qi = _mm_div_pd(_mm_hsub_pd(s0, s1), nn);
-        const __m128d normal = _mm_and_pd(_mm_cmpge_pd(nn, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(nn, _mm_set1_pd(DBL_MAX)));
-        int bad = 0;
-        if (_mm_movemask_pd(normal) != 3 || !plainInRange(p0, p1, s0, s1, qr, qi)) {
-            // Elements the formula cannot give: n out of the normal range, a
-            // numerator that overflowed, or a numerator product that underflowed.
-            const int yBad = (nonFinite(y0) ? 1 : 0) | (nonFinite(y1) ? 2 : 0);
-            bad = (~_mm_movemask_pd(normal) & 3) | ((nonFinite(qr) | nonFinite(qi)) & ~yBad);
-            const __m128d zy0 = _mm_cmpeq_pd(y0, zero), zy1 = _mm_cmpeq_pd(y1, zero);
-            if (underflowed(p0, zx0, zy0) | underflowed(s0, zx0, swapParts(zy0))) bad |= 1;
-            if (underflowed(p1, zx1, zy1) | underflowed(s1, zx1, swapParts(zy1))) bad |= 2;
-        }
+        const int bad = moderateParts(x0, x1, y0, y1) ? 0 : badElements(Block64fc{x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, nn});
         putPatched<O>(d + i, _mm_unpacklo_pd(qr, qi), _mm_unpackhi_pd(qr, qi), bad, [&](int k, double* t) {
             st |= safe64fc(x + i + 2 * k, y + i + 2 * k, t, 2);
         });
@@ -345,61 +354,63 @@ int div64fc(const double* x, const double* y, double* d, std::size_t n) {
 }
 
 // ---- complex constant divisors: ((a*c + b*d)*inv, (b*c - a*d)*inv) ---------------------------
+// The constant's registers and one register of quotients with its products
+// (x.re*c, x.im*c) and (x.im*d, x.re*d).
+struct ConstDivisor32 {
+    __m128 c, d, inv, odd;
+};
+struct ConstDivisor64 {
+    __m128d c, d, inv, odd;
+};
+inline __m128 constQuotients(const ConstDivisor32& k, __m128 v, __m128& pc, __m128& pd) {
+    // (a*c, b*c) plus (b*d, -(a*d)): negating a rounded product is exact.
+    pc = _mm_mul_ps(v, k.c), pd = _mm_mul_ps(swapParts(v), k.d);
+    return _mm_mul_ps(_mm_add_ps(pc, _mm_xor_ps(pd, k.odd)), k.inv);
+}
+inline __m128d constQuotients(const ConstDivisor64& k, __m128d v, __m128d& pc, __m128d& pd) {
+    pc = _mm_mul_pd(v, k.c), pd = _mm_mul_pd(swapParts(v), k.d);
+    return _mm_mul_pd(_mm_add_pd(pc, _mm_xor_pd(pd, k.odd)), k.inv);
+}
+
+// The elements of a register pair the formula cannot give: a quotient that
+// is not finite although its dividend is (a numerator that overflowed) or a
+// numerator product that underflowed.  Out of line, as for the blocks of Div.
+template <class S, class K> [[gnu::noinline]] int badConstElements(const K& k, S c, S dd, const S* x) {
+    using V = decltype(k.c);
+    constexpr std::size_t kStep = 16 / sizeof(S);
+    const __m128i ones = _mm_set1_epi32(-1), none = _mm_setzero_si128();
+    int lanes[2];
+    for (int r = 0; r < 2; ++r) {
+        V pc, pd;
+        const V v = load<false>(x + r * kStep);
+        const V q = constQuotients(k, v, pc, pd);
+        if constexpr (sizeof(S) == 4) {
+            const V zc = _mm_castsi128_ps(c == 0 ? ones : none), zd = _mm_castsi128_ps(dd == 0 ? ones : none);
+            const V zv = _mm_cmpeq_ps(v, _mm_setzero_ps());
+            lanes[r] = (nonFinite(q) & ~wholeElements(nonFinite(v))) | underflowed(pc, zv, zc) | underflowed(pd, swapParts(zv), zd);
+        } else {
+            const V zc = _mm_castsi128_pd(c == 0 ? ones : none), zd = _mm_castsi128_pd(dd == 0 ? ones : none);
+            const V zv = _mm_cmpeq_pd(v, _mm_setzero_pd());
+            lanes[r] = (nonFinite(v) ? 0 : nonFinite(q)) | underflowed(pc, zv, zc) | underflowed(pd, swapParts(zv), zd);
+        }
+    }
+    return sizeof(S) == 4 ? perElement(lanes[0], lanes[1]) : (lanes[0] ? 1 : 0) | (lanes[1] ? 2 : 0);
+}
+
 template <bool A, Out O, class S, class V>
 void divC(S c, S dd, const S* x, S* d, std::size_t n) {
     constexpr std::size_t kStep = 16 / sizeof(S);  // scalars per register
     const S nn = c * c + dd * dd;
     const S inv = S(1) / nn;
-    V vc, vd, vinv, odd;
-    if constexpr (sizeof(S) == 4) {
-        vc = _mm_set1_ps(c), vd = _mm_set1_ps(dd), vinv = _mm_set1_ps(inv);
-        odd = _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)));
-    } else {
-        vc = _mm_set1_pd(c), vd = _mm_set1_pd(dd), vinv = _mm_set1_pd(inv);
-        odd = _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)));
-    }
-    // All-ones lanes where a part of the constant is zero.
-    const __m128i ones = _mm_set1_epi32(-1), none = _mm_setzero_si128();
-    V zc, zd;
+    std::conditional_t<sizeof(S) == 4, ConstDivisor32, ConstDivisor64> k;
     if constexpr (sizeof(S) == 4)
-        zc = _mm_castsi128_ps(c == 0 ? ones : none), zd = _mm_castsi128_ps(dd == 0 ? ones : none);
+        k = {_mm_set1_ps(c), _mm_set1_ps(dd), _mm_set1_ps(inv), _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)))};
     else
-        zc = _mm_castsi128_pd(c == 0 ? ones : none), zd = _mm_castsi128_pd(dd == 0 ? ones : none);
-    // The products (x.re*c, x.im*c) and (x.im*d, x.re*d) of one register and
-    // its quotients.
-    struct Parts {
-        V pc, pd, q;
-    };
-    const auto one = [&](V v) {
-        Parts r;
-        if constexpr (sizeof(S) == 4) {
-            // (a*c, b*c) plus (b*d, -(a*d)): negating a rounded product is exact.
-            r.pc = _mm_mul_ps(v, vc), r.pd = _mm_mul_ps(swapParts(v), vd);
-            r.q = _mm_mul_ps(_mm_add_ps(r.pc, _mm_xor_ps(r.pd, odd)), vinv);
-        } else {
-            r.pc = _mm_mul_pd(v, vc), r.pd = _mm_mul_pd(swapParts(v), vd);
-            r.q = _mm_mul_pd(_mm_add_pd(r.pc, _mm_xor_pd(r.pd, odd)), vinv);
-        }
-        return r;
-    };
-    // Lanes of one register the formula cannot give: a quotient that is not
-    // finite although its dividend is (a numerator that overflowed) or a
-    // numerator product that underflowed.
-    const auto badLanes = [&](V v, const Parts& r) {
-        if constexpr (sizeof(S) == 4) {
-            const V zv = _mm_cmpeq_ps(v, _mm_setzero_ps());
-            return (nonFinite(r.q) & ~wholeElements(nonFinite(v))) | underflowed(r.pc, zv, zc) |
-                   underflowed(r.pd, swapParts(zv), zd);
-        } else {
-            const V zv = _mm_cmpeq_pd(v, _mm_setzero_pd());
-            return (nonFinite(v) ? 0 : nonFinite(r.q)) | underflowed(r.pc, zv, zc) | underflowed(r.pd, swapParts(zv), zd);
-        }
-    };
-    // Dividend parts whose magnitudes lie in [lo, hi] keep every product
-    // between 4 * smallest normal and largest / 8 and every quotient below
-    // largest / 4 (with room for the rounding of the bounds), so a register
-    // of them needs no further test; the others (zeros among them) take the
-    // products' test.
+        k = {_mm_set1_pd(c), _mm_set1_pd(dd), _mm_set1_pd(inv), _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)))};
+    // Dividend parts that are zero or of a magnitude within [lo, hi] keep
+    // every product zero or between 4 * smallest normal and largest / 8 and
+    // every quotient below largest / 4 (with room for the rounding of the
+    // bounds), so a register of them needs no further test.
     const double ac = std::fabs(double(c)), ad = std::fabs(double(dd));
     const double big = std::fmax(ac, ad), small = ac == 0 ? ad : ad == 0 ? ac : std::fmin(ac, ad);
     const double top = double(std::numeric_limits<S>::max()) / 8 / big / std::fmax(1.0, double(inv));
@@ -412,17 +423,14 @@ void divC(S c, S dd, const S* x, S* d, std::size_t n) {
     using C = std::conditional_t<sizeof(S) == 4, Nux32fc, Nux64fc>;
     for (std::size_t i = 0; i < 2 * n; i += 2 * kStep) {
         const V x0 = load<A>(x + i), x1 = load<A>(x + i + kStep);
-        const Parts r0 = one(x0), r1 = one(x1);
-        int bad = 0;
-        if (!allWithin(x0, x1, lo, hi) && !plainInRange(r0.pc, r0.pd, r1.pc, r1.pd, r0.q, r1.q)) {
-            const int l0 = badLanes(x0, r0), l1 = badLanes(x1, r1);
-            bad = sizeof(S) == 4 ? perElement(l0, l1) : (l0 ? 1 : 0) | (l1 ? 2 : 0);
-        }
-        putPatched<O>(d + i, r0.q, r1.q, bad, [&](int k, S* t) {  // the element route answers
+        V pc, pd;
+        const V q0 = constQuotients(k, x0, pc, pd), q1 = constQuotients(k, x1, pc, pd);
+        const int bad = allLanes(both(zeroOrWithin(x0, lo, hi), zeroOrWithin(x1, lo, hi))) ? 0 : badConstElements(k, c, dd, x + i);
+        putPatched<O>(d + i, q0, q1, bad, [&](int e, S* t) {  // the element route answers
             if constexpr (sizeof(S) == 4)
-                ownsDivCSafe_32fc(c, dd, reinterpret_cast<const C*>(x + i) + k, reinterpret_cast<C*>(t), 1);
+                ownsDivCSafe_32fc(c, dd, reinterpret_cast<const C*>(x + i) + e, reinterpret_cast<C*>(t), 1);
             else
-                ownsDivCSafe_64fc(c, dd, reinterpret_cast<const C*>(x + i) + k, reinterpret_cast<C*>(t), 1);
+                ownsDivCSafe_64fc(c, dd, reinterpret_cast<const C*>(x + i) + e, reinterpret_cast<C*>(t), 1);
         });
     }
     if constexpr (O == Out::S) _mm_sfence();
