@@ -23,18 +23,16 @@ namespace {
 // without denormals-are-zero, and load it only when the call changed
 // something the caller must not see, so a flag raised on the way (a
 // negative argument's invalid operation) is never left behind.
-constexpr unsigned kDaz = 0x40u, kPrecisionFlag = 0x20u;
-
 // 32f: every exception masked for the call when the caller left one
 // unmasked; given back when anything but the precision flag and
 // denormals-are-zero changed.
 class SqrtMxcsr32 {
 public:
-    SqrtMxcsr32() : saved_(getMxcsr() & ~kDaz) {
-        if ((saved_ & 0x1F80u) != 0x1F80u) setMxcsr(saved_ | 0x1F80u);
+    SqrtMxcsr32() : saved_(getMxcsr() & ~kMxcsrDAZ) {
+        if ((saved_ & kMxcsrMasks) != kMxcsrMasks) setMxcsr(saved_ | kMxcsrMasks);
     }
     ~SqrtMxcsr32() {
-        if ((getMxcsr() ^ saved_) & ~(kPrecisionFlag | kDaz)) setMxcsr(saved_);
+        if ((getMxcsr() ^ saved_) & ~(kMxcsrPE | kMxcsrDAZ)) setMxcsr(saved_);
     }
 
 private:
@@ -50,8 +48,8 @@ class SqrtMxcsr64 {
 public:
     SqrtMxcsr64() {
         const unsigned caller = getMxcsr();
-        saved_ = caller & ~kDaz;
-        const unsigned call = (caller & ~(kDaz | 0x1u)) | 0x180u;
+        saved_ = caller & ~kMxcsrDAZ;
+        const unsigned call = (caller & ~(kMxcsrDAZ | kMxcsrIE)) | 0x180u;  // invalid and denormal masks
         if (call != saved_) setMxcsr(call);
     }
     ~SqrtMxcsr64() {
