@@ -1,4 +1,4 @@
-// Shared pieces of the convolution and correlation wrappers: the FFT kinds
+// Shared parts of the convolution and correlation wrappers: the FFT kinds
 // they create per call (always normalisation flag 2, hint 0: the inverse
 // divides by N, so inverse(forward(a) * forward(b)) is the cyclic
 // convolution itself), owned contexts and scratch blocks, the order search,

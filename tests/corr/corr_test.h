@@ -1,4 +1,4 @@
-// Shared pieces of the convolution and correlation tests: long-double
+// Shared parts of the convolution and correlation tests: long-double
 // references with the sums of |products| their error bounds need, the
 // allocation switch and recorder (the program links with a wrapped malloc,
 // see alloc_hook.cpp), and the OpenMP thread count for a scope.

@@ -137,7 +137,7 @@ TYPED_TEST(XCorr, WindowsAnywhereInThe32BitRange) {
     }
 }
 
-// The spec's small cases: a product in the middle of zeros, the conjugated
+// Small cases: a product in the middle of zeros, the conjugated
 // first source, the sign of the lag.
 TEST(XCorrCases, ConjugatesTheFirstSourceAndPairsPositiveLagsWithLaterSecondElements) {
     const Nux32fc i{0, 1};

@@ -104,7 +104,7 @@ TEST(Update, EveryPathMatchesTheExactModel) {
         for (int s = 0; s < 2; ++s) EXPECT_GT(checked[p][s], 0) << "no case of path " << p << s << " was exact";
 }
 
-// The saturation, shift and path cases of the description.
+// Saturation, shift clamps and the path table, case by case.
 TEST(Update, SaturationShiftsAndPaths) {
     struct Case {
         const char* what;
