@@ -8,18 +8,13 @@
 // The integer forms scale the whole new sum by 2^-scaleFactor.  Above U the
 // accumulator is cleared (the limits follow the range of the product alone);
 // below L each element saturates by the sign of the exact sum, formed here.
-#include "arith/kernels/addproduct.h"
 
+#include "arith/kernels/addproduct.h"
+#include "core/checks.h"
 #include "core/sfs.h"
 #include "core/simd.h"
 
 namespace {
-
-template <class S, class D>
-NuxStatus checked(const S* a, const S* b, const D* d, int len) {
-    if (a == nullptr || b == nullptr || d == nullptr) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
 
 // The sign of the exact sum, saturated to D.
 template <class S, class D>
@@ -68,7 +63,7 @@ extern "C" {
 
 NUXS_API NuxStatus nuxsAddProduct_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pSrcDst, int len,
                                           int scaleFactor) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     if (scaleFactor > 30) return nuxsZero_16s(pSrcDst, len);
     if (scaleFactor < -14) {
         saturateBySign(pSrc1, pSrc2, pSrcDst, len);
@@ -84,7 +79,7 @@ NUXS_API NuxStatus nuxsAddProduct_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSr
 
 NUXS_API NuxStatus nuxsAddProduct_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pSrcDst, int len,
                                              int scaleFactor) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     if (scaleFactor > 30) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pSrcDst), len);
     if (scaleFactor < -30) {
         saturateBySign(pSrc1, pSrc2, pSrcDst, len);
@@ -100,7 +95,7 @@ NUXS_API NuxStatus nuxsAddProduct_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* 
 
 NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len,
                                           int scaleFactor) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     if (scaleFactor > 62) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pSrcDst), len);
     if (scaleFactor < -30) {
         saturateBySign(pSrc1, pSrc2, pSrcDst, len);
@@ -113,25 +108,25 @@ NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSr
 }
 
 NUXS_API NuxStatus nuxsAddProduct_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     addProductFloat(pSrc1, pSrc2, pSrcDst, len);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsAddProduct_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     addProductFloat(pSrc1, pSrc2, pSrcDst, len);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsAddProduct_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     ownsAddProduct_32fc(pSrc1, pSrc2, pSrcDst, len);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsAddProduct_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     ownsAddProduct_64fc(pSrc1, pSrc2, pSrcDst, len);
     return nuxStsNoErr;
 }

@@ -24,21 +24,6 @@ NuxStatus copyOf(const Nux64f* s, Nux64f* d, int len) { return nuxsCopy_64f(s, d
 NuxStatus zeroOf(Nux32f* d, int len) { return nuxsZero_32f(d, len); }
 NuxStatus zeroOf(Nux64f* d, int len) { return nuxsZero_64f(d, len); }
 
-template <class T, class D, void (*Kernel)(const T*, const T*, D*, int)>
-NuxStatus twoVectors(const T* pSrc1, const T* pSrc2, D* pDst, int len) {
-    if (pSrc1 == nullptr || pSrc2 == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc1, pSrc2, pDst, len);
-    return nuxStsNoErr;
-}
-
-template <class T, void (*Kernel)(const T*, T*, int)>
-NuxStatus twoVectorsI(const T* pSrc, T* pSrcDst, int len) {
-    if (pSrc == nullptr || pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pSrcDst, len);
-    return nuxStsNoErr;
-}
 
 template <class C, class R, NuxStatus (*Real)(const R*, const R*, R*, int)>
 NuxStatus complexAsReal(const C* pSrc1, const C* pSrc2, C* pDst, int len) {
@@ -55,8 +40,7 @@ NuxStatus complexAsRealI(const C* pSrc, C* pSrcDst, int len) {
 
 template <Cut C, class T, void (*Kernel)(const T*, T, T*, int)>
 NuxStatus withConst(const T* pSrc, T val, T* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if constexpr (C == Cut::Additive) {
         if (val == T(0)) return copyOf(pSrc, pDst, len);
     } else if constexpr (C == Cut::Multiplicative) {
@@ -69,8 +53,7 @@ NuxStatus withConst(const T* pSrc, T val, T* pDst, int len) {
 
 template <Cut C, class T, void (*Kernel)(T, T*, int)>
 NuxStatus withConstI(T val, T* pSrcDst, int len) {
-    if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrcDst)) return st;
     if constexpr (C == Cut::Additive) {
         if (val == T(0)) return nuxStsNoErr;
     } else if constexpr (C == Cut::Multiplicative) {
@@ -85,17 +68,17 @@ NuxStatus withConstI(T val, T* pSrcDst, int len) {
 
 extern "C" {
 
-#define NUXS_VV(name, T, kernel)                                                          \
-    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {     \
-        return twoVectors<T, T, kernel>(pSrc1, pSrc2, pDst, len);                         \
+#define NUXS_VV(name, T, kernel)                                                        \
+    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {   \
+        return nuxs::checkedTwo<kernel>(pSrc1, pSrc2, pDst, len);                       \
     }
-#define NUXS_VV_MIXED(name, T, D, kernel)                                                 \
-    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, D* pDst, int len) {     \
-        return twoVectors<T, D, kernel>(pSrc1, pSrc2, pDst, len);                         \
+#define NUXS_VV_MIXED(name, T, D, kernel)                                               \
+    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, D* pDst, int len) {   \
+        return nuxs::checkedTwo<kernel>(pSrc1, pSrc2, pDst, len);                       \
     }
-#define NUXS_VV_I(name, T, kernel)                                                        \
-    NUXS_API NuxStatus nuxs##name(const T* pSrc, T* pSrcDst, int len) {                   \
-        return twoVectorsI<T, kernel>(pSrc, pSrcDst, len);                                \
+#define NUXS_VV_I(name, T, kernel)                                                \
+    NUXS_API NuxStatus nuxs##name(const T* pSrc, T* pSrcDst, int len) {           \
+        return nuxs::checked<kernel>(pSrc, pSrcDst, len);                         \
     }
 #define NUXS_VV_CPLX(name, T, R, real)                                                    \
     NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {     \
@@ -177,15 +160,11 @@ NUXS_VV_MIXED(Sub_16s32f, Nux16s, Nux32f, ownsSub_16s32f)
 NUXS_VV_MIXED(Mul_16s32f, Nux16s, Nux32f, ownsMul_16s32f)
 
 NUXS_API NuxStatus nuxsMulC_Low_32f16s(const Nux32f* pSrc, Nux32f val, Nux16s* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    ownsMulC_Low_32f16s(pSrc, val, pDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedRun(len, [&] { ownsMulC_Low_32f16s(pSrc, val, pDst, len); }, pSrc, pDst);
 }
 
 NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor != 0) {
         // 2^-sf is a normal float for every clamped sf.  The product is
         // rounded in the caller's mode: it must exist before the switch to nearest.

@@ -102,16 +102,14 @@ void expandInPlace(C* x, int n) {
 
 template <class C, Layout L, class S>
 NuxStatus expandChecked(const S* pSrc, C* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     expand<C, L>(pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 template <class C, Layout L>
 NuxStatus expandInPlaceChecked(C* pSrcDst, int len) {
-    if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrcDst)) return st;
     expandInPlace<C, L>(pSrcDst, len);
     return nuxStsNoErr;
 }
@@ -119,8 +117,7 @@ NuxStatus expandInPlaceChecked(C* pSrcDst, int len) {
 // ---- parts ------------------------------------------------------------------------------
 template <auto Real, auto Imag, class C, class R>
 NuxStatus split(const C* pSrc, R* pDstRe, R* pDstIm, int len) {
-    if (pSrc == nullptr || pDstRe == nullptr || pDstIm == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDstRe, pDstIm)) return st;
     Real(pSrc, pDstRe, len);
     Imag(pSrc, pDstIm, len);
     return nuxStsNoErr;
@@ -128,8 +125,7 @@ NuxStatus split(const C* pSrc, R* pDstRe, R* pDstIm, int len) {
 
 template <auto Both, auto NoIm, auto NoRe, class R, class C>
 NuxStatus join(const R* pSrcRe, const R* pSrcIm, C* pDst, int len) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     if (pSrcRe != nullptr && pSrcIm != nullptr) Both(pSrcRe, pSrcIm, pDst, len);
     else if (pSrcRe != nullptr) NoIm(pSrcRe, pDst, len);
     else if (pSrcIm != nullptr) NoRe(pSrcIm, pDst, len);

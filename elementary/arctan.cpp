@@ -4,6 +4,7 @@
 //   nuxsCubrt_32f                           32f -> 32f, never warns
 //   nuxsCubrt_32s16s_Sfs                    32s -> 16s, scale factor, saturated
 //   nuxsSumLn_32f, _64f, _32f64f, _16s32f   one sum; warnings 7 / 8
+#include "core/checks.h"
 #include "elementary/elementary.h"
 #include "elementary/kernels/kernels.h"
 
@@ -25,8 +26,7 @@ NuxStatus cubrt32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, int sf) {
 
 template <class S, class D, int (*Kernel)(const S*, int, D*)>
 NuxStatus sumLn(const S* pSrc, int len, D* pSum) {
-    if (pSrc == nullptr || pSum == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pSum)) return st;
     return lnStatus(Kernel(pSrc, len, pSum));
 }
 
