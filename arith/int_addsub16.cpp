@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 constexpr int kU = 16, kL = -15;
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 constexpr int kU = 32, kL = -30;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 enum class Op { Add, AddC, Sub, SubC, SubCRev };
 

@@ -35,7 +35,7 @@ extern "C" {
         return nuxsDiv_##T##_Sfs(pSrc, pSrcDst, pSrcDst, len, scaleFactor);                                     \
     }
 
-NUXS_DIV(8u, ownsDiv_8u_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor, nuxs::divi::kRecip8u, nuxs::divi::kValue8u))
+NUXS_DIV(8u, ownsDiv_8u_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor, nuxs::arith::kRecip8u, nuxs::arith::kValue8u))
 NUXS_DIV(16s, ownsDiv_16s_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor))
 NUXS_DIV(16sc, ownsDiv_16sc_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor))
 NUXS_DIV(32s, ownsDiv_32s_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor))

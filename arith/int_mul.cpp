@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 // ---- 8u ---------------------------------------------------------------------------------
 NuxStatus mul8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 // ---- double precision ---------------------------------------------------------------------
 // Out of line, so that no conversion moves across the MXCSR writes around it.

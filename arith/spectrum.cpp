@@ -49,7 +49,7 @@ NuxStatus mulFloatI(const T* a, T* b, int len) {
     return nuxStsNoErr;
 }
 
-inline Nux16s real16(Nux16s x, Nux16s y, int sf) { return nuxs::spectrum::scaleFloor((long long)x * y, sf); }
+inline Nux16s real16(Nux16s x, Nux16s y, int sf) { return nuxs::arith::scaleFloor((long long)x * y, sf); }
 
 template <Layout L>
 NuxStatus mul16s(const Nux16s* a, const Nux16s* b, Nux16s* d, int len, int sf) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 using nuxs::checked;
 using nuxs::checkedRun;
 using nuxs::checkedTwo;

@@ -13,9 +13,10 @@
 //   lanes, gathers, split complex parts           block(tag, i), which stores
 //                                                 with the kind its tag names
 //
-//   integer add, subtract and multiply with a     arith's integer walk (intk::run),
-//   scale factor (operands that are vectors or    which keeps its lead-in unit and
-//   repeated constants)                           short groups, with core's stores
+//   integer add, subtract and multiply with a     arith's integer walk (run in
+//   scale factor (operands that are vectors or    arith/kernels/int_loop.h), which
+//   repeated constants)                           keeps its lead-in unit and short
+//                                                 groups, with core's store kinds
 //
 // Both shapes run the element route below a threshold and for the head and
 // tail, so the element route must give the same bits as the vector route:

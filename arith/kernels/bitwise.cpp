@@ -11,8 +11,8 @@
 
 namespace {
 
-using nuxs::lanes::binary;
-using nuxs::lanes::unary;
+using nuxs::arith::binary;
+using nuxs::arith::unary;
 
 struct AndOp {
     static Nux32u apply(Nux32u a, Nux32u b) { return a & b; }

@@ -127,10 +127,10 @@ static_assert(kRecip[3] == 0.333333f && kRecip[6] == 0.166667f && kRecip[128] ==
 
 }  // namespace
 
-namespace nuxs::divi {
+namespace nuxs::arith {
 const float* const kRecip8u = kRecip.data();
 const float* const kValue8u = kValue.data();
-}  // namespace nuxs::divi
+}  // namespace nuxs::arith
 
 // ---- element routes --------------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace nuxs::fmap;
+using namespace nuxs::arith;
 
 template <class T> struct Elem;
 template <> struct Elem<Nux32f> {

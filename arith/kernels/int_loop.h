@@ -31,7 +31,7 @@
 #include "core/sfs.h"
 #include "core/simd.h"
 
-namespace nuxs::intk {
+namespace nuxs::arith {
 
 using std::size_t;
 using sfs::Case;
@@ -239,4 +239,4 @@ inline __m128i nonZero8(__m128i v) { return _mm_xor_si128(_mm_cmpeq_epi8(v, _mm_
 inline __m128i widenLo16(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
 inline __m128i widenHi16(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 
-}  // namespace nuxs::intk
+}  // namespace nuxs::arith
