@@ -108,6 +108,8 @@ template <> struct Lane<float> {
     static V add(V a, V b) { return _mm_add_ps(a, b); }
     static V sub(V a, V b) { return _mm_sub_ps(a, b); }
     static V mul(V a, V b) { return _mm_mul_ps(a, b); }
+    static V unpacklo(V a, V b) { return _mm_unpacklo_ps(a, b); }
+    static V unpackhi(V a, V b) { return _mm_unpackhi_ps(a, b); }
     static V swap(V a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 3, 0, 1)); }  // (im, re) per complex
     static V addsub(V a, V b) { return _mm_addsub_ps(a, b); }
     static V negOdd(V a) { return _mm_xor_ps(a, _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)))); }
@@ -126,6 +128,8 @@ template <> struct Lane<double> {
     static V add(V a, V b) { return _mm_add_pd(a, b); }
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V unpacklo(V a, V b) { return _mm_unpacklo_pd(a, b); }
+    static V unpackhi(V a, V b) { return _mm_unpackhi_pd(a, b); }
     static V swap(V a) { return _mm_shuffle_pd(a, a, 1); }
     static V addsub(V a, V b) { return _mm_addsub_pd(a, b); }
     static V negOdd(V a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)))); }
