@@ -5,6 +5,7 @@
 // Scale; the entry points have validated every argument.
 #pragma once
 
+#include "arith/kernels/float_arith.h"
 #include "fft/fft_context.h"
 
 // The record of kinds 4 (C_32fc), 5 (C_32f) and 6 (R_32f).
@@ -139,8 +140,8 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
 // The same for N 32-bit elements (any 32-bit type; moved as bit patterns).
 void ownsBitRev_32f_I(void* pData, int n, const Nux32s* pTable);
 void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTable);
-// len floats of p multiplied in place by value (len <= 0: nothing).
-void ownsMulC_32f_I(Nux32f value, Nux32f* pSrcDst, int len);
+// The scaling of the transforms is arith's: ownsMulC_32f_I(value, p, len)
+// (arith/kernels/float_arith.h, included above; len <= 0: nothing).
 
 // ---- radix-4 kernels ----
 // Whole transform, natural order in and out, N = 8..32768 interleaved values;

@@ -107,8 +107,8 @@ struct FFTSmallTable_64f {
 extern const FFTSmallTable_64f ownsFFTSmallTable_64f;
 
 // ---- scaling ----
-// pSrcDst[i] *= val for i < len (len <= 0: nothing); any alignment.
-void ownsMulC_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+// arith's ownsMulC_64f_I(val, p, len) (arith/kernels/float_arith.h, through
+// fft/fft32f.h; len <= 0: nothing).
 
 // ---- permutations (pair-list table of order log2 N; 16-byte values for
 // the interleaved forms, moved as bit patterns) ----
