@@ -48,7 +48,11 @@ inline bool aligned16(const void* p) { return (std::uintptr_t(p) & 15) == 0; }
 
 // ---- store kinds ------------------------------------------------------------
 // Streamed (non-temporal) stores need an aligned destination and an _mm_sfence
-// after the last of them; the loop shapes below issue it.
+// after the last of them; the loop shapes below issue it.  A kernel's
+// streaming threshold is a named constant of that kernel, spelled by what it
+// compares: kStreamAbove<What> streams when more than that many elements
+// (kStreamAbove<What>Blocks: blocks, ...Bytes: bytes) remain, and
+// kStreamFrom<What>Bytes from that many bytes on.
 enum class Store { Unaligned, Aligned, Stream };
 template <Store M>
 using StoreTag = std::integral_constant<Store, M>;
@@ -213,7 +217,7 @@ inline __m128d select(__m128d m, __m128d a, __m128d b) { return _mm_or_pd(_mm_an
 // Destinations of at least this many bytes are written with non-temporal
 // stores: beyond the second-level cache a result that is written but not
 // read soon only costs the read-for-ownership of every line.
-constexpr std::size_t kMapStreamBytes = std::size_t(512) * 1024;
+constexpr std::size_t kStreamFromMapBytes = std::size_t(512) * 1024;
 
 struct Shape {
     std::size_t threshold;  // blocks from this many elements on
@@ -263,7 +267,7 @@ void map(Shape shape, const S* a, const S* b, S* d, std::size_t len, const Op& o
         }
         const std::size_t start = i, end = i + (len - i) / kBlock * kBlock;
         const bool inPlace = d == a || (Op::kArity == 2 && d == b);
-        const Store mode = pickStore(dAligned, !inPlace && len >= kMapStreamBytes / kElemBytes);
+        const Store mode = pickStore(dAligned, !inPlace && len >= kStreamFromMapBytes / kElemBytes);
         const bool aA = aligned16(a + start * K);
         const bool bA = Op::kArity == 2 && aligned16(b + start * K);
         withStore(mode, [&](auto M) {

@@ -19,8 +19,8 @@ using std::uint32_t;
 using std::uint64_t;
 
 // Long 64-bit splits and joins stream their stores from these counts on.
-constexpr size_t kStreamSplit64 = 10488;
-constexpr size_t kStreamJoin64 = 10484;
+constexpr size_t kStreamAboveSplit64 = 10488;
+constexpr size_t kStreamAboveJoin64 = 10484;
 
 // Every second part from p (p[0], p[2], ...) out of two registers of parts.
 template <class T>
@@ -92,7 +92,7 @@ inline T* words(P* p) { return reinterpret_cast<T*>(p); }
 }  // namespace
 
 void ownsCplxToReal_64fc(const Nux64f* pSrc, Nux64f* pDst, int len) {
-    everySecond(words<uint64_t>(pSrc), words<uint64_t>(pDst), size_t(len), kStreamSplit64);
+    everySecond(words<uint64_t>(pSrc), words<uint64_t>(pDst), size_t(len), kStreamAboveSplit64);
 }
 void ownsReal_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
     everySecond(words<uint32_t>(pSrc), words<uint32_t>(pDst), size_t(len));
@@ -109,13 +109,13 @@ void ownsImag_16sc(const Nux16sc* pSrc, Nux16s* pDst, int len) {
 
 void ownsRealToCplx_64f(const Nux64f* pRe, const Nux64f* pIm, Nux64fc* pDst, int len) {
     interleave<uint64_t, true, true>(words<uint64_t>(pRe), words<uint64_t>(pIm), words<uint64_t>(pDst), size_t(len),
-                                     kStreamJoin64);
+                                     kStreamAboveJoin64);
 }
 void ownsRealToCplx_64f_NoIm(const Nux64f* pRe, Nux64fc* pDst, int len) {
-    interleave<uint64_t, true, false>(words<uint64_t>(pRe), nullptr, words<uint64_t>(pDst), size_t(len), kStreamJoin64);
+    interleave<uint64_t, true, false>(words<uint64_t>(pRe), nullptr, words<uint64_t>(pDst), size_t(len), kStreamAboveJoin64);
 }
 void ownsRealToCplx_64f_NoRe(const Nux64f* pIm, Nux64fc* pDst, int len) {
-    interleave<uint64_t, false, true>(nullptr, words<uint64_t>(pIm), words<uint64_t>(pDst), size_t(len), kStreamJoin64);
+    interleave<uint64_t, false, true>(nullptr, words<uint64_t>(pIm), words<uint64_t>(pDst), size_t(len), kStreamAboveJoin64);
 }
 void ownsRealToCplx_32f(const Nux32f* pRe, const Nux32f* pIm, Nux32fc* pDst, int len) {
     interleave<uint32_t, true, true>(words<uint32_t>(pRe), words<uint32_t>(pIm), words<uint32_t>(pDst), size_t(len));

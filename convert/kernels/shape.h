@@ -21,9 +21,9 @@ using simd::StoreTag;
 // Destinations of more than this many bytes are streamed past the cache by
 // the bulk conversions: they would not stay cached anyway, and streamed stores
 // need no read of the lines they fill.
-constexpr std::size_t kStreamLargeBytes = std::size_t(1) << 22;
+constexpr std::size_t kStreamAboveLargeBytes = std::size_t(1) << 22;
 template <class D>
-constexpr std::size_t streamLarge() { return kStreamLargeBytes / sizeof(D); }
+constexpr std::size_t streamLarge() { return kStreamAboveLargeBytes / sizeof(D); }
 
 template <Store S, class P, class V>
 inline void put(P* p, V v) {

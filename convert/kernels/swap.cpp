@@ -15,7 +15,7 @@ using namespace nuxs::convert;
 using std::size_t;
 
 // Long swaps between aligned vectors stream their stores from this size on.
-constexpr size_t kStreamBytes = 262144;
+constexpr size_t kStreamAboveBytes = 262144;
 // Vectors shorter than this many bytes are swapped element by element.
 constexpr size_t kShortBytes = 47;
 
@@ -42,7 +42,7 @@ void swapWords(const T* s, T* d, size_t len) {
     }
     // Streaming needs both vectors aligned after the destination's head.
     const bool together = ((std::uintptr_t(s) ^ std::uintptr_t(d)) & 15) == 0;
-    const size_t streamAbove = s != d && together ? kStreamBytes / sizeof(T) : SIZE_MAX;
+    const size_t streamAbove = s != d && together ? kStreamAboveBytes / sizeof(T) : SIZE_MAX;
     alignedLoop<2 * perReg>(len, d, sizeof(T), element,
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
@@ -101,7 +101,7 @@ void swap24(const Nux8u* s, Nux8u* d, size_t len) {
         size_t head = ((16 - mis) * 11) % 16;
         if (head > len) head = len;
         for (; i < head; ++i) element(i);
-        const bool stream = s != d && ((std::uintptr_t(s + 3 * i) & 15) == 0) && 3 * (len - i) > kStreamBytes;
+        const bool stream = s != d && ((std::uintptr_t(s + 3 * i) & 15) == 0) && 3 * (len - i) > kStreamAboveBytes;
         if (stream) {
             for (; i + 16 <= len; i += 16) swap48<Store::Stream>(s + 3 * i, d + 3 * i);
             _mm_sfence();
