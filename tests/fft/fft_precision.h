@@ -1,0 +1,199 @@
+// The two floating-point precisions of the complex FFT as the typed tests
+// see them: the entry points and contexts of each, its random signals, its
+// reference spectrum and error measure, and the orders and bounds that each
+// check uses in that precision (a double-precision route is slower to check
+// against its __float128 reference, so some sweeps stop earlier).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "fft64_test_util.h"
+#include "fft_test_util.h"
+
+namespace nuxs::test {
+
+template <class S>
+struct FftPrec;
+
+template <>
+struct FftPrec<float> {
+    using C = Nux32fc;
+    using SpecC = NuxsFFTSpec_C_32fc;
+    using SpecS = NuxsFFTSpec_C_32f;
+    using ContextC = ContextC32fc;
+    using ContextS = ContextC32f;
+    // Contexts of other kinds, which the transforms must refuse.
+    using OtherA = ContextC32f;
+    using OtherB = ContextR32f;
+
+    static constexpr NuxStatus (*fwd)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTFwd_CToC_32fc;
+    static constexpr NuxStatus (*inv)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTInv_CToC_32fc;
+    static constexpr NuxStatus (*fwdSplit)(const float*, const float*, float*, float*, const SpecS*, Nux8u*) =
+        nuxsFFTFwd_CToC_32f;
+    static constexpr NuxStatus (*invSplit)(const float*, const float*, float*, float*, const SpecS*, Nux8u*) =
+        nuxsFFTInv_CToC_32f;
+
+    static std::vector<float> random(std::size_t n, std::uint64_t seed) { return randomFloats(n, seed); }
+
+    // Spectra and values in long double; the normwise relative error.
+    using Ref = std::vector<CLong>;
+    static Ref reference(const std::vector<float>& x, int sign) {
+        return referenceDft(toComplex(x.data(), x.size() / 2), sign);
+    }
+    static Ref times(const std::vector<float>& x, long double g) {
+        Ref r(x.size() / 2);
+        for (std::size_t k = 0; k < r.size(); ++k) r[k] = g * CLong(x[2 * k], x[2 * k + 1]);
+        return r;
+    }
+    static long double error(const Ref& ref, const std::vector<float>& y) {
+        return relativeError(ref, [&](std::size_t k) { return CLong(y[2 * k], y[2 * k + 1]); });
+    }
+    static long double bound(int order) { return errorBound(order); }
+    static long double roundTripBound(int order) { return 2 * errorBound(order); }
+
+    // Every route and every large plan up to 2^20 (2^18 under the sanitizers).
+    static std::vector<int> referenceOrders() {
+        std::vector<int> v;
+        for (int order = 0; order <= sweepMaxOrder(); ++order) v.push_back(order);
+        return v;
+    }
+    static int maxOrder() { return sweepMaxOrder(); }
+    static std::vector<int> normalisationOrders() { return {0, 1, 2, 3, 4, 5, 8, 15, 16, 17, 18}; }
+    // 1/sqrt(N) to rounding, element by element.
+    static ::testing::AssertionResult sqrtScaled(const std::vector<float>& plain, const std::vector<float>& y) {
+        const std::size_t n = plain.size() / 2;
+        const double s = 1.0 / std::sqrt(double(n)), tol = 1e-6 * std::sqrt(double(n)) * 4;
+        for (std::size_t k = 0; k < 2 * n; ++k)
+            if (!(std::fabs(double(y[k]) - double(float(double(plain[k]) * s))) <= tol))
+                return ::testing::AssertionFailure() << "element " << k << " gave " << y[k];
+        return ::testing::AssertionSuccess();
+    }
+    static constexpr int kImpulseMaxOrder = 18;
+    static constexpr int kPositiveZeroMaxOrder = 16;  // above, the large plans may give -0 imaginary parts
+    static std::vector<int> placementOrders() {
+        return sanitized() ? std::vector<int>{0, 3, 4, 5, 6, 11, 16, 17}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 15, 16, 17, 18};
+    }
+    // From order 16 on a sample of the source and destination offsets.
+    static bool placementPair(int order, std::size_t src, std::size_t dst) {
+        return order < 16 || src == dst || (src + dst) % 3 == 0;
+    }
+    static std::vector<int> nullBufferOrders() { return {0, 3, 4, 16, 17}; }
+    static std::vector<int> sharedOrders() { return {4, 10, 16, 17}; }
+
+    // The split forms: the orders and flags of the equality sweep, and the
+    // placements (source re, source im, destination re, destination im, in
+    // scalars) of the placement sweep.
+    static bool splitForwardOnly(int) { return false; }
+    static int splitScaledFlag(int order) {
+        static constexpr int kFlags[] = {1, 2, 4};  // every flag on several routes
+        return kFlags[order % 3];
+    }
+    static std::vector<int> splitPlacementOrders() {
+        return sanitized() ? std::vector<int>{0, 3, 4, 5, 16, 17} : std::vector<int>{0, 2, 3, 4, 5, 6, 9, 15, 16, 17, 18};
+    }
+    static std::vector<std::array<std::size_t, 4>> splitOffsets() {
+        std::vector<std::array<std::size_t, 4>> v;
+        for (std::size_t off = 0; off < 4; ++off) v.push_back({off, (off + 1) % 4, (off + 2) % 4, (off + 3) % 4});
+        return v;
+    }
+};
+
+template <>
+struct FftPrec<double> {
+    using C = Nux64fc;
+    using SpecC = NuxsFFTSpec_C_64fc;
+    using SpecS = NuxsFFTSpec_C_64f;
+    using ContextC = ContextC64fc;
+    using ContextS = ContextC64f;
+    using OtherA = ContextC64f;
+    using OtherB = ContextC32fc;
+
+    static constexpr NuxStatus (*fwd)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTFwd_CToC_64fc;
+    static constexpr NuxStatus (*inv)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTInv_CToC_64fc;
+    static constexpr NuxStatus (*fwdSplit)(const double*, const double*, double*, double*, const SpecS*, Nux8u*) =
+        nuxsFFTFwd_CToC_64f;
+    static constexpr NuxStatus (*invSplit)(const double*, const double*, double*, double*, const SpecS*, Nux8u*) =
+        nuxsFFTInv_CToC_64f;
+
+    static std::vector<double> random(std::size_t n, std::uint64_t seed) { return randomDoubles(n, seed); }
+
+    // Spectra and values in __float128.
+    using Ref = std::vector<CQuad>;
+    static Ref reference(const std::vector<double>& x, int sign) {
+        return referenceDft64(toQuad(x.data(), x.size() / 2), sign);
+    }
+    static Ref times(const std::vector<double>& x, Quad g) {
+        Ref r(x.size() / 2);
+        for (std::size_t k = 0; k < r.size(); ++k) r[k] = CQuad{g * x[2 * k], g * x[2 * k + 1]};
+        return r;
+    }
+    static long double error(const Ref& ref, const std::vector<double>& y) { return errorOf(ref, y); }
+    static long double bound(int) { return 1e-14L; }
+    static long double roundTripBound(int) { return 2e-15L; }
+
+    // The small kernels, the radix-4 kernels 4..14, the first large plans 15
+    // and 16 and, in the plain builds, the two-level plan of 19.
+    static std::vector<int> referenceOrders() {
+        std::vector<int> v;
+        for (int order = 0; order <= sweepMaxOrder64(); ++order)
+            if (order <= 16 || order >= 19) v.push_back(order);
+        return v;
+    }
+    static int maxOrder() { return sweepMaxOrder64(); }
+    static std::vector<int> normalisationOrders() {
+        return sanitized() ? std::vector<int>{0, 1, 2, 3, 4, 5, 8, 14, 15}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 8, 14, 15, 19};
+    }
+    // 1/sqrt(N) normwise, against the quad product.
+    static ::testing::AssertionResult sqrtScaled(const std::vector<double>& plain, const std::vector<double>& y) {
+        const long double e = error(times(plain, 1 / sqrtq((Quad)(plain.size() / 2))), y);
+        if (e <= 1e-15L) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "normwise error " << double(e);
+    }
+    static constexpr int kImpulseMaxOrder = 17;
+    static constexpr int kPositiveZeroMaxOrder = 14;
+    static std::vector<int> placementOrders() {
+        return sanitized() ? std::vector<int>{0, 3, 4, 5, 6, 14, 15, 19}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16, 19};
+    }
+    static bool placementPair(int, std::size_t, std::size_t) { return true; }
+    static std::vector<int> nullBufferOrders() { return {0, 3, 4, 14, 15}; }
+    static std::vector<int> sharedOrders() { return {4, 10, 16}; }
+
+    // Above order 16 (the two-level plan) the forward direction without
+    // scaling only: the inverse is pinned to it by the mirror test.
+    static bool splitForwardOnly(int order) { return order > 16; }
+    static int splitScaledFlag(int) { return 4; }
+    static std::vector<int> splitPlacementOrders() {
+        return sanitized() ? std::vector<int>{0, 3, 4, 5, 15} : std::vector<int>{0, 2, 3, 4, 5, 6, 9, 14, 15};
+    }
+    // Each vector at 0 or 8 mod 16 on its own.
+    static std::vector<std::array<std::size_t, 4>> splitOffsets() {
+        std::vector<std::array<std::size_t, 4>> v;
+        for (std::size_t s = 0; s < 8; ++s) v.push_back({s & 1, (s >> 1) & 1, (s >> 2) & 1, ((s >> 2) ^ s) & 1});
+        return v;
+    }
+};
+
+using FftPrecisions = ::testing::Types<float, double>;
+
+struct FftPrecisionName {
+    template <class S>
+    static std::string GetName(int) {
+        return sizeof(S) == 4 ? "32f" : "64f";
+    }
+};
+
+// Scalars in 16 bytes: the offsets of a vector from a 16-byte boundary that
+// keep its elements on their natural alignment.
+template <class S>
+constexpr std::size_t kOffsets16 = 16 / sizeof(S);
+
+}  // namespace nuxs::test
