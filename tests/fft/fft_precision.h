@@ -11,12 +11,19 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fft64_test_util.h"
 #include "fft_test_util.h"
 
 namespace nuxs::test {
+
+// The parts of a reference value of either precision.
+inline long double realOf(const CLong& c) { return c.real(); }
+inline long double imagOf(const CLong& c) { return c.imag(); }
+inline Quad realOf(const CQuad& c) { return c.re; }
+inline Quad imagOf(const CQuad& c) { return c.im; }
 
 template <class S>
 struct FftPrec;
@@ -103,6 +110,51 @@ struct FftPrec<float> {
         for (std::size_t off = 0; off < 4; ++off) v.push_back({off, (off + 1) % 4, (off + 2) % 4, (off + 3) % 4});
         return v;
     }
+
+    // ---- the real transforms (R_32f) ----
+    using SpecR = NuxsFFTSpec_R_32f;
+    using ContextR = ContextR32f;
+    using RealFn = NuxStatus (*)(const float*, float*, const SpecR*, Nux8u*);
+    static constexpr RealFn realFwd[3] = {nuxsFFTFwd_RToPerm_32f, nuxsFFTFwd_RToPack_32f, nuxsFFTFwd_RToCCS_32f};
+    static constexpr RealFn realInv[3] = {nuxsFFTInv_PermToR_32f, nuxsFFTInv_PackToR_32f, nuxsFFTInv_CCSToR_32f};
+    // The spectrum of a real signal, and real values g * x.
+    static Ref realReference(const std::vector<float>& x) {
+        return referenceDft(realToComplex(x.data(), x.size()), -1);
+    }
+    static Ref realTimes(const std::vector<float>& x, long double g) {
+        Ref r(x.size());
+        for (std::size_t k = 0; k < r.size(); ++k) r[k] = g * CLong(x[k], 0);
+        return r;
+    }
+    // Normwise error of the values part(k) = (re, im) against ref.
+    template <class Part>
+    static long double errorOf(const Ref& ref, Part&& part) {
+        return relativeError(ref, [&](std::size_t k) {
+            const auto [re, im] = part(k);
+            return CLong(re, im);
+        });
+    }
+    static int realForwardMaxOrder() { return sweepMaxOrder(); }
+    static int realInverseMaxOrder() { return 18; }  // the first two large plans of the half-length transform
+    static int realLayoutsMaxOrder() { return 18; }
+    static std::vector<int> realNormalisationOrders() { return {0, 1, 2, 3, 4, 5, 10, 17, 18, sweepMaxOrder() - 1}; }
+    // 1/sqrt(N) to rounding, element by element (g: the scaled values' own scale).
+    static ::testing::AssertionResult realSqrtScaled(const std::vector<float>& plain, const std::vector<float>& y,
+                                                     double tol) {
+        const double s = 1.0 / std::sqrt(double(plain.size()));
+        for (std::size_t k = 0; k < plain.size(); ++k)
+            if (!(std::fabs(double(y[k]) - double(plain[k]) * s) <= tol))
+                return ::testing::AssertionFailure() << "element " << k << " gave " << y[k];
+        return ::testing::AssertionSuccess();
+    }
+    static double realSqrtTolerance(std::size_t n, bool inverse) {
+        return inverse ? 4e-6 * double(n) : 4e-6 * std::sqrt(double(n));
+    }
+    static constexpr double kPinnedTolerance = 2e-6, kPinnedBackTolerance = 1e-5;
+    static std::vector<int> realPlacementOrders() {
+        return sanitized() ? std::vector<int>{0, 1, 3, 4, 5, 16, 17, 18}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 16, 17, 18};
+    }
 };
 
 template <>
@@ -134,7 +186,7 @@ struct FftPrec<double> {
         for (std::size_t k = 0; k < r.size(); ++k) r[k] = CQuad{g * x[2 * k], g * x[2 * k + 1]};
         return r;
     }
-    static long double error(const Ref& ref, const std::vector<double>& y) { return errorOf(ref, y); }
+    static long double error(const Ref& ref, const std::vector<double>& y) { return nuxs::test::errorOf(ref, y); }
     static long double bound(int) { return 1e-14L; }
     static long double roundTripBound(int) { return 2e-15L; }
 
@@ -179,6 +231,47 @@ struct FftPrec<double> {
         std::vector<std::array<std::size_t, 4>> v;
         for (std::size_t s = 0; s < 8; ++s) v.push_back({s & 1, (s >> 1) & 1, (s >> 2) & 1, ((s >> 2) ^ s) & 1});
         return v;
+    }
+
+    // ---- the real transforms (R_64f) ----
+    using SpecR = NuxsFFTSpec_R_64f;
+    using ContextR = ContextR64f;
+    using RealFn = NuxStatus (*)(const double*, double*, const SpecR*, Nux8u*);
+    static constexpr RealFn realFwd[3] = {nuxsFFTFwd_RToPerm_64f, nuxsFFTFwd_RToPack_64f, nuxsFFTFwd_RToCCS_64f};
+    static constexpr RealFn realInv[3] = {nuxsFFTInv_PermToR_64f, nuxsFFTInv_PackToR_64f, nuxsFFTInv_CCSToR_64f};
+    static Ref realReference(const std::vector<double>& x) { return referenceDft64(realToQuad(x.data(), x.size()), -1); }
+    static Ref realTimes(const std::vector<double>& x, Quad g) {
+        Ref r(x.size());
+        for (std::size_t k = 0; k < r.size(); ++k) r[k] = CQuad{g * x[k], 0};
+        return r;
+    }
+    template <class Part>
+    static long double errorOf(const Ref& ref, Part&& part) {
+        return quadRelativeError(ref, [&](std::size_t k) { return part(k); });
+    }
+    // Real orders 0..3 (the real kernels), 4..15 (the whole-transform kernels
+    // of the half length) and 16 (the first large plan of the half length;
+    // the other plans run the complex drivers tested with the complex kinds).
+    static int realForwardMaxOrder() { return 16; }
+    static int realInverseMaxOrder() { return 16; }
+    static int realLayoutsMaxOrder() { return sanitized() ? 16 : 17; }
+    static std::vector<int> realNormalisationOrders() {
+        return sanitized() ? std::vector<int>{0, 1, 2, 3, 4, 5, 10, 15, 16}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 10, 15, 16, 17};
+    }
+    // 1/sqrt(N) normwise, against the quad product.
+    static ::testing::AssertionResult realSqrtScaled(const std::vector<double>& plain, const std::vector<double>& y,
+                                                     double) {
+        const long double e =
+            errorOf(realTimes(plain, 1 / sqrtq((Quad)plain.size())), [&](std::size_t k) { return std::pair{y[k], 0.0}; });
+        if (e <= 1e-15L) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "normwise error " << double(e);
+    }
+    static double realSqrtTolerance(std::size_t, bool) { return 0; }
+    static constexpr double kPinnedTolerance = 1e-14, kPinnedBackTolerance = 1e-13;
+    static std::vector<int> realPlacementOrders() {
+        return sanitized() ? std::vector<int>{0, 1, 3, 4, 5, 15, 16}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 15, 16, 17};
     }
 };
 
