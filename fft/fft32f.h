@@ -65,52 +65,50 @@ Nux32f* ownsFFTRealFwdTable_32f(int order, const Nux32f* pSin);
 Nux32f* ownsFFTRealInvTable_32f(int order, const Nux32f* pSin);
 
 // ---- small orders (N = 1, 2, 4, 8): straight-line, in place allowed ----
-void ownsFFT1_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT2_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd4_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv4_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd8_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv8_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT1Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFT2Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd4Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv4Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd8Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv8Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-
-void ownsFFT1_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFT2_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTFwd4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTInv4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTFwd8_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTInv8_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFT1Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFT2Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTFwd4Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTInv4Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTFwd8Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTInv8Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-
-// Real: forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it.
-void ownsFFT1_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT2_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd4_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv4_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd8_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv8_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT1Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFT2Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd4Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv4Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd8Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv8Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
+// The kernels of one precision P (32 or 64) on scalars T: interleaved, split
+// and real (forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it),
+// each plain and scaling.
+#define NUXS_FFT_SMALL_KERNELS(P, T)                                                               \
+    void ownsFFT1_##P##fc(const T* pSrc, T* pDst);                                                 \
+    void ownsFFT2_##P##fc(const T* pSrc, T* pDst);                                                 \
+    void ownsFFTFwd4_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFTInv4_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFTFwd8_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFTInv8_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFT1Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                   \
+    void ownsFFT2Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                   \
+    void ownsFFTFwd4Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFTInv4Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFTFwd8Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFTInv8Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFT1_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);                  \
+    void ownsFFT2_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);                  \
+    void ownsFFTFwd4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFTInv4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFTFwd8_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFTInv8_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFT1Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale);    \
+    void ownsFFT2Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale);    \
+    void ownsFFTFwd4Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFTInv4Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFTFwd8Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFTInv8Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFT1_R_##P##f(const T* pSrc, T* pDst);                                                \
+    void ownsFFT2_R_##P##f(const T* pSrc, T* pDst);                                                \
+    void ownsFFTFwd4_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFTInv4_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFTFwd8_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFTInv8_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFT1Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                                  \
+    void ownsFFT2Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                                  \
+    void ownsFFTFwd4Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
+    void ownsFFTInv4Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
+    void ownsFFTFwd8Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
+    void ownsFFTInv8Scale_R_##P##f(const T* pSrc, T* pDst, T scale);
+NUXS_FFT_SMALL_KERNELS(32, Nux32f)
 
 // The kernel table of orders 0..3: per layout and direction, the scaling
 // kernels of orders 0..3, then the plain ones.
-using FFTSmall_32fc = void (*)(const Nux32f*, Nux32f*);
-using FFTSmallScale_32fc = void (*)(const Nux32f*, Nux32f*, Nux32f);
-using FFTSmall_32f = void (*)(const Nux32f*, const Nux32f*, Nux32f*, Nux32f*);
-using FFTSmallScale_32f = void (*)(const Nux32f*, const Nux32f*, Nux32f*, Nux32f*, Nux32f);
 template <class Scaled, class Plain>
 struct FFTSmallSet {
     Scaled scaled[4];
@@ -125,11 +123,17 @@ struct FFTSmallSet {
             plain[order](args...);
     }
 };
-struct FFTSmallTable_32f {
-    FFTSmallSet<FFTSmallScale_32fc, FFTSmall_32fc> cFwd, cInv;
-    FFTSmallSet<FFTSmallScale_32f, FFTSmall_32f> splitFwd, splitInv;
-    FFTSmallSet<FFTSmallScale_32fc, FFTSmall_32fc> rFwd, rInv;  // real kernels share the interleaved shape
+template <class T>
+struct FFTSmallTable {
+    using Inter = void (*)(const T*, T*);
+    using InterScale = void (*)(const T*, T*, T);
+    using Split = void (*)(const T*, const T*, T*, T*);
+    using SplitScale = void (*)(const T*, const T*, T*, T*, T);
+    FFTSmallSet<InterScale, Inter> cFwd, cInv;
+    FFTSmallSet<SplitScale, Split> splitFwd, splitInv;
+    FFTSmallSet<InterScale, Inter> rFwd, rInv;  // real kernels share the interleaved shape
 };
+using FFTSmallTable_32f = FFTSmallTable<Nux32f>;
 extern const FFTSmallTable_32f ownsFFTSmallTable_32f;
 
 // ---- permutations and scaling ----

@@ -52,58 +52,10 @@ NuxStatus ownsFFTInitLarge_64f(FFTSpec_64f* pSpec, int order, const Nux64f* pSin
 // Releases a record with everything it owns; NULL does nothing.
 void ownsFFTFreeSpec_64f(FFTSpec_64f* pSpec);
 
-// ---- small orders (N = 1, 2, 4, 8): straight-line, in place allowed ----
-void ownsFFT1_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT2_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd4_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv4_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd8_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv8_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT1Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFT2Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd4Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv4Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd8Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv8Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
+// ---- small orders (N = 1, 2, 4, 8): the kernels of fft/fft32f.h in double precision ----
+NUXS_FFT_SMALL_KERNELS(64, Nux64f)
 
-void ownsFFT1_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFT2_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTFwd4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTInv4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTFwd8_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTInv8_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFT1Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFT2Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTFwd4Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTInv4Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTFwd8Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTInv8Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-
-// Real: forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it.
-void ownsFFT1_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT2_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd4_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv4_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd8_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv8_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT1Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFT2Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd4Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv4Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd8Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv8Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-
-// The kernel table of orders 0..3: per layout and direction, the scaling
-// kernels of orders 0..3, then the plain ones.
-using FFTSmall_64fc = void (*)(const Nux64f*, Nux64f*);
-using FFTSmallScale_64fc = void (*)(const Nux64f*, Nux64f*, Nux64f);
-using FFTSmall_64f = void (*)(const Nux64f*, const Nux64f*, Nux64f*, Nux64f*);
-using FFTSmallScale_64f = void (*)(const Nux64f*, const Nux64f*, Nux64f*, Nux64f*, Nux64f);
-struct FFTSmallTable_64f {
-    FFTSmallSet<FFTSmallScale_64fc, FFTSmall_64fc> cFwd, cInv;
-    FFTSmallSet<FFTSmallScale_64f, FFTSmall_64f> splitFwd, splitInv;
-    FFTSmallSet<FFTSmallScale_64fc, FFTSmall_64fc> rFwd, rInv;  // real kernels share the interleaved shape
-};
+using FFTSmallTable_64f = FFTSmallTable<Nux64f>;
 extern const FFTSmallTable_64f ownsFFTSmallTable_64f;
 
 // ---- scaling ----
