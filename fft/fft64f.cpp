@@ -73,33 +73,7 @@ struct Prec64 {
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsFFTFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsFFTSpec_C_64fc* pSpec,
-                                        Nux8u* pBuffer) {
-    return cToC<Prec64, false>(reinterpret_cast<const Nux64f*>(pSrc), reinterpret_cast<Nux64f*>(pDst), pSpec, pBuffer);
-}
-NUXS_API NuxStatus nuxsFFTInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsFFTSpec_C_64fc* pSpec,
-                                        Nux8u* pBuffer) {
-    return cToC<Prec64, true>(reinterpret_cast<const Nux64f*>(pSrc), reinterpret_cast<Nux64f*>(pDst), pSpec, pBuffer);
-}
-NUXS_API NuxStatus nuxsFFTFwd_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
-                                       const NuxsFFTSpec_C_64f* pSpec, Nux8u* pBuffer) {
-    return cToCSplit<Prec64, false>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, pBuffer);
-}
-NUXS_API NuxStatus nuxsFFTInv_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
-                                       const NuxsFFTSpec_C_64f* pSpec, Nux8u* pBuffer) {
-    return cToCSplit<Prec64, true>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, pBuffer);
-}
-
-#define NUXS_REAL_FFT(name, fn, layout)                                                                     \
-    NUXS_API NuxStatus name(const Nux64f* pSrc, Nux64f* pDst, const NuxsFFTSpec_R_64f* pSpec, Nux8u* pBuffer) { \
-        return fn<Prec64, layout>(pSrc, pDst, pSpec, pBuffer);                                              \
-    }
-NUXS_REAL_FFT(nuxsFFTFwd_RToPerm_64f, realForward, Layout::Perm)
-NUXS_REAL_FFT(nuxsFFTFwd_RToPack_64f, realForward, Layout::Pack)
-NUXS_REAL_FFT(nuxsFFTFwd_RToCCS_64f, realForward, Layout::CCS)
-NUXS_REAL_FFT(nuxsFFTInv_PermToR_64f, realInverse, Layout::Perm)
-NUXS_REAL_FFT(nuxsFFTInv_PackToR_64f, realInverse, Layout::Pack)
-NUXS_REAL_FFT(nuxsFFTInv_CCSToR_64f, realInverse, Layout::CCS)
-#undef NUXS_REAL_FFT
+NUXS_FFT_COMPLEX_EXPORTS(64, Prec64)
+NUXS_FFT_REAL_EXPORTS(64, Prec64)
 
 }  // extern "C"

@@ -188,3 +188,40 @@ NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* 
 }
 
 }  // namespace nuxs::fft
+
+// The exported transforms of precision P (32 or 64) over its traits Prec:
+// interleaved and split complex, and the real forms of the three layouts.
+#define NUXS_FFT_COMPLEX_EXPORTS(P, Prec)                                                                    \
+    NUXS_API NuxStatus nuxsFFTFwd_CToC_##P##fc(const Nux##P##fc* pSrc, Nux##P##fc* pDst,                     \
+                                               const NuxsFFTSpec_C_##P##fc* pSpec, Nux8u* pBuffer) {         \
+        return nuxs::fft::cToC<Prec, false>(reinterpret_cast<const Nux##P##f*>(pSrc),                        \
+                                            reinterpret_cast<Nux##P##f*>(pDst), pSpec, pBuffer);             \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsFFTInv_CToC_##P##fc(const Nux##P##fc* pSrc, Nux##P##fc* pDst,                     \
+                                               const NuxsFFTSpec_C_##P##fc* pSpec, Nux8u* pBuffer) {         \
+        return nuxs::fft::cToC<Prec, true>(reinterpret_cast<const Nux##P##f*>(pSrc),                         \
+                                           reinterpret_cast<Nux##P##f*>(pDst), pSpec, pBuffer);              \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsFFTFwd_CToC_##P##f(const Nux##P##f* pSrcRe, const Nux##P##f* pSrcIm,              \
+                                              Nux##P##f* pDstRe, Nux##P##f* pDstIm,                          \
+                                              const NuxsFFTSpec_C_##P##f* pSpec, Nux8u* pBuffer) {           \
+        return nuxs::fft::cToCSplit<Prec, false>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, pBuffer);            \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsFFTInv_CToC_##P##f(const Nux##P##f* pSrcRe, const Nux##P##f* pSrcIm,              \
+                                              Nux##P##f* pDstRe, Nux##P##f* pDstIm,                          \
+                                              const NuxsFFTSpec_C_##P##f* pSpec, Nux8u* pBuffer) {           \
+        return nuxs::fft::cToCSplit<Prec, true>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, pBuffer);             \
+    }
+
+#define NUXS_FFT_REAL_EXPORT(P, Prec, name, fn, layout)                                                \
+    NUXS_API NuxStatus name(const Nux##P##f* pSrc, Nux##P##f* pDst, const NuxsFFTSpec_R_##P##f* pSpec, \
+                            Nux8u* pBuffer) {                                                          \
+        return nuxs::fft::fn<Prec, nuxs::fft::Layout::layout>(pSrc, pDst, pSpec, pBuffer);             \
+    }
+#define NUXS_FFT_REAL_EXPORTS(P, Prec)                                                      \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTFwd_RToPerm_##P##f, realForward, Perm)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTFwd_RToPack_##P##f, realForward, Pack)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTFwd_RToCCS_##P##f, realForward, CCS)               \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTInv_PermToR_##P##f, realInverse, Perm)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTInv_PackToR_##P##f, realInverse, Pack)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTInv_CCSToR_##P##f, realInverse, CCS)
