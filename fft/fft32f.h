@@ -12,14 +12,6 @@
 using FFTSpec_32f = nuxs::fft::FloatSpec<Nux32f>;
 
 namespace nuxs::fft {
-// Table slots of the 32f record.
-constexpr int kBitRev = slot(8);      // bit-reversal table of the complex order
-constexpr int kTwiddle = slot(9);     // radix-4 twiddles (of the leaf order for large orders)
-constexpr int kRealFwd = slot(12);    // forward real split table
-constexpr int kRealInv = slot(13);    // inverse real split table
-constexpr int kColTwiddle = slot(14); // large orders: twiddles of the column transforms
-constexpr int kMatrix = slot(17);     // large orders: twiddle matrix
-
 // Orders of the single-precision routes (complex orders).
 constexpr int kR4MaxOrder = 15;       // whole-transform interleaved kernel
 constexpr int kSplitR4MaxOrder = 16;  // whole-transform split kernel
@@ -260,6 +252,19 @@ struct Prec32 {
     static void invPre(const T* s, T* d, int n, const T* t) { ownsFFTRealInvPre_32f(s, d, n, t); }
     static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
     static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
+
+    static T* realSine(int order) { return order - 1 > kLargeMaxOrder ? nullptr : ownsFFTTwiddles_32f(order); }
+    static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {
+        return ownsFFTInitSpec_32f(s, m, sine, sinOrder);
+    }
+    // The interleaved kind gathers through the sequential bit-reversal form
+    // up to a lower order than the split kind.
+    static NuxStatus initTables(Spec* s, int order, Nux32s id) {
+        return id == kIdC_32fc ? ownsFFTInitSpec_32f(s, order, nullptr, 0) : ownsFFTInitTables_32f(s, order, nullptr, 0);
+    }
+    static T* realFwdTable(int order, const T* sine) { return ownsFFTRealFwdTable_32f(order, sine); }
+    static T* realInvTable(int order, const T* sine) { return ownsFFTRealInvTable_32f(order, sine); }
+    static void freeSpec(Spec* s) { ownsFFTFreeSpec_32f(s); }
 };
 
 }  // namespace nuxs::fft

@@ -6,6 +6,9 @@
 // argument.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "fft/fft32f.h"
 
 // The record of kinds 7 (C_64fc), 8 (C_64f) and 9 (R_64f): the 32f record
@@ -107,3 +110,65 @@ void ownsFFTRealFwdPost_64f(Nux64f* pData, int m, const Nux64f* pTable);
 void ownsFFTRealInvPre_64f(const Nux64f* pSrc, Nux64f* pDst, int m, const Nux64f* pTable);
 
 }  // extern "C++"
+
+namespace nuxs::fft {
+
+// The double precision as the shared entry points see it (fft/fft_entry.h).
+struct Prec64 {
+    using T = Nux64f;
+    using Spec = FFTSpec_64f;
+    static constexpr Nux32s kIdC = kIdC_64fc, kIdSplit = kIdC_64f, kIdR = kIdR_64f;
+    static const FFTSmallTable_64f& small() { return ownsFFTSmallTable_64f; }
+
+    template <bool Inv>
+    static bool route(const Spec* spec, const T* src, T* dst, int m, T* buf) {
+        const int n = 1 << m;
+        const auto* bitRev = table<const Nux32s>(spec, kBitRev);
+        if (m <= kR4MaxOrder64) {
+            (Inv ? ownsFFTInvR4_64fc : ownsFFTFwdR4_64fc)(src, dst, n, table<const T>(spec, kTwiddle), bitRev, buf);
+            return true;
+        }
+        if (src == dst)
+            ownsBitRev_64fc_I(dst, n, bitRev);
+        else
+            ownsBitRev_64fc(src, dst, n, bitRev);
+        (Inv ? ownsFFTInvLargeDispatch_64fc : ownsFFTFwdLargeDispatch_64fc)(spec, dst, m, buf);
+        return false;
+    }
+
+    template <bool Inv>
+    static bool splitRoute(const Spec* spec, const T* sre, const T* sim, T* dre, T* dim, int m, T* buf) {
+        const int n = 1 << m;
+        const auto* bitRev = table<const Nux32s>(spec, kBitRev);
+        if (m <= kR4MaxOrder64) {
+            (Inv ? ownsFFTInvR4_64f : ownsFFTFwdR4_64f)(sre, sim, dre, dim, n, table<const T>(spec, kTwiddle), bitRev,
+                                                        buf);
+            return true;
+        }
+        for (auto [s, d] : {std::pair{sre, dre}, std::pair{sim, dim}}) {
+            if (s == d)
+                ownsBitRev_64f_I(d, n, bitRev);
+            else
+                ownsBitRev_64f(s, d, n, bitRev);
+        }
+        (Inv ? ownsFFTInvLargeDispatch_64f : ownsFFTFwdLargeDispatch_64f)(spec, dre, dim, m, buf);
+        return false;
+    }
+
+    static void mulC(T v, T* p, int len) { ownsMulC_64f_I(v, p, len); }
+    static void fwdPost(T* p, int m, const T* t) { ownsFFTRealFwdPost_64f(p, m, t); }
+    static void invPre(const T* s, T* d, int m, const T* t) { ownsFFTRealInvPre_64f(s, d, m, t); }
+    static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
+    static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
+
+    static T* realSine(int order) { return order - 1 > kLargeMaxOrder64 ? nullptr : ownsFFTSinTable_64f(order); }
+    static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {
+        return ownsFFTInitTables_64f(s, m, sine, sinOrder);
+    }
+    static NuxStatus initTables(Spec* s, int order, Nux32s) { return ownsFFTInitTables_64f(s, order, nullptr, 0); }
+    static T* realFwdTable(int order, const T* sine) { return ownsFFTRealFwdTable_64f(order, sine); }
+    static T* realInvTable(int order, const T* sine) { return ownsFFTRealInvTable_64f(order, sine); }
+    static void freeSpec(Spec* s) { ownsFFTFreeSpec_64f(s); }
+};
+
+}  // namespace nuxs::fft
