@@ -25,26 +25,38 @@ inline long double imagOf(const CLong& c) { return c.imag(); }
 inline Quad realOf(const CQuad& c) { return c.re; }
 inline Quad imagOf(const CQuad& c) { return c.im; }
 
+// The entry points and contexts of precision P (32 or 64): interleaved (C),
+// split (S) and real (R, the forms of the layouts Perm, Pack, CCS).
+#define NUXS_TEST_FFT_ENTRY_POINTS(P)                                                                              \
+    using C = Nux##P##fc;                                                                                          \
+    using SpecC = NuxsFFTSpec_C_##P##fc;                                                                           \
+    using SpecS = NuxsFFTSpec_C_##P##f;                                                                            \
+    using SpecR = NuxsFFTSpec_R_##P##f;                                                                            \
+    using ContextC = ContextC##P##fc;                                                                              \
+    using ContextS = ContextC##P##f;                                                                               \
+    using ContextR = ContextR##P##f;                                                                               \
+    using RealFn = NuxStatus (*)(const Nux##P##f*, Nux##P##f*, const SpecR*, Nux8u*);                             \
+    static constexpr NuxStatus (*fwd)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTFwd_CToC_##P##fc;              \
+    static constexpr NuxStatus (*inv)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTInv_CToC_##P##fc;              \
+    static constexpr NuxStatus (*fwdSplit)(const Nux##P##f*, const Nux##P##f*, Nux##P##f*, Nux##P##f*,            \
+                                           const SpecS*, Nux8u*) = nuxsFFTFwd_CToC_##P##f;                        \
+    static constexpr NuxStatus (*invSplit)(const Nux##P##f*, const Nux##P##f*, Nux##P##f*, Nux##P##f*,            \
+                                           const SpecS*, Nux8u*) = nuxsFFTInv_CToC_##P##f;                        \
+    static constexpr RealFn realFwd[3] = {nuxsFFTFwd_RToPerm_##P##f, nuxsFFTFwd_RToPack_##P##f,                   \
+                                          nuxsFFTFwd_RToCCS_##P##f};                                              \
+    static constexpr RealFn realInv[3] = {nuxsFFTInv_PermToR_##P##f, nuxsFFTInv_PackToR_##P##f,                   \
+                                          nuxsFFTInv_CCSToR_##P##f};
+
 template <class S>
 struct FftPrec;
 
 template <>
 struct FftPrec<float> {
-    using C = Nux32fc;
-    using SpecC = NuxsFFTSpec_C_32fc;
-    using SpecS = NuxsFFTSpec_C_32f;
-    using ContextC = ContextC32fc;
-    using ContextS = ContextC32f;
+    NUXS_TEST_FFT_ENTRY_POINTS(32)
     // Contexts of other kinds, which the transforms must refuse.
     using OtherA = ContextC32f;
     using OtherB = ContextR32f;
 
-    static constexpr NuxStatus (*fwd)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTFwd_CToC_32fc;
-    static constexpr NuxStatus (*inv)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTInv_CToC_32fc;
-    static constexpr NuxStatus (*fwdSplit)(const float*, const float*, float*, float*, const SpecS*, Nux8u*) =
-        nuxsFFTFwd_CToC_32f;
-    static constexpr NuxStatus (*invSplit)(const float*, const float*, float*, float*, const SpecS*, Nux8u*) =
-        nuxsFFTInv_CToC_32f;
 
     static std::vector<float> random(std::size_t n, std::uint64_t seed) { return randomFloats(n, seed); }
 
@@ -112,11 +124,6 @@ struct FftPrec<float> {
     }
 
     // ---- the real transforms (R_32f) ----
-    using SpecR = NuxsFFTSpec_R_32f;
-    using ContextR = ContextR32f;
-    using RealFn = NuxStatus (*)(const float*, float*, const SpecR*, Nux8u*);
-    static constexpr RealFn realFwd[3] = {nuxsFFTFwd_RToPerm_32f, nuxsFFTFwd_RToPack_32f, nuxsFFTFwd_RToCCS_32f};
-    static constexpr RealFn realInv[3] = {nuxsFFTInv_PermToR_32f, nuxsFFTInv_PackToR_32f, nuxsFFTInv_CCSToR_32f};
     // The spectrum of a real signal, and real values g * x.
     static Ref realReference(const std::vector<float>& x) {
         return referenceDft(realToComplex(x.data(), x.size()), -1);
@@ -159,20 +166,10 @@ struct FftPrec<float> {
 
 template <>
 struct FftPrec<double> {
-    using C = Nux64fc;
-    using SpecC = NuxsFFTSpec_C_64fc;
-    using SpecS = NuxsFFTSpec_C_64f;
-    using ContextC = ContextC64fc;
-    using ContextS = ContextC64f;
+    NUXS_TEST_FFT_ENTRY_POINTS(64)
     using OtherA = ContextC64f;
     using OtherB = ContextC32fc;
 
-    static constexpr NuxStatus (*fwd)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTFwd_CToC_64fc;
-    static constexpr NuxStatus (*inv)(const C*, C*, const SpecC*, Nux8u*) = nuxsFFTInv_CToC_64fc;
-    static constexpr NuxStatus (*fwdSplit)(const double*, const double*, double*, double*, const SpecS*, Nux8u*) =
-        nuxsFFTFwd_CToC_64f;
-    static constexpr NuxStatus (*invSplit)(const double*, const double*, double*, double*, const SpecS*, Nux8u*) =
-        nuxsFFTInv_CToC_64f;
 
     static std::vector<double> random(std::size_t n, std::uint64_t seed) { return randomDoubles(n, seed); }
 
@@ -234,11 +231,6 @@ struct FftPrec<double> {
     }
 
     // ---- the real transforms (R_64f) ----
-    using SpecR = NuxsFFTSpec_R_64f;
-    using ContextR = ContextR64f;
-    using RealFn = NuxStatus (*)(const double*, double*, const SpecR*, Nux8u*);
-    static constexpr RealFn realFwd[3] = {nuxsFFTFwd_RToPerm_64f, nuxsFFTFwd_RToPack_64f, nuxsFFTFwd_RToCCS_64f};
-    static constexpr RealFn realInv[3] = {nuxsFFTInv_PermToR_64f, nuxsFFTInv_PackToR_64f, nuxsFFTInv_CCSToR_64f};
     static Ref realReference(const std::vector<double>& x) { return referenceDft64(realToQuad(x.data(), x.size()), -1); }
     static Ref realTimes(const std::vector<double>& x, Quad g) {
         Ref r(x.size());
