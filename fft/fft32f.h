@@ -139,42 +139,39 @@ void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTabl
 // The scaling of the transforms is arith's: ownsMulC_32f_I(value, p, len)
 // (arith/kernels/float_arith.h, included above; len <= 0: nothing).
 
-// ---- radix-4 kernels ----
-// Whole transform, natural order in and out, N = 8..32768 interleaved values;
-// pBuffer (16-byte aligned, 8N bytes) is the working area when pSrc == pDst
-// or pDst is not 16-byte aligned.
-void ownsFFTFwdR4_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32f* pTwd, const Nux32s* pBitRev,
-                       Nux32f* pBuffer);
-void ownsFFTInvR4_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32f* pTwd, const Nux32s* pBitRev,
-                       Nux32f* pBuffer);
-// Blocked pass: n = 8..65536 values in bit-reversed order, transformed in
-// place; flag 1 leaves interleaved values, any other the quad-split layout.
-// pBuffer is used (8n bytes) only when pSrcDst is not 16-byte aligned.
-void ownsFFTFwdR4Blk_32fc(Nux32f* pSrcDst, int n, const Nux32f* pTwd, Nux32f* pBuffer, int flag);
-void ownsFFTInvR4Blk_32fc(Nux32f* pSrcDst, int n, const Nux32f* pTwd, Nux32f* pBuffer, int flag);
-// Split complex whole transform (N = 16..65536), always in pBuffer (8N bytes).
-void ownsFFTFwdR4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, int n,
-                      const Nux32f* pTwd, const Nux32s* pBitRev, Nux32f* pBuffer);
-void ownsFFTInvR4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, int n,
-                      const Nux32f* pTwd, const Nux32s* pBitRev, Nux32f* pBuffer);
-// Split blocked pass over bit-reversed points (n = 8..65536), in pBuffer.
-void ownsFFTFwdR4Blk_32f(Nux32f* pRe, Nux32f* pIm, int n, const Nux32f* pTwd, Nux32f* pBuffer);
-void ownsFFTInvR4Blk_32f(Nux32f* pRe, Nux32f* pIm, int n, const Nux32f* pTwd, Nux32f* pBuffer);
+// ---- radix-4 and real kernels of precision P (32 or 64) on scalars T ----
+// Whole transforms, natural order in and out (N = 8..32768 in single
+// precision, 8..16384 in double): interleaved through pBuffer (16-byte
+// aligned, 8N or 16N bytes) when pSrc == pDst or pDst is not 16-byte aligned;
+// split always worked in pBuffer.  Blocked passes over values in bit-reversed
+// order, in place: interleaved with flag 1 leaving interleaved values and any
+// other flag the split-record layout (pBuffer only when pSrcDst is not
+// aligned); split worked in pBuffer.  The split large-order driver (leaf
+// blocks scaled by field 5 when the direction's flag is set).  The real
+// recombination: forward in place on N/2 complex values (at least 8), inverse
+// from a spectrum at Perm positions into 2*Z[k] (pSrc may be pDst); the
+// first values are the caller's.
+#define NUXS_FFT_RADIX4_KERNELS(P, T, Spec)                                                                      \
+    void ownsFFTFwdR4_##P##fc(const T* pSrc, T* pDst, int n, const T* pTwd, const Nux32s* pBitRev, T* pBuffer);  \
+    void ownsFFTInvR4_##P##fc(const T* pSrc, T* pDst, int n, const T* pTwd, const Nux32s* pBitRev, T* pBuffer);  \
+    void ownsFFTFwdR4Blk_##P##fc(T* pSrcDst, int n, const T* pTwd, T* pBuffer, int flag);                        \
+    void ownsFFTInvR4Blk_##P##fc(T* pSrcDst, int n, const T* pTwd, T* pBuffer, int flag);                        \
+    void ownsFFTFwdR4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, int n, const T* pTwd,       \
+                             const Nux32s* pBitRev, T* pBuffer);                                                 \
+    void ownsFFTInvR4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, int n, const T* pTwd,       \
+                             const Nux32s* pBitRev, T* pBuffer);                                                 \
+    void ownsFFTFwdR4Blk_##P##f(T* pRe, T* pIm, int n, const T* pTwd, T* pBuffer);                               \
+    void ownsFFTInvR4Blk_##P##f(T* pRe, T* pIm, int n, const T* pTwd, T* pBuffer);                               \
+    void ownsFFTFwdLargeDispatch_##P##f(const Spec* pSpec, T* pRe, T* pIm, int order, T* pBuffer);               \
+    void ownsFFTInvLargeDispatch_##P##f(const Spec* pSpec, T* pRe, T* pIm, int order, T* pBuffer);               \
+    void ownsFFTRealFwdPost_##P##f(T* pSrcDst, int n, const T* pTable);                                          \
+    void ownsFFTRealInvPre_##P##f(const T* pSrc, T* pDst, int n, const T* pTable);
+NUXS_FFT_RADIX4_KERNELS(32, Nux32f, FFTSpec_32f)
 
 // ---- large orders (17..27): bit-reversed input, natural-order output ----
 // Leaf blocks are scaled by field 5 when the direction's flag is set.
 void ownsFFTFwdLarge_32fc(const FFTSpec_32f* pSpec, Nux32f* pSrcDst, int order, Nux32f* pBuffer);
 void ownsFFTInvLarge_32fc(const FFTSpec_32f* pSpec, Nux32f* pSrcDst, int order, Nux32f* pBuffer);
-void ownsFFTFwdLargeDispatch_32f(const FFTSpec_32f* pSpec, Nux32f* pRe, Nux32f* pIm, int order, Nux32f* pBuffer);
-void ownsFFTInvLargeDispatch_32f(const FFTSpec_32f* pSpec, Nux32f* pRe, Nux32f* pIm, int order, Nux32f* pBuffer);
-
-// ---- real transforms ----
-// Forward recombination, in place on n = N/2 complex values (n >= 8);
-// positions 0 and 1 are the caller's.
-void ownsFFTRealFwdPost_32f(Nux32f* pSrcDst, int n, const Nux32f* pTable);
-// Inverse pre-processing of a spectrum at Perm positions into 2*Z[k];
-// pSrc may be pDst; positions 0 and 1 are the caller's.
-void ownsFFTRealInvPre_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32f* pTable);
 
 }  // extern "C++"
 

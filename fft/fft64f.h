@@ -72,42 +72,13 @@ void ownsBitRev_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTab
 void ownsBitRev_64f_I(Nux64f* pSrcDst, int n, const Nux32s* pTable);
 void ownsBitRev_64f(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTable);
 
-// ---- radix-4 kernels, N = 8..16384 ----
-// Whole transform, natural order in and out, through the sequential
-// bit-reversal table; pBuffer (16-byte aligned, 16N bytes) is the working
-// area when pSrc == pDst or pDst is not 16-byte aligned.
-void ownsFFTFwdR4_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux64f* pTwd, const Nux32s* pBitRev,
-                       Nux64f* pBuffer);
-void ownsFFTInvR4_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux64f* pTwd, const Nux32s* pBitRev,
-                       Nux64f* pBuffer);
-// Split complex whole transform, always worked in pBuffer (16N bytes).
-void ownsFFTFwdR4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, int n,
-                      const Nux64f* pTwd, const Nux32s* pBitRev, Nux64f* pBuffer);
-void ownsFFTInvR4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, int n,
-                      const Nux64f* pTwd, const Nux32s* pBitRev, Nux64f* pBuffer);
-// Block transform of values in bit-reversed order, in place; flag 1 leaves
-// interleaved values, any other the pair-split layout.  pBuffer (16N bytes)
-// is used only when pSrcDst is not 16-byte aligned.
-void ownsFFTFwdR4Blk_64fc(Nux64f* pSrcDst, int n, const Nux64f* pTwd, Nux64f* pBuffer, int flag);
-void ownsFFTInvR4Blk_64fc(Nux64f* pSrcDst, int n, const Nux64f* pTwd, Nux64f* pBuffer, int flag);
-// Split block transform of bit-reversed vectors, worked in pBuffer.
-void ownsFFTFwdR4Blk_64f(Nux64f* pRe, Nux64f* pIm, int n, const Nux64f* pTwd, Nux64f* pBuffer);
-void ownsFFTInvR4Blk_64f(Nux64f* pRe, Nux64f* pIm, int n, const Nux64f* pTwd, Nux64f* pBuffer);
+// ---- radix-4 and real kernels: those of fft/fft32f.h in double precision ----
+NUXS_FFT_RADIX4_KERNELS(64, Nux64f, FFTSpec_64f)
 
 // ---- large orders (15..26): bit-reversed input, natural-order output ----
 // Leaf blocks are scaled by field 5 when the direction's flag is set.
 void ownsFFTFwdLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer);
 void ownsFFTInvLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer);
-void ownsFFTFwdLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer);
-void ownsFFTInvLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer);
-
-// ---- real transforms ----
-// Forward recombination, in place on M = N/2 complex values (M >= 8); value 0
-// is the caller's.
-void ownsFFTRealFwdPost_64f(Nux64f* pData, int m, const Nux64f* pTable);
-// Inverse pre-processing of a spectrum at Perm positions into 2*Z[k],
-// k = 1..M-1; pSrc may be pDst; value 0 is the caller's.
-void ownsFFTRealInvPre_64f(const Nux64f* pSrc, Nux64f* pDst, int m, const Nux64f* pTable);
 
 }  // extern "C++"
 
