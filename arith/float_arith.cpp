@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "arith/arith.h"
 #include "arith/kernels/float_arith.h"
 #include "core/checks.h"
 #include "core/fpu.h"
@@ -23,14 +24,6 @@ NuxStatus copyOf(const Nux32f* s, Nux32f* d, int len) { return nuxsCopy_32f(s, d
 NuxStatus copyOf(const Nux64f* s, Nux64f* d, int len) { return nuxsCopy_64f(s, d, len); }
 NuxStatus zeroOf(Nux32f* d, int len) { return nuxsZero_32f(d, len); }
 NuxStatus zeroOf(Nux64f* d, int len) { return nuxsZero_64f(d, len); }
-
-
-template <class C, class R, NuxStatus (*Real)(const R*, const R*, R*, int)>
-NuxStatus complexAsReal(const C* pSrc1, const C* pSrc2, C* pDst, int len) {
-    if (NuxStatus st = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return st;
-    return Real(reinterpret_cast<const R*>(pSrc1), reinterpret_cast<const R*>(pSrc2), reinterpret_cast<R*>(pDst),
-                nuxs::doubledLength(len));
-}
 
 template <class C, class R, NuxStatus (*Real)(const R*, R*, int)>
 NuxStatus complexAsRealI(const C* pSrc, C* pSrcDst, int len) {
@@ -82,7 +75,7 @@ extern "C" {
     }
 #define NUXS_VV_CPLX(name, T, R, real)                                                    \
     NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {     \
-        return complexAsReal<T, R, real>(pSrc1, pSrc2, pDst, len);                        \
+        return nuxs::arith::asRealPairs<R, real>(pSrc1, pSrc2, pDst, len);                \
     }
 #define NUXS_VV_CPLX_I(name, T, R, real)                                                  \
     NUXS_API NuxStatus nuxs##name(const T* pSrc, T* pSrcDst, int len) {                   \

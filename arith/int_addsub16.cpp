@@ -36,14 +36,6 @@ NuxStatus twoVectors(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int
     return kernel ? nuxStsNoErr : nuxsZero_16s(pDst, len);
 }
 
-// The complex form checks its length before any pointer.
-template <bool Sub>
-NuxStatus twoComplex(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    if (NuxStatus s = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return s;
-    return twoVectors<Sub>(reinterpret_cast<const Nux16s*>(pSrc1), reinterpret_cast<const Nux16s*>(pSrc2),
-                           reinterpret_cast<Nux16s*>(pDst), nuxs::doubledLength(len), sf);
-}
-
 enum class Op { AddC, SubC, SubCRev };
 
 template <Op O, class T>
@@ -91,8 +83,8 @@ NUXS_ARITH_VV(Add_16s, Nux16s, Nux16s, twoVectors<false>)
 NUXS_ARITH_VV_PLAIN(Add_16s, Nux16s, twoVectors<false>)
 NUXS_ARITH_VV(Sub_16s, Nux16s, Nux16s, twoVectors<true>)
 NUXS_ARITH_VV_PLAIN(Sub_16s, Nux16s, twoVectors<true>)
-NUXS_ARITH_VV(Add_16sc, Nux16sc, Nux16sc, twoComplex<false>)
-NUXS_ARITH_VV(Sub_16sc, Nux16sc, Nux16sc, twoComplex<true>)
+NUXS_ARITH_VV(Add_16sc, Nux16sc, Nux16sc, asRealPairs<Nux16s, twoVectors<false>>)
+NUXS_ARITH_VV(Sub_16sc, Nux16sc, Nux16sc, asRealPairs<Nux16s, twoVectors<true>>)
 
 NUXS_ARITH_VC(AddC_16s, Nux16s, withConst<Op::AddC>)
 NUXS_ARITH_VC_PLAIN_I(AddC_16s, Nux16s, withConst<Op::AddC>)

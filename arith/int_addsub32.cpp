@@ -58,14 +58,6 @@ NuxStatus twoVectors(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int
     return nuxsZero_32f(reinterpret_cast<Nux32f*>(pDst), len);
 }
 
-// The complex form checks its length before any pointer.
-template <bool Sub>
-NuxStatus twoComplex(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    if (NuxStatus s = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return s;
-    return twoVectors<Sub>(reinterpret_cast<const Nux32s*>(pSrc1), reinterpret_cast<const Nux32s*>(pSrc2),
-                           reinterpret_cast<Nux32s*>(pDst), nuxs::doubledLength(len), sf);
-}
-
 enum class Op { AddC, SubC, SubCRev };
 
 template <Op O, class T>
@@ -103,8 +95,8 @@ extern "C" {
 
 NUXS_ARITH_VV(Add_32s, Nux32s, Nux32s, twoVectors<false>)
 NUXS_ARITH_VV(Sub_32s, Nux32s, Nux32s, twoVectors<true>)
-NUXS_ARITH_VV(Add_32sc, Nux32sc, Nux32sc, twoComplex<false>)
-NUXS_ARITH_VV(Sub_32sc, Nux32sc, Nux32sc, twoComplex<true>)
+NUXS_ARITH_VV(Add_32sc, Nux32sc, Nux32sc, asRealPairs<Nux32s, twoVectors<false>>)
+NUXS_ARITH_VV(Sub_32sc, Nux32sc, Nux32sc, asRealPairs<Nux32s, twoVectors<true>>)
 
 NUXS_API NuxStatus nuxsAdd_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len) {
     if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
