@@ -8,18 +8,18 @@
 #include "elementary/elementary.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 namespace {
 
 template <class S, class D, void (*Kernel)(const S*, D*, int)>
 NuxStatus plain(const S* pSrc, D* pDst, int len) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     Kernel(pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 NuxStatus cubrt32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     ownsCubrt_32s16s(pSrc, pDst, len, float(pow2Neg(sf)));
     return nuxStsNoErr;
 }
@@ -31,9 +31,9 @@ NuxStatus sumLn(const S* pSrc, int len, D* pSum) {
 }
 
 }  // namespace
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary
 
-using namespace nuxs::elem;
+using namespace nuxs::elementary;
 
 extern "C" {
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-using namespace nuxs::divf;
+using namespace nuxs::arith;
 using nuxs::simd::load;
 
 // The quotient (c, d) / (a, b) in double precision where the plain formula
