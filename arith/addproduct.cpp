@@ -108,28 +108,18 @@ NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSr
     return nuxStsNoErr;
 }
 
+// The floating-point forms: one rounded product and one rounded sum per element.
 NUXS_API NuxStatus nuxsAddProduct_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pSrcDst, int len) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
-    addProductFloat(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<addProductFloat<Nux32f>>(pSrc1, pSrc2, pSrcDst, len);
 }
-
 NUXS_API NuxStatus nuxsAddProduct_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pSrcDst, int len) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
-    addProductFloat(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<addProductFloat<Nux64f>>(pSrc1, pSrc2, pSrcDst, len);
 }
-
 NUXS_API NuxStatus nuxsAddProduct_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pSrcDst, int len) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
-    ownsAddProduct_32fc(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<ownsAddProduct_32fc>(pSrc1, pSrc2, pSrcDst, len);
 }
-
 NUXS_API NuxStatus nuxsAddProduct_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pSrcDst, int len) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
-    ownsAddProduct_64fc(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<ownsAddProduct_64fc>(pSrc1, pSrc2, pSrcDst, len);
 }
 
 }  // extern "C"

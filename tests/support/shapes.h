@@ -200,6 +200,16 @@ template <class D, class Want, class Inputs>
     return ::testing::AssertionSuccess();
 }
 
+// The outcome of an in-place call(p) on a vector holding x at the layout's
+// destination offset.
+template <class D, class Call, class Want, class Inputs>
+::testing::AssertionResult inPlaceOutcome(Call&& call, const std::vector<D>& x, const Layout& l, Want&& want,
+                                          Inputs&& inputs, long long ulps) {
+    Buffer<D> io(x, l.d);
+    const NuxStatus st = call(io.data());
+    return verify(st, io, want, inputs, ulps, {io.guardsIntact()}, true);
+}
+
 // ---- unary and in place ----------------------------------------------------------------------
 template <class S, class D, class Fn, class FnI, class Ref>
 void sweepUnary(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, const std::vector<S>& pool) {
@@ -224,9 +234,7 @@ void sweepUnary(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, co
         }
         if constexpr (std::is_same_v<S, D> && callable<FnI>) {
             if (present(fnI)) {
-                Buffer<D> io(in, l.d);
-                const NuxStatus st = fnI(io.data(), l.len);
-                ASSERT_TRUE(verify(st, io, want, inputs, lim.ulps, {io.guardsIntact()}, true))
+                ASSERT_TRUE(inPlaceOutcome([&](D* p) { return fnI(p, l.len); }, in, l, want, inputs, lim.ulps))
                     << "in place, " << NUXS_TEST_WHERE(l);
             }
         }
@@ -327,9 +335,7 @@ void sweepConst(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, co
             }
             if constexpr (std::is_same_v<S, D> && callable<FnI>) {
                 if (present(fnI)) {
-                    Buffer<D> io(x, l.d);
-                    const NuxStatus st = fnI(val, io.data(), l.len);
-                    ASSERT_TRUE(verify(st, io, want, inputs, lim.ulps, {io.guardsIntact()}, true))
+                    ASSERT_TRUE(inPlaceOutcome([&](D* p) { return fnI(val, p, l.len); }, x, l, want, inputs, lim.ulps))
                         << "in place, " << NUXS_TEST_WHERE(l);
                 }
             }
