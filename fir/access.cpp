@@ -11,6 +11,7 @@
 // single-rate delay buffer holds the taps type (samples converted exactly
 // on the way in, so that they come back unchanged), a multi-rate one the
 // data type itself.
+#include "core/checks.h"
 #include "fir/pairs.h"
 #include "fir/state.h"
 
@@ -23,7 +24,7 @@ inline bool ownsId(const State* s, Nux32u idSingle, Nux32u idMulti) {
 
 template <class Tp>
 NuxStatus setTaps(const Tp* pTaps, State* s, Nux32u idSingle, Nux32u idMulti) {
-    if (s == nullptr || pTaps == nullptr) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pTaps, s)) return nuxStsNullPtrErr;
     if (s->id == idSingle) return setTapsSingleRate(s, pTaps);
     if (s->id == idMulti) return multiRateSetTaps(s, pTaps);
     return nuxStsContextMatchErr;
@@ -31,7 +32,7 @@ NuxStatus setTaps(const Tp* pTaps, State* s, Nux32u idSingle, Nux32u idMulti) {
 
 template <class Tp>
 NuxStatus getTaps(const State* s, Tp* pTaps, Nux32u idSingle, Nux32u idMulti) {
-    if (s == nullptr || pTaps == nullptr) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(s, pTaps)) return nuxStsNullPtrErr;
     if (!ownsId(s, idSingle, idMulti)) return nuxStsContextMatchErr;
     const Tp* rev = static_cast<const Tp*>(s->pTapsRev);
     const int L = s->tapsLen;
@@ -83,7 +84,7 @@ NuxStatus setDlyLine(State* s, const D* pDlyLine, Nux32u idSingle, Nux32u idMult
 
 template <class Tp, class D>
 NuxStatus getDlyLine(const State* s, D* pDlyLine, Nux32u idSingle, Nux32u idMulti) {
-    if (s == nullptr || pDlyLine == nullptr) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(s, pDlyLine)) return nuxStsNullPtrErr;
     if (s->id == idSingle)
         readWindow<Tp, D, Tp>(s, pDlyLine);
     else if (s->id == idMulti)

@@ -9,6 +9,7 @@
 // single-rate states go to the FFT path when 1 <= fftLen < numIters and to
 // the direct path otherwise (fir/single_rate.h), multi-rate states to the
 // multi-rate family, any other id -17.
+#include "core/checks.h"
 #include "fir/single_rate.h"
 #include "fir/state.h"
 
@@ -18,9 +19,8 @@ namespace {
 
 template <class Tp>
 NuxStatus filter(const Tp* pSrc, Tp* pDst, int numIters, void* pState, Nux32u idSingle, Nux32u idMulti) {
+    if (const NuxStatus st = nuxs::checkArgs(numIters, pSrc, pDst, pState)) return st;
     State* s = static_cast<State*>(pState);
-    if (s == nullptr || pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (numIters < 1) return nuxStsSizeErr;
     if (s->id == idSingle) return singleRate(s, pSrc, pDst, numIters);
     if (s->id == idMulti) return multiRateFilter(s, pSrc, pDst, numIters);
     return nuxStsContextMatchErr;
@@ -28,9 +28,8 @@ NuxStatus filter(const Tp* pSrc, Tp* pDst, int numIters, void* pState, Nux32u id
 
 template <class Tp>
 NuxStatus filterInPlace(Tp* pSrcDst, int numIters, void* pState, Nux32u idSingle, Nux32u idMulti) {
+    if (const NuxStatus st = nuxs::checkArgs(numIters, pSrcDst, pState)) return st;
     State* s = static_cast<State*>(pState);
-    if (s == nullptr || pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (numIters < 1) return nuxStsSizeErr;
     if (s->id == idSingle) return singleRateInPlace(s, pSrcDst, numIters);
     if (s->id == idMulti) return multiRateFilterInPlace(s, pSrcDst, numIters);
     return nuxStsContextMatchErr;

@@ -9,6 +9,7 @@
 //
 // One core per taps type does the work; the wrappers check the arguments
 // and pass the pair's id and the data type of its initial delay line.
+#include "core/checks.h"
 #include "fir/pairs.h"
 #include "fir/state.h"
 
@@ -261,13 +262,13 @@ extern "C" {
 #define NUXS_FIR_CONSTRUCT(sfx, Tp, D, idSingle, idMulti)                                                      \
     NUXS_API NuxStatus nuxsFIRInitAlloc##sfx(NuxsFIRState##sfx** ppState, const Tp* pTaps, int tapsLen,      \
                                             const D* pDlyLine) {                                             \
-        if (ppState == nullptr || pTaps == nullptr) return nuxStsNullPtrErr;                                 \
+        if (nuxs::anyNull(ppState, pTaps)) return nuxStsNullPtrErr;                                         \
         if (tapsLen < 1) return nuxStsFIRLenErr;                                                             \
         return initAllocCore(reinterpret_cast<State**>(ppState), pTaps, tapsLen, pDlyLine, idSingle);        \
     }                                                                                                        \
     NUXS_API NuxStatus nuxsFIRInit##sfx(NuxsFIRState##sfx** ppState, const Tp* pTaps, int tapsLen,           \
                                        const D* pDlyLine, Nux8u* pBuffer) {                                  \
-        if (ppState == nullptr || pTaps == nullptr || pBuffer == nullptr) return nuxStsNullPtrErr;           \
+        if (nuxs::anyNull(ppState, pTaps, pBuffer)) return nuxStsNullPtrErr;                                \
         if (tapsLen < 1) return nuxStsFIRLenErr;                                                             \
         return initCore(reinterpret_cast<State**>(ppState), pTaps, tapsLen, pDlyLine, pBuffer, idSingle);    \
     }                                                                                                        \

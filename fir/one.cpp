@@ -15,6 +15,7 @@
 //
 // Checks: the state, then the output pointer (-8); any id but the pair's
 // single-rate one, the multi-rate id included (-17).
+#include "core/checks.h"
 #include "fir/kernels/one.h"
 
 using namespace nuxs::fir;
@@ -22,7 +23,7 @@ using namespace nuxs::fir;
 namespace {
 
 inline NuxStatus check(const void* pState, const void* pDstVal, Nux32u id) {
-    if (pState == nullptr || pDstVal == nullptr) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pState, pDstVal)) return nuxStsNullPtrErr;
     if (static_cast<const State*>(pState)->id != id) return nuxStsContextMatchErr;
     return nuxStsNoErr;
 }

@@ -4,10 +4,12 @@
 // the direct kernels' own contract.
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include "fir/kernels/direct.h"
 #include "fir_test_util.h"
+#include "support/stream_cut.h"
 
 using namespace nuxs::test::fir;
 
@@ -39,7 +41,7 @@ TYPED_TEST(FirBlock, DirectPathFollowsTheModel) {
                 for (std::size_t dOff : {0, 4, 8, 12}) {
                     if (L >= 63 && (so != dOff || n < stage)) continue;
                     const std::vector<Tp> x = randomVec<Tp>(n, seed++);
-                    Vec<Tp> src(x, so), dst(n, dOff);
+                    Buffer<Tp> src(x, so), dst(n, dOff);
                     ASSERT_EQ(A::filter(src.data(), dst.data(), n, b.st), nuxStsNoErr);
                     ASSERT_TRUE(callWithin(b.r(), m, x, dst.vec().data(), A::u)) << "L " << L << " n " << n << " offsets " << so << "/" << dOff;
                     ASSERT_TRUE(dst.guardsIntact());
@@ -64,7 +66,7 @@ TYPED_TEST(FirBlock, FftPathFollowsTheModel) {
         Model m = Model::of(b.taps);
         for (int n : {N, N + 1, B + N, A::serial, A::serial + 1, A::serial + B, A::serial + B + 1, 9000}) {
             const std::vector<Tp> x = randomVec<Tp>(n, seed++);
-            Vec<Tp> src(x, 4), dst(n, 8);
+            Buffer<Tp> src(x, 4), dst(n, 8);
             ASSERT_EQ(A::filter(src.data(), dst.data(), n, b.st), nuxStsNoErr);
             ASSERT_TRUE(callWithin(b.r(), m, x, dst.vec().data(), A::u)) << "L " << L << " n " << n;
             ASSERT_TRUE(dst.guardsIntact());
@@ -72,47 +74,46 @@ TYPED_TEST(FirBlock, FftPathFollowsTheModel) {
     }
 }
 
-// One signal through calls of random lengths around every threshold, mixed
-// with one-sample and in-place calls: each output within the bound of the
-// path that made it, against one model of the whole stream.
-TYPED_TEST(FirBlock, CutStreamsGiveOneSignal) {
+// A stream cut into calls of random lengths (pieces of 1 to 3 samples one at a
+// time, every third piece in place, the rest block calls; pieces up to a few
+// thousand samples, across stageLen, the serial limit, N and the in-place
+// block of 4096) gives the output of one call, within twice the bound of
+// either path per output.
+TYPED_TEST(FirBlock, CutStreamsGiveOneCall) {
     using Tp = TypeParam;
     using A = Api<Tp>;
-    std::mt19937 g(31);
+    const std::vector<Tp> input = randomVec<Tp>(30000, 301);
+    long double xmax = 0;
+    for (const Tp& x : input) xmax = std::max(xmax, std::abs(toL(x)));
     for (bool alloc : {false, true})
         for (int L : {5, 100}) {
-            Built<A> b(L, 300 + L, alloc);
-            Model m = Model::of(b.taps);
-            const int N = std::max(b.r()->fftLen, 1);
-            const int stage = stageOf<A>(L);
-            const int cuts[] = {1, 2, 3, stage - 1, stage, stage + 1, N - 1, N, N + 1, A::serial, A::serial + 1,
-                                4095, 4096, 4097, 5000};
-            std::uint32_t seed = 1000;
-            for (int call = 0; call < 40; ++call) {
-                const int kind = int(g() % 4);
-                int n = cuts[g() % std::size(cuts)];
-                if (n < 1) n = 1;
-                const std::vector<Tp> x = randomVec<Tp>(n, seed++);
-                if (kind == 0) {  // one sample at a time
-                    for (int i = 0; i < std::min(n, 9); ++i) {
-                        Tp y{};
-                        ASSERT_EQ(A::one(x[i], &y, b.st), nuxStsNoErr);
-                        ASSERT_TRUE(directWithin(&y, modelBlock(m, {toL(x[i])}), L, A::u)) << "call " << call;
-                    }
-                } else if (kind == 1) {  // in place: blocks of 4096, each on its own path
-                    std::vector<Tp> v = x;
-                    ASSERT_EQ(A::filterI(v.data(), n, b.st), nuxStsNoErr);
-                    for (int pos = 0; pos < n; pos += 4096) {
-                        const int len = std::min(4096, n - pos);
-                        const std::vector<Tp> part(x.begin() + pos, x.begin() + pos + len);
-                        ASSERT_TRUE(callWithin(b.r(), m, part, v.data() + pos, A::u)) << "call " << call << " n " << n;
-                    }
+            auto fresh = [&] { return std::make_shared<Built<A>>(L, 300 + L, alloc); };
+            const auto probe = fresh();
+            const long double hl1 = Model::of(probe->taps).l1();
+            const int N = probe->r()->fftLen;
+            const long double perOutput =
+                (L + 2) * A::u * hl1 * xmax + (N > 0 ? 10 * std::log2((long double)N) * A::u * hl1 * std::sqrt((long double)N) * xmax : 0);
+            auto call = [&](const std::shared_ptr<Built<A>>& b, const Tp* in, int len, Tp* out) -> int {
+                NuxStatus st = nuxStsNoErr;
+                if (len <= 3) {
+                    for (int i = 0; i < len && st == nuxStsNoErr; ++i) st = A::one(in[i], out + i, b->st);
+                } else if (len % 3 == 0) {
+                    std::memcpy(static_cast<void*>(out), in, std::size_t(len) * sizeof(Tp));
+                    st = A::filterI(out, len, b->st);
                 } else {
-                    std::vector<Tp> y(n);
-                    ASSERT_EQ(A::filter(x.data(), y.data(), n, b.st), nuxStsNoErr);
-                    ASSERT_TRUE(callWithin(b.r(), m, x, y.data(), A::u)) << "call " << call << " n " << n;
+                    st = A::filter(in, out, len, b->st);
                 }
-            }
+                return st == nuxStsNoErr ? len : st;
+            };
+            nuxs::test::StreamCut cut;
+            cut.rounds = 3;
+            cut.maxPiece = 1300;
+            nuxs::test::expectCutsMatchOneCall<Tp>(alloc ? "InitAlloc" : "Init", input, fresh, call, cut,
+                                                   [&](const Tp& got, const Tp& want) {
+                                                       const CL d = toL(got) - toL(want);
+                                                       return std::abs(d.real()) <= 2 * perOutput &&
+                                                              std::abs(d.imag()) <= 2 * perOutput;
+                                                   });
         }
 }
 
@@ -162,7 +163,7 @@ TYPED_TEST(FirBlock, ArgumentChecksInOrder) {
     Built<A> b(8, 600, false);
     FakeRecord foreign(0x46493039u);  // FI09: a state of the 32s-taps family
     FakeRecord zeroed(0);
-    Vec<Tp> src(randomVec<Tp>(16, 601), 0), dst(16, 0);
+    Buffer<Tp> src(randomVec<Tp>(16, 601), 0), dst(16, 0);
     dst.fillPattern();
     auto* st = b.st;
     auto* other = foreign.as<typename A::St>();
@@ -220,7 +221,7 @@ TEST(FirKernels, CountZeroWritesNothing) {
     alignas(16) Nux32f taps32[64] = {};
     alignas(16) Nux64f taps64[64] = {};
     for (std::size_t off : {0, 4, 8, 12}) {
-        Vec<Nux8u> dst(64, off);
+        Buffer<Nux8u> dst(64, off);
         dst.fillPattern();
         const Nux8u src[256] = {};
         ownsFIRSR_32f_kernel(taps32, reinterpret_cast<const Nux32f*>(src), reinterpret_cast<Nux32f*>(dst.data()), 0, 3);
@@ -249,7 +250,7 @@ TEST(FirKernels, WideningKernelMatchesTheWideKernel) {
                 const std::vector<Nux32fc> narrow = randomVec<Nux32fc>(count + L - 1, std::uint32_t(count));
                 std::vector<Nux64fc> wide;
                 for (const Nux32fc& v : narrow) wide.push_back({v.re, v.im});
-                Vec<Nux64fc> a(count, off), b(count, off);
+                Buffer<Nux64fc> a(count, off), b(count, off);
                 ownsFIRSR_64fc_kernel(r, wide.data(), a.data(), count, L);
                 ownsFIRSR64fc_32fc_kernel(r, narrow.data(), b.data(), count, L);
                 EXPECT_EQ(std::memcmp(a.data(), b.data(), count * sizeof(Nux64fc)), 0) << "L " << L << " count " << count;

@@ -105,7 +105,7 @@ TEST(FirConstruct, SizesBeyondTheCountAreRefused) {
     NuxsFIRState_32f* p = sentinel;
     EXPECT_EQ(nuxsFIRInitAlloc_32f(&p, taps, 1 << 30, nullptr), nuxStsMemAllocErr);
     EXPECT_EQ(p, sentinel);
-    Vec<Nux8u> mem(256, 0);
+    Buffer<Nux8u> mem(256, 0);
     mem.fillPattern();
     EXPECT_EQ(nuxsFIRInit_32f(&p, taps, 1 << 30, nullptr, mem.data()), nuxStsMemAllocErr);
     EXPECT_EQ(p, sentinel);
@@ -178,7 +178,7 @@ TYPED_TEST(FirConstructTyped, InitStaysInsideTheQueriedSize) {
         for (std::size_t off = 0; off < 16; ++off) {
             int size = 0;
             ASSERT_EQ(A::size(L, &size), nuxStsNoErr);
-            Vec<Nux8u> mem(std::size_t(size), off);
+            Buffer<Nux8u> mem(std::size_t(size), off);
             const std::vector<Tp> taps = randomVec<Tp>(L, 9);
             typename A::St* st = nullptr;
             ASSERT_EQ(A::init(&st, taps.data(), L, nullptr, mem.data()), nuxStsNoErr);

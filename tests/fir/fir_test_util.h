@@ -19,7 +19,7 @@
 
 #include "fir/fir.h"
 #include "support/dft_reference.h"
-#include "support/guarded.h"
+#include "support/buffer.h"
 
 namespace nuxs::test::fir {
 
@@ -254,30 +254,7 @@ template <class T>
                                          << r.out.size() << " outputs (N = " << fftLen << ")";
 }
 
-// A vector of n elements at a byte offset past a 32-byte boundary (any
-// offset, also one that splits elements), with guard bytes around it.
-template <class T>
-class Vec {
-public:
-    Vec(std::size_t n, std::size_t byteOffset) : g_(n * sizeof(T), byteOffset), n_(n) {}
-    Vec(const std::vector<T>& v, std::size_t byteOffset) : Vec(v.size(), byteOffset) {
-        if (!v.empty()) std::memcpy(static_cast<void*>(data()), v.data(), v.size() * sizeof(T));
-    }
-    T* data() { return reinterpret_cast<T*>(g_.data()); }
-    T& operator[](std::size_t i) { return data()[i]; }
-    std::vector<T> vec() {
-        std::vector<T> v(n_);
-        if (n_) std::memcpy(static_cast<void*>(v.data()), data(), n_ * sizeof(T));
-        return v;
-    }
-    void fillPattern() { g_.fillPattern(); }
-    bool untouched() const { return g_.untouched(); }
-    bool guardsIntact() { return g_.guardsIntact(); }
-
-private:
-    Guarded<Nux8u> g_;
-    std::size_t n_;
-};
+using nuxs::test::Buffer;
 
 template <class T>
 std::vector<CL> toLs(const std::vector<T>& v) {

@@ -113,7 +113,7 @@ TYPED_TEST(FirOne, ArgumentChecks) {
     for (Nux32u id : {P::idMulti, 0x46493039u, 0u}) {
         FakeRecord r(id);
         const std::vector<Nux8u> image = r.bytes;
-        Vec<D> out(1, 0);
+        Buffer<D> out(1, 0);
         out.fillPattern();
         EXPECT_EQ(one<P>(D{}, out.data(), r.as<typename P::St>()), nuxStsContextMatchErr) << std::hex << id;
         EXPECT_TRUE(out.untouched());
@@ -128,7 +128,7 @@ TYPED_TEST(FirOne, WritesOneValue) {
     using D = typename P::Data;
     Built<P> b(1, 2);
     for (std::size_t off = 0; off < 8; ++off) {
-        Vec<D> out(1, off);
+        Buffer<D> out(1, off);
         ASSERT_EQ(one<P>(fromL<D>(CL(1, 1)), out.data(), b.st), nuxStsNoErr);
         EXPECT_TRUE(out.guardsIntact()) << "offset " << off;
         EXPECT_EQ(b.r()->dlyOffset, 0);
