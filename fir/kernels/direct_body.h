@@ -47,21 +47,24 @@ inline void outputs(const typename P::T* rep, const typename P::S* x, typename P
 }
 
 // The whole run: single outputs (policy One) until the destination is on a
-// 16-byte boundary, blocks of four registers and of one register (policy
-// Vec), single outputs for the tail.  A destination that whole elements
+// 16-byte boundary, blocks of three registers and of one register (policy
+// Vec), single outputs for the tail.  Three accumulators, the four taps of a
+// group and the products in flight fill the 16 registers of x86_64; a fourth
+// accumulator makes the compiler keep them on the stack.  A destination that whole elements
 // cannot bring to a boundary is written with unaligned stores throughout.
 template <class Vec, class One>
 inline void run(const typename Vec::T* rep, const typename Vec::S* src, typename Vec::D* dst, int count, int L) {
     using D = typename Vec::D;
-    constexpr int kBlock = 4 * Vec::kOut;
+    constexpr int kRegs = 3;
+    constexpr int kBlock = kRegs * Vec::kOut;
     int i = 0;
     const std::uintptr_t mis = std::uintptr_t(dst) & 15;
     if (mis % sizeof(D) != 0) {
-        for (; i + kBlock <= count; i += kBlock) outputs<Vec, 4, false>(rep, src + i, dst + i, L);
+        for (; i + kBlock <= count; i += kBlock) outputs<Vec, kRegs, false>(rep, src + i, dst + i, L);
         for (; i + Vec::kOut <= count; i += Vec::kOut) outputs<Vec, 1, false>(rep, src + i, dst + i, L);
     } else {
         for (; i < count && !simd::aligned16(dst + i); ++i) outputs<One, 1, false>(rep, src + i, dst + i, L);
-        for (; i + kBlock <= count; i += kBlock) outputs<Vec, 4, true>(rep, src + i, dst + i, L);
+        for (; i + kBlock <= count; i += kBlock) outputs<Vec, kRegs, true>(rep, src + i, dst + i, L);
         for (; i + Vec::kOut <= count; i += Vec::kOut) outputs<Vec, 1, true>(rep, src + i, dst + i, L);
     }
     for (; i < count; ++i) outputs<One, 1, false>(rep, src + i, dst + i, L);
