@@ -144,13 +144,25 @@ inline void parallelRegion(int cap, Body&& body) {
 // ---- taps types --------------------------------------------------------------------
 // What differs between the four taps types: the element, the FFT kind and its
 // operations, the thresholds, and the size terms of construction.
+// The FFT of a taps type: the context kind, its creation with normalisation
+// flag 2 (the inverse divides by N) and hint 0, its work-buffer size and
+// release, the forward and inverse transforms of the overlap-save path, and
+// the spectrum product in place.
+#define NUXS_FIR_FFT_OPS(kind, E, fwdFn, invFn, mul)                                                               \
+    using Spec = NuxsFFTSpec_##kind;                                                                               \
+    static NuxStatus fftCreate(Spec** pp, int order) { return nuxsFFTInitAlloc_##kind(pp, order, 2, 0); }           \
+    static NuxStatus fftBufSize(const Spec* s, int* p) { return nuxsFFTGetBufSize_##kind(s, p); }                   \
+    static NuxStatus fftFree(Spec* s) { return nuxsFFTFree_##kind(s); }                                             \
+    static NuxStatus fwd(const E* s, E* d, const Spec* c, Nux8u* b) { return fwdFn(s, d, c, b); }                  \
+    static NuxStatus inv(const E* s, E* d, const Spec* c, Nux8u* b) { return invFn(s, d, c, b); }                  \
+    static void mulSpectrum(const E* taps, E* blk, int n) { mul(taps, blk, n); }
+
 template <class Tp>
 struct Taps;
 
 template <>
 struct Taps<Nux32f> {
     using Part = Nux32f;
-    using Spec = NuxsFFTSpec_R_32f;
     static constexpr bool kComplex = false;
     static constexpr int kElem = 4;
     static constexpr int kFftFrom = 64;
@@ -159,18 +171,12 @@ struct Taps<Nux32f> {
     static constexpr bool kQueryPerThread = true;  // the size query adds 16 bytes per thread
     static constexpr bool kFirstPieceApart = false;
     static std::int64_t repBytes(std::int64_t a) { return 4 * a; }
-    static NuxStatus fftCreate(Spec** pp, int order) { return nuxsFFTInitAlloc_R_32f(pp, order, 2, 0); }
-    static NuxStatus fftBufSize(const Spec* s, int* p) { return nuxsFFTGetBufSize_R_32f(s, p); }
-    static NuxStatus fftFree(Spec* s) { return nuxsFFTFree_R_32f(s); }
-    static NuxStatus fwd(const Nux32f* s, Nux32f* d, const Spec* c, Nux8u* b) { return nuxsFFTFwd_RToPerm_32f(s, d, c, b); }
-    static NuxStatus inv(const Nux32f* s, Nux32f* d, const Spec* c, Nux8u* b) { return nuxsFFTInv_PermToR_32f(s, d, c, b); }
-    static void mulSpectrum(const Nux32f* taps, Nux32f* blk, int n) { nuxsMulPerm_32f_I(taps, blk, n); }
+    NUXS_FIR_FFT_OPS(R_32f, Nux32f, nuxsFFTFwd_RToPerm_32f, nuxsFFTInv_PermToR_32f, nuxsMulPerm_32f_I)
 };
 
 template <>
 struct Taps<Nux32fc> {
     using Part = Nux32f;
-    using Spec = NuxsFFTSpec_C_32fc;
     static constexpr bool kComplex = true;
     static constexpr int kElem = 8;
     static constexpr int kFftFrom = 16;
@@ -179,18 +185,12 @@ struct Taps<Nux32fc> {
     static constexpr bool kQueryPerThread = true;
     static constexpr bool kFirstPieceApart = false;
     static std::int64_t repBytes(std::int64_t a) { return 12 * a + 96; }
-    static NuxStatus fftCreate(Spec** pp, int order) { return nuxsFFTInitAlloc_C_32fc(pp, order, 2, 0); }
-    static NuxStatus fftBufSize(const Spec* s, int* p) { return nuxsFFTGetBufSize_C_32fc(s, p); }
-    static NuxStatus fftFree(Spec* s) { return nuxsFFTFree_C_32fc(s); }
-    static NuxStatus fwd(const Nux32fc* s, Nux32fc* d, const Spec* c, Nux8u* b) { return nuxsFFTFwd_CToC_32fc(s, d, c, b); }
-    static NuxStatus inv(const Nux32fc* s, Nux32fc* d, const Spec* c, Nux8u* b) { return nuxsFFTInv_CToC_32fc(s, d, c, b); }
-    static void mulSpectrum(const Nux32fc* taps, Nux32fc* blk, int n) { nuxsMul_32fc_I(taps, blk, n); }
+    NUXS_FIR_FFT_OPS(C_32fc, Nux32fc, nuxsFFTFwd_CToC_32fc, nuxsFFTInv_CToC_32fc, nuxsMul_32fc_I)
 };
 
 template <>
 struct Taps<Nux64f> {
     using Part = Nux64f;
-    using Spec = NuxsFFTSpec_R_64f;
     static constexpr bool kComplex = false;
     static constexpr int kElem = 8;
     static constexpr int kFftFrom = 32;
@@ -199,18 +199,12 @@ struct Taps<Nux64f> {
     static constexpr bool kQueryPerThread = true;
     static constexpr bool kFirstPieceApart = true;  // piece 0 first, then the rest is compared with the limit
     static std::int64_t repBytes(std::int64_t a) { return 2 * a; }
-    static NuxStatus fftCreate(Spec** pp, int order) { return nuxsFFTInitAlloc_R_64f(pp, order, 2, 0); }
-    static NuxStatus fftBufSize(const Spec* s, int* p) { return nuxsFFTGetBufSize_R_64f(s, p); }
-    static NuxStatus fftFree(Spec* s) { return nuxsFFTFree_R_64f(s); }
-    static NuxStatus fwd(const Nux64f* s, Nux64f* d, const Spec* c, Nux8u* b) { return nuxsFFTFwd_RToPerm_64f(s, d, c, b); }
-    static NuxStatus inv(const Nux64f* s, Nux64f* d, const Spec* c, Nux8u* b) { return nuxsFFTInv_PermToR_64f(s, d, c, b); }
-    static void mulSpectrum(const Nux64f* taps, Nux64f* blk, int n) { nuxsMulPerm_64f_I(taps, blk, n); }
+    NUXS_FIR_FFT_OPS(R_64f, Nux64f, nuxsFFTFwd_RToPerm_64f, nuxsFFTInv_PermToR_64f, nuxsMulPerm_64f_I)
 };
 
 template <>
 struct Taps<Nux64fc> {
     using Part = Nux64f;
-    using Spec = NuxsFFTSpec_C_64fc;
     static constexpr bool kComplex = true;
     static constexpr int kElem = 16;
     static constexpr int kFftFrom = 16;
@@ -219,12 +213,7 @@ struct Taps<Nux64fc> {
     static constexpr bool kQueryPerThread = false;  // a flat 16 bytes instead
     static constexpr bool kFirstPieceApart = true;
     static std::int64_t repBytes(std::int64_t a) { return 2 * a; }
-    static NuxStatus fftCreate(Spec** pp, int order) { return nuxsFFTInitAlloc_C_64fc(pp, order, 2, 0); }
-    static NuxStatus fftBufSize(const Spec* s, int* p) { return nuxsFFTGetBufSize_C_64fc(s, p); }
-    static NuxStatus fftFree(Spec* s) { return nuxsFFTFree_C_64fc(s); }
-    static NuxStatus fwd(const Nux64fc* s, Nux64fc* d, const Spec* c, Nux8u* b) { return nuxsFFTFwd_CToC_64fc(s, d, c, b); }
-    static NuxStatus inv(const Nux64fc* s, Nux64fc* d, const Spec* c, Nux8u* b) { return nuxsFFTInv_CToC_64fc(s, d, c, b); }
-    static void mulSpectrum(const Nux64fc* taps, Nux64fc* blk, int n) { nuxsMul_64fc_I(taps, blk, n); }
+    NUXS_FIR_FFT_OPS(C_64fc, Nux64fc, nuxsFFTFwd_CToC_64fc, nuxsFFTInv_CToC_64fc, nuxsMul_64fc_I)
 };
 
 template <class Tp>

@@ -1858,9 +1858,11 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * delay lines newest sample first, tapsLen samples of the data type.
  *
  * A state is changed by every filtering call and by the setters: it serves
- * one caller at a time.  Block calls of more than 1600 real or 800 complex
- * samples run an OpenMP parallel region inside the call.  A byte copy of a
- * state is not a working state (it points into its own block).
+ * one caller at a time.  Long block calls (above 1600 real or 800 complex
+ * samples) run an OpenMP parallel region inside the call, on the default team;
+ * the FFT path's team is also held to the maximum thread count at the time
+ * the state was built.  A byte copy of a state is not a working state (it
+ * points into its own block).
  *
  * Construction.  GetStateSize (one entry point per taps type): -8 for a NULL
  * pSize, -26 for tapsLen < 1, -9 when the size exceeds 2^31 - 1; the size
@@ -1899,8 +1901,9 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * numIters samples, by FFT when it has one shorter than the block (else
  * directly); the two may differ in the last bits, and so may different cuts
  * of a stream into calls or different thread counts.  pSrc and pDst must not
- * overlap; the _I forms filter in place, in blocks of 4096 samples.  A
- * multi-rate state filters numIters iterations. */
+ * overlap; the _I forms filter in place, in blocks of 4096 samples, each block
+ * on the path its own length calls for.  A multi-rate state filters numIters
+ * iterations. */
 typedef struct NuxsFIRState_32f NuxsFIRState_32f;
 typedef struct NuxsFIRState32f_16s NuxsFIRState32f_16s;
 typedef struct NuxsFIRState_32fc NuxsFIRState_32fc;

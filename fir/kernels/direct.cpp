@@ -9,15 +9,15 @@
 using namespace nuxs::fir::direct;
 
 void ownsFIRSR_32f_kernel(const Nux32f* pTapsRep, const Nux32f* pSrc, Nux32f* pDst, int count, int L) {
-    run<Real32, Real32One>(pTapsRep, pSrc, pDst, count, L);
+    run<Real<Nux32f>, RealOne<Nux32f>>(pTapsRep, pSrc, pDst, count, L);
 }
 
 void ownsFIRSR_64f_kernel(const Nux64f* pTapsRep, const Nux64f* pSrc, Nux64f* pDst, int count, int L) {
-    run<Real64, Real64One>(pTapsRep, pSrc, pDst, count, L);
+    run<Real<Nux64f>, RealOne<Nux64f>>(pTapsRep, pSrc, pDst, count, L);
 }
 
 void ownsFIRSR_32fc_kernel(const Nux32f* pTapsRep, const Nux32fc* pSrc, Nux32fc* pDst, int count, int L) {
-    run<Cplx32, Cplx32One>(pTapsRep, pSrc, pDst, count, L);
+    run<Cplx32<2>, Cplx32<1>>(pTapsRep, pSrc, pDst, count, L);
 }
 
 void ownsFIRSR_64fc_kernel(const Nux64f* pTapsRep, const Nux64fc* pSrc, Nux64fc* pDst, int count, int L) {

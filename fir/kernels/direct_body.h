@@ -78,76 +78,56 @@ inline __m128d loadDup(const double* p) { return _mm_set1_pd(loadAny(p)); }
 
 // ---- policies of the taps' own data types -----------------------------------------------
 
-// 32f: four outputs per register; tap j is four floats at rep + 4j.
-struct Real32 {
-    using T = Nux32f;
-    using S = Nux32f;
-    using D = Nux32f;
-    using V = __m128;
-    static constexpr int kOut = 4;
-    static V product(const T* rep, int j, const S* x) { return _mm_load_ps(rep + 4 * j) * _mm_loadu_ps(x); }
-    template <bool A> static void store(D* d, V v) { simd::store<A>(d, v); }
+// Real taps of element E: one register holds kOut = 16 / sizeof(E) outputs,
+// and tap j is kOut copies of h[j] at rep + kOut*j.
+template <class E>
+struct Real {
+    using L = simd::Lane<E>;
+    using T = E;
+    using S = E;
+    using D = E;
+    using V = typename L::V;
+    static constexpr int kOut = int(L::kScalars);
+    static V product(const T* rep, int j, const S* x) { return L::template load<true>(rep + kOut * j) * L::template load<false>(x); }
+    template <bool A> static void store(D* d, V v) { L::template store<A>(d, v); }
 };
-struct Real32One {
-    using T = Nux32f;
-    using S = Nux32f;
-    using D = Nux32f;
-    using V = Nux32f;
+template <class E>
+struct RealOne {
+    using T = E;
+    using S = E;
+    using D = E;
+    using V = E;
     static constexpr int kOut = 1;
-    static V product(const T* rep, int j, const S* x) { return rep[4 * j] * loadAny(x); }
+    static V product(const T* rep, int j, const S* x) { return rep[Real<E>::kOut * j] * loadAny(x); }
     template <bool A> static void store(D* d, V v) { storeAny(d, v); }
 };
 
-// 64f: two outputs per register; tap j is two doubles at rep + 2j.
-struct Real64 {
-    using T = Nux64f;
-    using S = Nux64f;
-    using D = Nux64f;
-    using V = __m128d;
-    static constexpr int kOut = 2;
-    static V product(const T* rep, int j, const S* x) { return _mm_load_pd(rep + 2 * j) * _mm_loadu_pd(x); }
-    template <bool A> static void store(D* d, V v) { simd::store<A>(d, v); }
-};
-struct Real64One {
-    using T = Nux64f;
-    using S = Nux64f;
-    using D = Nux64f;
-    using V = Nux64f;
-    static constexpr int kOut = 1;
-    static V product(const T* rep, int j, const S* x) { return rep[2 * j] * loadAny(x); }
-    template <bool A> static void store(D* d, V v) { storeAny(d, v); }
-};
-
-// 32fc: two complex outputs per register.  Tap j is (re, re, re, re) and
-// (-im, im, -im, im): the samples times the first plus the samples with
+// 32fc: tap j is (re, re, re, re) and (-im, im, -im, im) of h[j]; two
+// complex samples times the first plus the same samples with
 // their parts swapped times the second give both complex products with two
 // multiplies and one add, the sign already folded into the taps.
 inline __m128 cplxProduct32(const Nux32f* rep, int j, __m128 x) {
     const __m128 swapped = _mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 3, 0, 1));
     return x * _mm_load_ps(rep + 8 * j) + swapped * _mm_load_ps(rep + 8 * j + 4);
 }
+// Out = 2: two complex outputs per register; Out = 1: one, in the low half
+// (the same lane arithmetic).
+template <int Out>
 struct Cplx32 {
     using T = Nux32f;
     using S = Nux32fc;
     using D = Nux32fc;
     using V = __m128;
-    static constexpr int kOut = 2;
+    static constexpr int kOut = Out;
     static V product(const T* rep, int j, const S* x) {
-        return cplxProduct32(rep, j, _mm_loadu_ps(reinterpret_cast<const float*>(x)));
+        return cplxProduct32(rep, j, Out == 2 ? _mm_loadu_ps(reinterpret_cast<const float*>(x)) : loadPair(x));
     }
-    template <bool A> static void store(D* d, V v) { simd::store<A>(reinterpret_cast<float*>(d), v); }
-};
-// One complex output in the low half of a register (the same lane arithmetic).
-struct Cplx32One {
-    using T = Nux32f;
-    using S = Nux32fc;
-    using D = Nux32fc;
-    using V = __m128;
-    static constexpr int kOut = 1;
-    static V product(const T* rep, int j, const S* x) {
-        return cplxProduct32(rep, j, loadPair(x));
+    template <bool A> static void store(D* d, V v) {
+        if constexpr (Out == 2)
+            simd::store<A>(reinterpret_cast<float*>(d), v);
+        else
+            _mm_storel_pi(reinterpret_cast<__m64*>(d), v);
     }
-    template <bool A> static void store(D* d, V v) { _mm_storel_pi(reinterpret_cast<__m64*>(d), v); }
 };
 
 // ---- 64fc: every product added in turn ------------------------------------------------------
