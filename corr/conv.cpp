@@ -13,12 +13,9 @@
 #include <climits>
 #include <cstdint>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
-
 #include "core/checks.h"
 #include "core/fpu.h"
+#include "core/omp.h"
 #include "corr/corr.h"
 #include "corr/kernels/conv.h"
 
@@ -181,14 +178,6 @@ struct Blocks {
     }
 };
 
-inline int maxThreads() {
-#ifdef _OPENMP
-    return omp_get_max_threads();
-#else
-    return 1;
-#endif
-}
-
 // A worker thread of the region computes under the caller's rounding,
 // flush-to-zero and exception masks, as the calling thread does; its own
 // MXCSR comes back afterwards.
@@ -245,34 +234,16 @@ NuxStatus blockMethod(const Job<D>& j) {
         return st;
     }
 
-    // Block b goes to thread b mod P; every thread writes only its own buffer,
-    // work area, status slot and its blocks' destination ranges.
+    // Block b goes to thread b mod P (P the team the runtime forks, at most
+    // T); every thread writes only its own buffer, work area, status slot and
+    // its blocks' destination ranges.
+    for (int t = 0; t < threads; ++t) slots[t] = nuxStsNoErr;
     const unsigned caller = getMxcsr();
-    int team = 1;
-    std::int64_t blockCount = 0;
-#ifdef _OPENMP
-#pragma omp parallel num_threads(threads)
-#endif
-    {
+    parallelRegion(threads, [&](int t, int team) {
         const CallerMxcsr env(caller);
-#ifdef _OPENMP
-#pragma omp single
-#endif
-        {
-#ifdef _OPENMP
-            team = omp_get_num_threads();
-#endif
-            blockCount = count;
-            for (int t = 0; t < threads; ++t) slots[t] = nuxStsNoErr;
-        }  // the single block ends with a barrier
-#ifdef _OPENMP
-        const int t = omp_get_thread_num();
-#else
-        const int t = 0;
-#endif
-        for (std::int64_t b = t; b < blockCount; b += team)
+        for (std::int64_t b = t; b < count; b += team)
             slots[t] = std::min(slots[t], blk.run(b, blocks + std::int64_t(F) * t, work(t), false));
-    }
+    });
     NuxStatus st = nuxStsNoErr;
     for (int t = 0; t < threads; ++t) st = std::min(st, slots[t]);
     return st;
