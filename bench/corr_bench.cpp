@@ -11,13 +11,12 @@
 // and with threaded plans over every thread for the team rows), and a plain
 // loop.  The size is the longer input (Conv) or the number of lags.
 #include <nuxs.h>
-#include <omp.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "ratio.h"
+#include "team.h"
 
 #if defined(NUXS_BENCH_HAVE_FFTW3F)
 #include <fftw3.h>
@@ -33,17 +32,7 @@ std::vector<float> signal(std::size_t n, unsigned seed) {
     return v;
 }
 
-// The library's OpenMP team for one benchmark: one thread, or the default.
-class Team {
-public:
-    explicit Team(bool one) : saved_(omp_get_max_threads()) {
-        if (one) omp_set_num_threads(1);
-    }
-    ~Team() { omp_set_num_threads(saved_); }
-
-private:
-    int saved_;
-};
+using nuxs::bench::Team;
 
 struct Conv {
     int longer, shorter;
