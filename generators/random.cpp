@@ -1,0 +1,208 @@
+// Uniform and Gaussian random generators.
+//
+//   RandUniform_Direct, RandGauss_Direct   16s 32f 64f   seed pointer, generator rebuilt per call
+//   RandUniform / RandGauss states         8u 16s 32f    InitAlloc, generate, Free (16s also Init, GetSize)
+//
+// A record carries the id word of its kind and element type (35..37 uniform,
+// 38..40 Gaussian); every call on a record checks it.
+#include <new>
+
+#include "generators/generators.h"
+
+namespace {
+
+using namespace nuxs::gen;
+
+template <class T> struct Kind;
+template <> struct Kind<Nux8u> { static constexpr Nux32u kUniform = kRandUniform8uId, kGauss = kRandGauss8uId; static constexpr int kGaussBytes = kRandGaussBytes; };
+template <> struct Kind<Nux16s> { static constexpr Nux32u kUniform = kRandUniform16sId, kGauss = kRandGauss16sId; static constexpr int kGaussBytes = kRandGaussBytes; };
+template <> struct Kind<Nux32f> { static constexpr Nux32u kUniform = kRandUniform32fId, kGauss = kRandGauss32fId; static constexpr int kGaussBytes = kRandGauss32fBytes; };
+
+template <class T, class Fn>
+NuxStatus direct(T* pDst, int len, unsigned int* pSeed, Fn&& fn) {
+    if (pDst == nullptr || pSeed == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    fn();
+    return nuxStsNoErr;
+}
+
+template <class T>
+void layUniform(RandUniformState* st, T low, T high, unsigned int seed, Nux32u allocated) {
+    st->id = Kind<T>::kUniform;
+    st->offset = (double(low) + double(high)) * 0.5;
+    st->scale = (double(high) - double(low)) * kRandC;
+    st->words = randSeed(seed);
+    st->allocated = allocated;
+}
+
+template <class T>
+void layGauss(RandGaussState<T>* st, T mean, T stdDev, unsigned int seed, Nux32u allocated) {
+    st->id = Kind<T>::kGauss;
+    st->mean = mean;
+    st->stdDev = stdDev;
+    st->words = randSeed(seed);
+    st->pairFlag = 1;
+    st->factor = 0.0;
+    st->pending = 0.0;
+    st->allocated = allocated;
+}
+
+template <class Rec, class Opaque, class Lay>
+NuxStatus initAlloc(Opaque** ppState, int bytes, Lay&& lay) {
+    if (ppState == nullptr) return nuxStsNullPtrErr;
+    void* mem = nuxsMalloc_8u(bytes);
+    if (mem == nullptr) return nuxStsMemAllocErr;
+    Rec* st = new (mem) Rec{};
+    lay(st);
+    *ppState = reinterpret_cast<Opaque*>(st);
+    return nuxStsNoErr;
+}
+
+template <class Rec, class T, class Opaque, class Gen>
+NuxStatus generate(T* pDst, int len, Opaque* pState, Nux32u id, Gen&& gen) {
+    if (pDst == nullptr || pState == nullptr) return nuxStsNullPtrErr;
+    if (len < 1) return nuxStsSizeErr;
+    Rec* st = reinterpret_cast<Rec*>(pState);
+    if (st->id != id) return nuxStsContextMatchErr;
+    gen(pDst, len, *st);
+    return nuxStsNoErr;
+}
+
+template <class Rec, class Opaque>
+NuxStatus release(Opaque* pState, Nux32u id) {
+    if (pState == nullptr) return nuxStsNullPtrErr;
+    Rec* st = reinterpret_cast<Rec*>(pState);
+    if (st->id != id) return nuxStsContextMatchErr;
+    if (st->allocated == 1) {
+        st->id = 0;
+        nuxsFree(st);
+    }
+    return nuxStsNoErr;
+}
+
+template <class T, class Opaque>
+NuxStatus uniformInitAlloc(Opaque** pp, T low, T high, unsigned int seed) {
+    return initAlloc<RandUniformState>(pp, kRandUniformBytes,
+                                       [&](RandUniformState* st) { layUniform(st, low, high, seed, 1); });
+}
+template <class T, class Opaque>
+NuxStatus uniformGen(T* pDst, int len, Opaque* pState) {
+    return generate<RandUniformState>(pDst, len, pState, Kind<T>::kUniform,
+                                      [](T* d, int n, RandUniformState& st) { randUniformState(d, n, st); });
+}
+template <class T, class Opaque>
+NuxStatus uniformFree(Opaque* pState) {
+    return release<RandUniformState>(pState, Kind<T>::kUniform);
+}
+
+template <class T, class Opaque>
+NuxStatus gaussInitAlloc(Opaque** pp, T mean, T stdDev, unsigned int seed) {
+    return initAlloc<RandGaussState<T>>(pp, Kind<T>::kGaussBytes,
+                                        [&](RandGaussState<T>* st) { layGauss(st, mean, stdDev, seed, 1); });
+}
+template <class T, class Opaque>
+NuxStatus gaussGen(T* pDst, int len, Opaque* pState) {
+    return generate<RandGaussState<T>>(pDst, len, pState, Kind<T>::kGauss,
+                                       [](T* d, int n, RandGaussState<T>& st) { randGaussState(d, n, st); });
+}
+template <class T, class Opaque>
+NuxStatus gaussFree(Opaque* pState) {
+    return release<RandGaussState<T>>(pState, Kind<T>::kGauss);
+}
+
+}  // namespace
+
+extern "C" {
+
+NUXS_API NuxStatus nuxsRandUniform_Direct_16s(Nux16s* pDst, int len, Nux16s low, Nux16s high, unsigned int* pSeed) {
+    return direct(pDst, len, pSeed, [&] { ownsRandUniform_16s(pDst, len, low, high, pSeed); });
+}
+NUXS_API NuxStatus nuxsRandUniform_Direct_32f(Nux32f* pDst, int len, Nux32f low, Nux32f high, unsigned int* pSeed) {
+    return direct(pDst, len, pSeed, [&] { ownsRandUniform_32f(pDst, len, low, high, pSeed); });
+}
+NUXS_API NuxStatus nuxsRandUniform_Direct_64f(Nux64f* pDst, int len, Nux64f low, Nux64f high, unsigned int* pSeed) {
+    return direct(pDst, len, pSeed, [&] { ownsRandUniform_64f(pDst, len, low, high, pSeed); });
+}
+NUXS_API NuxStatus nuxsRandGauss_Direct_16s(Nux16s* pDst, int len, Nux16s mean, Nux16s stdDev, unsigned int* pSeed) {
+    return direct(pDst, len, pSeed, [&] { randGaussDirect(pDst, len, mean, stdDev, pSeed); });
+}
+NUXS_API NuxStatus nuxsRandGauss_Direct_32f(Nux32f* pDst, int len, Nux32f mean, Nux32f stdDev, unsigned int* pSeed) {
+    return direct(pDst, len, pSeed, [&] { randGaussDirect(pDst, len, mean, stdDev, pSeed); });
+}
+NUXS_API NuxStatus nuxsRandGauss_Direct_64f(Nux64f* pDst, int len, Nux64f mean, Nux64f stdDev, unsigned int* pSeed) {
+    return direct(pDst, len, pSeed, [&] { randGaussDirect(pDst, len, mean, stdDev, pSeed); });
+}
+
+NUXS_API NuxStatus nuxsRandUniformInitAlloc_8u(NuxsRandUniformState_8u** ppState, Nux8u low, Nux8u high,
+                                               unsigned int seed) {
+    return uniformInitAlloc(ppState, low, high, seed);
+}
+NUXS_API NuxStatus nuxsRandUniformInitAlloc_16s(NuxsRandUniformState_16s** ppState, Nux16s low, Nux16s high,
+                                                unsigned int seed) {
+    return uniformInitAlloc(ppState, low, high, seed);
+}
+NUXS_API NuxStatus nuxsRandUniformInitAlloc_32f(NuxsRandUniformState_32f** ppState, Nux32f low, Nux32f high,
+                                                unsigned int seed) {
+    return uniformInitAlloc(ppState, low, high, seed);
+}
+NUXS_API NuxStatus nuxsRandUniformInit_16s(NuxsRandUniformState_16s* pState, Nux16s low, Nux16s high,
+                                           unsigned int seed) {
+    if (pState == nullptr) return nuxStsNullPtrErr;
+    layUniform(reinterpret_cast<RandUniformState*>(pState), low, high, seed, 0);
+    return nuxStsNoErr;
+}
+NUXS_API NuxStatus nuxsRandUniformGetSize_16s(int* pSize) {
+    if (pSize == nullptr) return nuxStsNullPtrErr;
+    *pSize = kRandUniformBytes;
+    return nuxStsNoErr;
+}
+NUXS_API NuxStatus nuxsRandUniform_8u(Nux8u* pDst, int len, NuxsRandUniformState_8u* pState) {
+    return uniformGen(pDst, len, pState);
+}
+NUXS_API NuxStatus nuxsRandUniform_16s(Nux16s* pDst, int len, NuxsRandUniformState_16s* pState) {
+    return uniformGen(pDst, len, pState);
+}
+NUXS_API NuxStatus nuxsRandUniform_32f(Nux32f* pDst, int len, NuxsRandUniformState_32f* pState) {
+    return uniformGen(pDst, len, pState);
+}
+NUXS_API NuxStatus nuxsRandUniformFree_8u(NuxsRandUniformState_8u* pState) { return uniformFree<Nux8u>(pState); }
+NUXS_API NuxStatus nuxsRandUniformFree_16s(NuxsRandUniformState_16s* pState) { return uniformFree<Nux16s>(pState); }
+NUXS_API NuxStatus nuxsRandUniformFree_32f(NuxsRandUniformState_32f* pState) { return uniformFree<Nux32f>(pState); }
+
+NUXS_API NuxStatus nuxsRandGaussInitAlloc_8u(NuxsRandGaussState_8u** ppState, Nux8u mean, Nux8u stdDev,
+                                             unsigned int seed) {
+    return gaussInitAlloc(ppState, mean, stdDev, seed);
+}
+NUXS_API NuxStatus nuxsRandGaussInitAlloc_16s(NuxsRandGaussState_16s** ppState, Nux16s mean, Nux16s stdDev,
+                                              unsigned int seed) {
+    return gaussInitAlloc(ppState, mean, stdDev, seed);
+}
+NUXS_API NuxStatus nuxsRandGaussInitAlloc_32f(NuxsRandGaussState_32f** ppState, Nux32f mean, Nux32f stdDev,
+                                              unsigned int seed) {
+    return gaussInitAlloc(ppState, mean, stdDev, seed);
+}
+NUXS_API NuxStatus nuxsRandGaussInit_16s(NuxsRandGaussState_16s* pState, Nux16s mean, Nux16s stdDev,
+                                         unsigned int seed) {
+    if (pState == nullptr) return nuxStsNullPtrErr;
+    layGauss(reinterpret_cast<RandGaussState<Nux16s>*>(pState), mean, stdDev, seed, 0);
+    return nuxStsNoErr;
+}
+NUXS_API NuxStatus nuxsRandGaussGetSize_16s(int* pSize) {
+    if (pSize == nullptr) return nuxStsNullPtrErr;
+    *pSize = kRandGaussBytes;
+    return nuxStsNoErr;
+}
+NUXS_API NuxStatus nuxsRandGauss_8u(Nux8u* pDst, int len, NuxsRandGaussState_8u* pState) {
+    return gaussGen(pDst, len, pState);
+}
+NUXS_API NuxStatus nuxsRandGauss_16s(Nux16s* pDst, int len, NuxsRandGaussState_16s* pState) {
+    return gaussGen(pDst, len, pState);
+}
+NUXS_API NuxStatus nuxsRandGauss_32f(Nux32f* pDst, int len, NuxsRandGaussState_32f* pState) {
+    return gaussGen(pDst, len, pState);
+}
+NUXS_API NuxStatus nuxsRandGaussFree_8u(NuxsRandGaussState_8u* pState) { return gaussFree<Nux8u>(pState); }
+NUXS_API NuxStatus nuxsRandGaussFree_16s(NuxsRandGaussState_16s* pState) { return gaussFree<Nux16s>(pState); }
+NUXS_API NuxStatus nuxsRandGaussFree_32f(NuxsRandGaussState_32f* pState) { return gaussFree<Nux32f>(pState); }
+
+}  // extern "C"
