@@ -19,6 +19,19 @@ constexpr double k4Pi = 12.566370614359172;
 constexpr double k8Pi = 25.132741228718345;
 constexpr double kHalfPi = 1.5707963267948966;
 
+// Scalar access at any address: the vectors of this family need only byte
+// alignment (a float vector may start at an odd address).
+template <class T>
+inline T loadAny(const T* p) {
+    T v;
+    __builtin_memcpy(static_cast<void*>(&v), p, sizeof(T));
+    return v;
+}
+template <class T>
+inline void storeAny(T* p, const T& v) {
+    __builtin_memcpy(static_cast<void*>(p), &v, sizeof(T));
+}
+
 // Four characters read from the most significant byte down.
 constexpr Nux32u fourCC(char a, char b, char c, char d) {
     return Nux32u(Nux8u(a)) << 24 | Nux32u(Nux8u(b)) << 16 | Nux32u(Nux8u(c)) << 8 | Nux32u(Nux8u(d));

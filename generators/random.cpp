@@ -7,6 +7,7 @@
 // 38..40 Gaussian); every call on a record checks it.
 #include <new>
 
+#include "core/checks.h"
 #include "generators/generators.h"
 
 namespace {
@@ -20,10 +21,7 @@ template <> struct Kind<Nux32f> { static constexpr Nux32u kUniform = kRandUnifor
 
 template <class T, class Fn>
 NuxStatus direct(T* pDst, int len, unsigned int* pSeed, Fn&& fn) {
-    if (pDst == nullptr || pSeed == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    fn();
-    return nuxStsNoErr;
+    return nuxs::checkedRun(len, fn, pDst, pSeed);
 }
 
 template <class T>
@@ -60,8 +58,7 @@ NuxStatus initAlloc(Opaque** ppState, int bytes, Lay&& lay) {
 
 template <class Rec, class T, class Opaque, class Gen>
 NuxStatus generate(T* pDst, int len, Opaque* pState, Nux32u id, Gen&& gen) {
-    if (pDst == nullptr || pState == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus s = nuxs::checkArgs(len, pDst, pState)) return s;
     Rec* st = reinterpret_cast<Rec*>(pState);
     if (st->id != id) return nuxStsContextMatchErr;
     gen(pDst, len, *st);

@@ -8,6 +8,7 @@
 // destination and the length; the Q15 forms check the destination first.
 #include <new>
 
+#include "core/checks.h"
 #include "generators/generators.h"
 
 namespace {
@@ -24,8 +25,7 @@ NuxStatus toneW(T* pDst, int len, M magn, F rFreq, F* pPhase, int hint, double f
     if (!(double(rFreq) >= 0.0 && double(rFreq) < freqLimit)) return nuxStsToneFreqErr;
     const double phase = double(*pPhase);
     if (!(phase >= 0.0 && phase < k2Pi)) return nuxStsTonePhaseErr;
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     *pPhase = F(nextPhase(k2Pi * double(rFreq), len, phase));
     toneDirect(pDst, len, magn, rFreq, phase, hint);
     return nuxStsNoErr;
@@ -78,8 +78,7 @@ NUXS_API NuxStatus nuxsTone_Direct_16sc(Nux16sc* pDst, int len, Nux16s magn, Nux
 }
 
 NUXS_API NuxStatus nuxsToneQ15_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     if (NuxStatus st = q15Params(magn, rFreqQ15, phaseQ15)) return st;
     toneQ15(pDst, len, double(magn), q15(rFreqQ15), q15(phaseQ15), 0);
     return nuxStsNoErr;
@@ -112,8 +111,7 @@ NUXS_API NuxStatus nuxsToneInitQ15_16s(NuxsToneState_16s* pState, Nux16s magn, N
 }
 
 NUXS_API NuxStatus nuxsToneQ15_16s(Nux16s* pDst, int len, NuxsToneState_16s* pState) {
-    if (pDst == nullptr || pState == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus s = nuxs::checkArgs(len, pDst, pState)) return s;
     ToneState* st = stateOf(pState);
     if (st->id != kToneId) return nuxStsContextMatchErr;
     const std::uint64_t start = st->started ? st->counter : 0;

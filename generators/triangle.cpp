@@ -9,6 +9,7 @@
 // check the destination first.
 #include <new>
 
+#include "core/checks.h"
 #include "generators/generators.h"
 
 namespace {
@@ -27,8 +28,7 @@ NuxStatus triangleW(T* pDst, int len, M magn, F rFreq, F asym, F* pPhase) {
     if (!(double(asym) >= -kPi && double(asym) < kPi)) return nuxStsTrnglAsymErr;
     const double phase = double(*pPhase);
     if (!(phase >= 0.0 && phase < k2Pi)) return nuxStsTrnglPhaseErr;
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     *pPhase = F(nextPhase(k2Pi * double(rFreq), len, phase));
     triangleDirect(pDst, len, magn, rFreq, asym, phase);
     return nuxStsNoErr;
@@ -87,8 +87,7 @@ NUXS_API NuxStatus nuxsTriangle_Direct_16sc(Nux16sc* pDst, int len, Nux16s magn,
 
 NUXS_API NuxStatus nuxsTriangleQ15_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15,
                                               Nux32s asymQ15) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     if (NuxStatus st = q15Params(magn, rFreqQ15, phaseQ15, asymQ15)) return st;
     TriangleWalk t;
     triangleWalkStart(t, double(magn), q15(rFreqQ15), q15(asymQ15), q15(phaseQ15));
@@ -123,8 +122,7 @@ NUXS_API NuxStatus nuxsTriangleInitQ15_16s(NuxsTriangleState_16s* pState, Nux16s
 }
 
 NUXS_API NuxStatus nuxsTriangleQ15_16s(Nux16s* pDst, int len, NuxsTriangleState_16s* pState) {
-    if (pDst == nullptr || pState == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus s = nuxs::checkArgs(len, pDst, pState)) return s;
     TriangleState* st = stateOf(pState);
     if (st->id != kTriangleId) return nuxStsContextMatchErr;
     if (!st->started) triangleWalkStart(st->walk, st->magn, st->freq, st->asym, st->phase);

@@ -4,6 +4,7 @@
 //   VectorRamp     8u 8s 16u 16s 32u 32s 32f 64f   offset and slope (32f)
 #include <type_traits>
 
+#include "core/checks.h"
 #include "generators/generators.h"
 
 namespace {
@@ -12,13 +13,12 @@ using namespace nuxs::gen;
 
 template <class T>
 NuxStatus jaehneW(T* pDst, int len, T magn) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     if constexpr (!std::is_unsigned_v<T>) {
         if (!(magn >= T(0))) return nuxStsJaehneErr;
     }
     if (len == 1) {
-        pDst[0] = T(0);
+        storeAny(pDst, T(0));
         return nuxStsNoErr;
     }
     if constexpr (std::is_unsigned_v<T>) {
@@ -33,10 +33,7 @@ NuxStatus jaehneW(T* pDst, int len, T magn) {
 
 template <class T>
 NuxStatus rampW(T* pDst, int len, Nux32f offset, Nux32f slope) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    ramp(pDst, len, offset, slope);
-    return nuxStsNoErr;
+    return nuxs::checkedRun(len, [&] { ramp(pDst, len, offset, slope); }, pDst);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 //   WinKaiserQ15       16s 16sc, alpha in Q15, limit 308
 #include <cmath>
 
+#include "core/checks.h"
 #include "generators/generators.h"
 #include "generators/kernels/windows.h"
 
@@ -21,15 +22,8 @@ namespace {
 using namespace nuxs::gen::win;
 
 template <class T>
-inline NuxStatus checked(const T* s, const T* d, int len, int minLen) {
-    if (s == nullptr || d == nullptr) return nuxStsNullPtrErr;
-    if (len < minLen) return nuxStsSizeErr;
-    return nuxStsNoErr;
-}
-
-template <class T>
 NuxStatus bartlettW(const T* s, T* d, int len) {
-    if (NuxStatus st = checked(s, d, len, 3)) return st;
+    if (NuxStatus st = nuxs::checkArgsMin(len, 3, s, d)) return st;
     bartlett(s, d, len);
     return nuxStsNoErr;
 }
@@ -48,14 +42,14 @@ constexpr Angle angleOf(Raised kind, bool inPlace) {
 
 template <Raised Kind, bool InPlace, class T>
 NuxStatus raisedW(const T* s, T* d, int len) {
-    if (NuxStatus st = checked(s, d, len, 3)) return st;
+    if (NuxStatus st = nuxs::checkArgsMin(len, 3, s, d)) return st;
     raisedCosine(s, d, len, Kind, angleOf<T>(Kind, InPlace));
     return nuxStsNoErr;
 }
 
 template <class T>
 NuxStatus blackmanW(const T* s, T* d, int len, AlphaOf<T> alpha) {
-    if (NuxStatus st = checked(s, d, len, 3)) return st;
+    if (NuxStatus st = nuxs::checkArgsMin(len, 3, s, d)) return st;
     blackman(s, d, len, alpha);
     return nuxStsNoErr;
 }
@@ -68,7 +62,7 @@ NuxStatus blackmanStdW(const T* s, T* d, int len) {
 // alpha = -(0.5/cos(pi/(n-1)))^2, i.e. -0.5/(1 + cos(2pi/(n-1))).
 template <class T>
 NuxStatus blackmanOptW(const T* s, T* d, int len) {
-    if (len < 4) return nuxStsSizeErr;
+    if (len < 4) return nuxStsSizeErr;  // before the pointers, which blackmanW checks
     const double t = 0.5 / std::cos(nuxs::gen::kPi / double(len - 1));
     return blackmanW(s, d, len, AlphaOf<T>(-t * t));
 }
@@ -84,11 +78,11 @@ NuxStatus blackmanQ15W(const T* s, T* d, int len, int alphaQ15) {
 // (the Q15 forms take the double alpha for h and b).
 template <class T>
 NuxStatus kaiserCommon(const T* s, T* d, int len, double alphaD, float alphaF, double b) {
-    if (NuxStatus st = checked(s, d, len, 1)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, s, d)) return st;
     constexpr double kLimit = std::is_same_v<T, Nux32f> || std::is_same_v<T, Nux32fc> ? 38.0 : 308.0;
     if (std::fabs(alphaD) * double(len - 1) / 2.0 > kLimit) return nuxStsHugeWinErr;
     if (len == 1) {
-        if (s != d) d[0] = s[0];
+        if (s != d) nuxs::gen::storeAny(d, nuxs::gen::loadAny(s));
         return nuxStsNoErr;
     }
     kaiser(s, d, len, alphaF, b);
@@ -166,7 +160,7 @@ NUXS_WIN_TYPES(NUXS_KAISER)
 NUXS_WIN_SHORT(NUXS_KAISER_Q15)
 
 NUXS_API NuxStatus nuxsWinBlackmanQ15_16s_ISfs(Nux16s* pSrcDst, int len, int alphaQ15, int scaleFactor) {
-    if (NuxStatus st = checked(pSrcDst, pSrcDst, len, 3)) return st;
+    if (NuxStatus st = nuxs::checkArgsMin(len, 3, pSrcDst)) return st;
     blackmanQ15Sfs(pSrcDst, len, q15(alphaQ15), scaleFactor);
     return nuxStsNoErr;
 }

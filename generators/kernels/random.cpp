@@ -55,9 +55,9 @@ inline void putUniform(Nux16s* d, __m128d v) {  // to nearest, ties to even (in 
 }
 inline void putUniform(Nux32f* d, __m128d v) { _mm_storel_pi(reinterpret_cast<__m64*>(d), _mm_cvtpd_ps(v)); }
 inline void putUniform(Nux64f* d, __m128d v) { _mm_storeu_pd(d, v); }
-inline void putUniform(Nux16s* d, double v) { *d = Nux16s(_mm_cvtsd_si32(_mm_set_sd(v))); }
-inline void putUniform(Nux32f* d, double v) { *d = float(v); }
-inline void putUniform(Nux64f* d, double v) { *d = v; }
+inline void putUniform(Nux16s* d, double v) { storeAny(d, Nux16s(_mm_cvtsd_si32(_mm_set_sd(v)))); }
+inline void putUniform(Nux32f* d, double v) { storeAny(d, float(v)); }
+inline void putUniform(Nux64f* d, double v) { storeAny(d, v); }
 
 template <class T>
 void uniformDirect(T* pDst, int len, double offset, double scale, unsigned int* pSeed) {
@@ -129,7 +129,7 @@ template <class T>
 void randUniformState(T* pDst, int len, RandUniformState& st) {
     RandWords r = st.words;
     const double scale = st.scale, offset = st.offset;
-    for (std::size_t i = 0; i < std::size_t(len); ++i) pDst[i] = truncTo<T>(double(step(r)) * scale + offset);
+    for (std::size_t i = 0; i < std::size_t(len); ++i) storeAny(pDst + i, truncTo<T>(double(step(r)) * scale + offset));
     st.words = r;
 }
 
@@ -145,11 +145,11 @@ void randGaussDirect(T* pDst, int len, T mean, T stdDev, unsigned int* pSeed) {
     std::size_t i = 0;
     for (const std::size_t n = std::size_t(len); n - i >= 2; i += 2) {
         const double sf = p.f * sd;
-        pDst[i] = gaussValue<T>(sf, p.u2, m);
-        pDst[i + 1] = gaussValue<T>(sf, p.u1, m);
+        storeAny(pDst + i, gaussValue<T>(sf, p.u2, m));
+        storeAny(pDst + i + 1, gaussValue<T>(sf, p.u1, m));
         p = trial(r);
     }
-    if (i < std::size_t(len)) pDst[i] = gaussValue<T>(sd * p.f, p.u2, m);
+    if (i < std::size_t(len)) storeAny(pDst + i, gaussValue<T>(sd * p.f, p.u2, m));
     *pSeed = r.newest;
 }
 
@@ -166,12 +166,12 @@ void randGaussState(T* pDst, int len, RandGaussState<T>& st) {
     for (std::size_t i = 0; i < std::size_t(len); ++i) {
         if (fresh) {
             const Pair p = trial(r);
-            pDst[i] = gaussValue<T>(sd * p.f, p.u2, m);
+            storeAny(pDst + i, gaussValue<T>(sd * p.f, p.u2, m));
             f = p.f;
             pending = p.u1;
             fresh = 0;
         } else {
-            pDst[i] = gaussValue<T>(sd * f, pending, m);
+            storeAny(pDst + i, gaussValue<T>(sd * f, pending, m));
             fresh = 1;
         }
     }

@@ -17,6 +17,7 @@
 // continuation rounded to nearest and saturated.
 #include <cmath>
 
+#include "core/simd.h"
 #include "generators/generators.h"
 #include "generators/kernels/window.h"
 
@@ -42,9 +43,9 @@ inline __m128i trunc16x2(__m128d v) {
     return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-32768.0)), _mm_set1_pd(32767.0)));
 }
 
-inline void put(double* p, double v) { *p = v; }
-inline void put(float* p, double v) { *p = float(v); }
-inline void put(Nux16s* p, double v) { *p = trunc16(v); }
+inline void put(double* p, double v) { storeAny(p, v); }
+inline void put(float* p, double v) { storeAny(p, float(v)); }
+inline void put(Nux16s* p, double v) { storeAny(p, trunc16(v)); }
 
 // Two consecutive parts of a double recurrence.
 inline void put2(double* p, __m128d v) { _mm_storeu_pd(p, v); }
@@ -94,27 +95,20 @@ void recurrenceComplex(P* d, std::size_t len, double m, double w, double phase) 
 // ---- the continuation of a block: parts [first, np) from the `first`
 // parts before them, x[j] = C*x[j - lag] - x[j - 2*lag] ----
 
-template <bool Stream>
+template <simd::Store M>
 inline void out8(float* p, __m128 lo, __m128 hi) {
-    if constexpr (Stream) {
-        _mm_stream_ps(p, lo);
-        _mm_stream_ps(p + 4, hi);
-    } else {
-        _mm_storeu_ps(p, lo);
-        _mm_storeu_ps(p + 4, hi);
-    }
+    simd::store<M>(p, lo);
+    simd::store<M>(p + 4, hi);
 }
-template <bool Stream>
+template <simd::Store M>
 inline void out8(Nux16s* p, __m128 lo, __m128 hi) {
-    const __m128i v = _mm_packs_epi32(sat16x4(lo), sat16x4(hi));
-    if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
-    else _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    simd::store<M>(static_cast<void*>(p), _mm_packs_epi32(sat16x4(lo), sat16x4(hi)));
 }
-inline void outOne(float* p, float v) { *p = v; }
-inline void outOne(Nux16s* p, float v) { *p = win::sat16(v); }
+inline void outOne(float* p, float v) { storeAny(p, v); }
+inline void outOne(Nux16s* p, float v) { storeAny(p, win::sat16(v)); }
 
 // Single precision, lag 8 parts: 16 parts seed it.
-template <bool Stream, class P>
+template <simd::Store M, class P>
 void continueF(P* d, const float* seed, std::size_t np, float coef) {
     __m128 r0 = _mm_loadu_ps(seed), r1 = _mm_loadu_ps(seed + 4);
     __m128 r2 = _mm_loadu_ps(seed + 8), r3 = _mm_loadu_ps(seed + 12);
@@ -123,7 +117,7 @@ void continueF(P* d, const float* seed, std::size_t np, float coef) {
     for (; j + 8 <= np; j += 8) {
         const __m128 n0 = _mm_sub_ps(_mm_mul_ps(c, r2), r0);
         const __m128 n1 = _mm_sub_ps(_mm_mul_ps(c, r3), r1);
-        out8<Stream>(d + j, n0, n1);
+        out8<M>(d + j, n0, n1);
         r0 = r2;
         r1 = r3;
         r2 = n0;
@@ -138,7 +132,7 @@ void continueF(P* d, const float* seed, std::size_t np, float coef) {
 }
 
 // Double precision, lag 4 parts: 8 parts seed it.
-template <bool Stream>
+template <simd::Store M>
 void continueD(double* d, const double* seed, std::size_t np, double coef) {
     __m128d r0 = _mm_loadu_pd(seed), r1 = _mm_loadu_pd(seed + 2);
     __m128d r2 = _mm_loadu_pd(seed + 4), r3 = _mm_loadu_pd(seed + 6);
@@ -147,13 +141,8 @@ void continueD(double* d, const double* seed, std::size_t np, double coef) {
     for (; j + 4 <= np; j += 4) {
         const __m128d n0 = _mm_sub_pd(_mm_mul_pd(c, r2), r0);
         const __m128d n1 = _mm_sub_pd(_mm_mul_pd(c, r3), r1);
-        if constexpr (Stream) {
-            _mm_stream_pd(d + j, n0);
-            _mm_stream_pd(d + j + 2, n1);
-        } else {
-            _mm_storeu_pd(d + j, n0);
-            _mm_storeu_pd(d + j + 2, n1);
-        }
+        simd::store<M>(d + j, n0);
+        simd::store<M>(d + j + 2, n1);
         r0 = r2;
         r1 = r3;
         r2 = n0;
@@ -163,7 +152,7 @@ void continueD(double* d, const double* seed, std::size_t np, double coef) {
         alignas(16) double t[4];
         _mm_store_pd(t, _mm_sub_pd(_mm_mul_pd(c, r2), r0));
         _mm_store_pd(t + 2, _mm_sub_pd(_mm_mul_pd(c, r3), r1));
-        for (std::size_t i = 0; j + i < np; ++i) d[j + i] = t[i];
+        for (std::size_t i = 0; j + i < np; ++i) storeAny(d + j + i, t[i]);
     }
 }
 
@@ -178,7 +167,8 @@ void blocked(T* dst, std::size_t len, double m, double f, double phase) {
     const double c2 = cc - 2.0, c4 = (cc - 4.0) * cc + 2.0, c8 = c4 * c4 - 2.0;
     // The continuation's step: 8 samples (32f, 16s), 4 (64f, 32fc, 16sc), 2 (64fc).
     const double ck = K == 1 ? (std::is_same_v<P, double> ? c4 : c8) : (std::is_same_v<P, double> ? c2 : c4);
-    const bool stream = (std::uintptr_t(dst) & 15) == 0;
+    const bool stream = simd::aligned16(dst);
+    constexpr auto kStream = simd::Store::Stream, kPlain = simd::Store::Unaligned;
     for (std::size_t s = 0; s < len; s += B) {
         const std::size_t bl = len - s < B ? len - s : B;
         const std::size_t early = bl < kEarly ? bl : kEarly;
@@ -198,13 +188,13 @@ void blocked(T* dst, std::size_t len, double m, double f, double phase) {
         for (std::size_t j = 0; j < early * K; ++j) put(db + j, e[j]);
         if (bl <= kEarly) continue;
         if constexpr (std::is_same_v<P, double>) {
-            if (stream) continueD<true>(db, e, bl * K, ck);
-            else continueD<false>(db, e, bl * K, ck);
+            if (stream) continueD<kStream>(db, e, bl * K, ck);
+            else continueD<kPlain>(db, e, bl * K, ck);
         } else {
             float seed[kSeedParts];
             for (std::size_t j = 0; j < kSeedParts; ++j) seed[j] = float(e[j]);
-            if (stream) continueF<true>(db, seed, bl * K, float(ck));
-            else continueF<false>(db, seed, bl * K, float(ck));
+            if (stream) continueF<kStream>(db, seed, bl * K, float(ck));
+            else continueF<kPlain>(db, seed, bl * K, float(ck));
         }
     }
     if (stream) _mm_sfence();
@@ -247,7 +237,7 @@ void toneQ15(Nux16s* pDst, int len, double magn, double freq, double phase, std:
     const double w = k2Pi * freq;
     for (std::size_t i = 0; i < std::size_t(len); ++i) {
         const double v = magn * std::cos(w * double(start + i) + phase);
-        pDst[i] = Nux16s(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+        storeAny(pDst + i, Nux16s(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5)));
     }
 }
 

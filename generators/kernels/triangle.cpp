@@ -74,7 +74,7 @@ inline void store(float* d, __m128 v, std::size_t n) {
     } else {
         alignas(16) float t[4];
         _mm_store_ps(t, v);
-        for (std::size_t i = 0; i < n; ++i) d[i] = t[i];
+        for (std::size_t i = 0; i < n; ++i) storeAny(d + i, t[i]);
     }
 }
 inline void store(Nux16s* d, __m128 v, std::size_t n) {
@@ -85,7 +85,7 @@ inline void store(Nux16s* d, __m128 v, std::size_t n) {
     } else {
         alignas(16) Nux16s t[8];
         _mm_store_si128(reinterpret_cast<__m128i*>(t), p);
-        for (std::size_t i = 0; i < n; ++i) d[i] = t[i];
+        for (std::size_t i = 0; i < n; ++i) storeAny(d + i, t[i]);
     }
 }
 inline void store(double* d, __m128d v, std::size_t n) {
@@ -107,7 +107,7 @@ void lanes(P* d, std::size_t np, const Wave& wv, const double* start, double w) 
     if (j < np) store(d + j, L::step(p, twoPi, thr, a, b, c, m, step), np - j);
 }
 
-inline void putQ15(Nux16s* d, double v) { *d = Nux16s(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5)); }
+inline void putQ15(Nux16s* d, double v) { storeAny(d, Nux16s(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5))); }
 
 // One sample of the value stepping: the value to store, then the next one.
 inline double walkStep(TriangleWalk& t, double m) {
@@ -141,7 +141,7 @@ inline double walkStep(TriangleWalk& t, double m) {
 
 // Value stepping over `count` samples, `stride` parts apart.
 void walk(double* d, std::size_t count, std::size_t stride, TriangleWalk t, double m) {
-    for (std::size_t i = 0; i < count; ++i) d[i * stride] = walkStep(t, m);
+    for (std::size_t i = 0; i < count; ++i) storeAny(d + i * stride, walkStep(t, m));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void jaehneValues(double* pDst, int len, double magn) {
     const double k = kHalfPi / double(len);
     std::size_t i = 0;
     for (; i + 2 <= n; i += 2) _mm_storeu_pd(pDst + i, jaehne2(k, double(i), magn));
-    if (i < n) pDst[i] = jaehne1(k, double(i), magn);
+    if (i < n) storeAny(pDst + i, jaehne1(k, double(i), magn));
 }
 
 void jaehne32f(Nux32f* pDst, int len, Nux32f magn) {
@@ -72,7 +72,7 @@ void jaehne32f(Nux32f* pDst, int len, Nux32f magn) {
         std::size_t i = from;
         for (; i + 2 <= to; i += 2)
             _mm_storel_pi(reinterpret_cast<__m64*>(pDst + i), _mm_cvtpd_ps(jaehne2(k, double(i), double(magn))));
-        if (i < to) pDst[i] = float(jaehne1(k, double(i), double(magn)));
+        if (i < to) storeAny(pDst + i, float(jaehne1(k, double(i), double(magn))));
     };
     dbl(0, head);
     const __m128 kf = _mm_set1_ps(float(k)), mf = _mm_set1_ps(magn);
@@ -100,10 +100,10 @@ void jaehneSigned(T* pDst, int len, T magn) {
         for (; i + 2 <= n; i += 2) {
             alignas(16) int r[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(r), roundAway2(jaehne2(k, double(i), m)));
-            pDst[i] = T(r[0]);
-            pDst[i + 1] = T(r[1]);
+            storeAny(pDst + i, T(r[0]));
+            storeAny(pDst + i + 1, T(r[1]));
         }
-        if (i < n) pDst[i] = T(_mm_cvtsi128_si32(roundAway2(_mm_set_sd(jaehne1(k, double(i), m)))));
+        if (i < n) storeAny(pDst + i, T(_mm_cvtsi128_si32(roundAway2(_mm_set_sd(jaehne1(k, double(i), m))))));
     }
 }
 
@@ -126,7 +126,7 @@ NuxStatus jaehneUnsigned(T* pDst, int len, T magn) {
     for (std::size_t i = 0; i < std::size_t(len); ++i) {
         // Rounding can carry the largest value a hair above magn: hold it there.
         const double v = std::trunc((t[i] - mn) * scale + 0.5);
-        pDst[i] = T(v < top ? v : top);
+        storeAny(pDst + i, T(v < top ? v : top));
     }
     nuxsFree(t);
     return nuxStsNoErr;
@@ -150,7 +150,7 @@ void ramp(T* pDst, int len, float offset, float slope) {
             _mm_storeu_ps(pDst + i + 4, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(idx1), s), o));
             idx = _mm_add_epi32(idx1, four);
         }
-        for (; i < n; ++i) pDst[i] = float(i) * slope + offset;
+        for (; i < n; ++i) storeAny(pDst + i, float(i) * slope + offset);
     } else if constexpr (std::is_same_v<T, Nux64f>) {
         const __m128d s = _mm_set1_pd(double(slope)), o = _mm_set1_pd(double(offset));
         __m128i idx = _mm_setr_epi32(0, 1, 0, 0);
@@ -161,9 +161,9 @@ void ramp(T* pDst, int len, float offset, float slope) {
                 idx = _mm_add_epi32(idx, two);
             }
         }
-        for (; i < n; ++i) pDst[i] = double(i) * double(slope) + double(offset);
+        for (; i < n; ++i) storeAny(pDst + i, double(i) * double(slope) + double(offset));
     } else {
-        for (; i < n; ++i) pDst[i] = satRamp<T>(double(float(i) * slope + offset));
+        for (; i < n; ++i) storeAny(pDst + i, satRamp<T>(double(float(i) * slope + offset)));
     }
 }
 

@@ -189,14 +189,15 @@ void blackmanQ15Sfs(Nux16s* v, int len, float alpha, int scaleFactor) {
     const double sd = std::fmin(std::pow(2.0, -double(scaleFactor)), 1.7976931348623157e308);
     if (n == 3) {
         // Half away from zero here (the longer forms round half to even).
-        const double x = std::fmin(std::fmax(double(v[1]) * sd, -32768.0), 32767.0);
-        v[0] = v[2] = 0;
-        v[1] = Nux16s(x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5));
+        const double x = std::fmin(std::fmax(double(loadAny(v + 1)) * sd, -32768.0), 32767.0);
+        storeAny(v, Nux16s(0));
+        storeAny(v + 2, Nux16s(0));
+        storeAny(v + 1, Nux16s(x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5)));
         return;
     }
     const float scale = sd >= double(3.4028234663852886e38) ? 3.4028234663852886e38f : float(sd);
     blackmanShort(v, v, n, alpha, scale, true);
-    if (n & 1) v[n / 2] = sat16(float(v[n / 2]) * scale);
+    if (n & 1) storeAny(v + n / 2, sat16(float(loadAny(v + n / 2)) * scale));
 }
 
 template void blackman(const Nux16s*, Nux16s*, int, float);

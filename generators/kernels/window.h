@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "core/own.h"
+#include "generators/generators.h"
 
 namespace nuxs::gen::win {
 
@@ -104,9 +105,9 @@ inline void applyOne(const T* s, T* d, std::size_t n, std::size_t k, W w) {
     P* dp = reinterpret_cast<P*>(d);
     const std::size_t b = n - 1 - k;
     for (std::size_t j = 0; j < K; ++j) {
-        const P front = sp[k * K + j], back = sp[b * K + j];
-        dp[k * K + j] = mulPart(front, w);
-        dp[b * K + j] = mulPart(back, w);
+        const P front = loadAny(sp + k * K + j), back = loadAny(sp + b * K + j);
+        storeAny(dp + k * K + j, mulPart(front, w));
+        storeAny(dp + b * K + j, mulPart(back, w));
     }
 }
 
@@ -182,7 +183,7 @@ void weigh(const T* s, T* d, std::size_t n, std::size_t k0, std::size_t cnt, Gen
 // The centre of an odd length is never multiplied.
 template <class T>
 inline void keepCentre(const T* s, T* d, std::size_t n) {
-    if ((n & 1) && s != d) d[n / 2] = s[n / 2];
+    if ((n & 1) && s != d) storeAny(d + n / 2, loadAny(s + n / 2));
 }
 
 // Both parts of the end elements to +0.
