@@ -74,31 +74,32 @@ NuxStatus blackmanQ15W(const T* s, T* d, int len, int alphaQ15) {
     return blackmanW(s, d, len, q15(alphaQ15));
 }
 
-// Kaiser, from the alpha of the kernel and h = |alpha|*(n-1)/2 in double
-// (the Q15 forms take the double alpha for h and b).
-template <class T>
-NuxStatus kaiserCommon(const T* s, T* d, int len, double alphaD, float alphaF, double b) {
+// Kaiser, from the alpha of the kernel and h = |alpha|*(n-1)/2 in double.
+// The normaliser's argument b is (n-1)*alpha formed in single precision,
+// halved in double; the Q15 forms take their double alpha for h and b.
+template <bool Q15, class T>
+NuxStatus kaiserW(const T* s, T* d, int len, double alpha) {
     if (NuxStatus st = nuxs::checkArgs(len, s, d)) return st;
     constexpr double kLimit = std::is_same_v<T, Nux32f> || std::is_same_v<T, Nux32fc> ? 38.0 : 308.0;
-    if (std::fabs(alphaD) * double(len - 1) / 2.0 > kLimit) return nuxStsHugeWinErr;
+    if (std::fabs(alpha) * double(len - 1) / 2.0 > kLimit) return nuxStsHugeWinErr;
     if (len == 1) {
         if (s != d) nuxs::gen::storeAny(d, nuxs::gen::loadAny(s));
         return nuxStsNoErr;
     }
-    kaiser(s, d, len, alphaF, b);
+    const float a = float(alpha);
+    const double b = Q15 ? double(len - 1) * alpha / 2.0 : double(float(len - 1) * a) / 2.0;
+    kaiser(s, d, len, a, b);
     return nuxStsNoErr;
 }
 
 template <class T>
-NuxStatus kaiserW(const T* s, T* d, int len, float alpha) {
-    const double b = double(float(len - 1) * alpha) / 2.0;
-    return kaiserCommon(s, d, len, double(alpha), alpha, b);
+NuxStatus kaiserF(const T* s, T* d, int len, float alpha) {
+    return kaiserW<false>(s, d, len, double(alpha));
 }
 
 template <class T>
 NuxStatus kaiserQ15W(const T* s, T* d, int len, int alphaQ15) {
-    const double a = double(alphaQ15) * (1.0 / 32768.0);
-    return kaiserCommon(s, d, len, a, float(a), double(len - 1) * a / 2.0);
+    return kaiserW<true>(s, d, len, double(alphaQ15) * (1.0 / 32768.0));
 }
 
 // The parameterless families as kernels of the in-place flag.
@@ -154,7 +155,7 @@ NUXS_WIN_PARAM(WinBlackman, blackmanW, 64f, Nux64f)
 NUXS_WIN_PARAM(WinBlackman, blackmanW, 64fc, Nux64f)
 #define NUXS_BLACKMAN_Q15(t) NUXS_WIN_PARAM(WinBlackmanQ15, blackmanQ15W, t, int)
 NUXS_WIN_SHORT(NUXS_BLACKMAN_Q15)
-#define NUXS_KAISER(t) NUXS_WIN_PARAM(WinKaiser, kaiserW, t, Nux32f)
+#define NUXS_KAISER(t) NUXS_WIN_PARAM(WinKaiser, kaiserF, t, Nux32f)
 NUXS_WIN_TYPES(NUXS_KAISER)
 #define NUXS_KAISER_Q15(t) NUXS_WIN_PARAM(WinKaiserQ15, kaiserQ15W, t, int)
 NUXS_WIN_SHORT(NUXS_KAISER_Q15)

@@ -90,7 +90,7 @@ inline void store(Nux16s* d, __m128 v, std::size_t n) {
 }
 inline void store(double* d, __m128d v, std::size_t n) {
     if (n == 2) _mm_storeu_pd(d, v);
-    else _mm_store_sd(d, v);
+    else storeAny(d, _mm_cvtsd_f64(v));
 }
 
 // np parts from the lanes' start phases (one phase per part of the first

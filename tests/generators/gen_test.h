@@ -76,7 +76,9 @@ void expectStatus(NuxStatus want, std::size_t n, Call&& call, const char* what) 
     Buffer<T> d(n ? n : 1, 0);
     d.fillPattern();
     EXPECT_EQ(call(d.data()), want) << what;
-    if (want != nuxStsNoErr) EXPECT_TRUE(d.untouched()) << what << ": a failed call wrote";
+    if (want != nuxStsNoErr) {
+        EXPECT_TRUE(d.untouched()) << what << ": a failed call wrote";
+    }
     EXPECT_TRUE(d.guardsIntact()) << what;
 }
 

@@ -192,8 +192,11 @@ void uniformState(const char* name, T lo, T hi, Make make, Gen gen, Free release
     const double off = (double(lo) + double(hi)) * 0.5, sc = (double(hi) - double(lo)) * kC;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const double x = double(g.next()) * sc + off;
-        if constexpr (std::is_same_v<T, float>) ASSERT_EQ(v[i], float(x)) << i;
-        else ASSERT_EQ(v[i], clampTrunc<T>(x)) << i;
+        if constexpr (std::is_same_v<T, float>) {
+            ASSERT_EQ(v[i], float(x)) << i;
+        } else {
+            ASSERT_EQ(v[i], clampTrunc<T>(x)) << i;
+        }
     }
     std::vector<int> dummy(700);
     expectCutsMatchOneCall<T>(

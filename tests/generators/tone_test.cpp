@@ -326,7 +326,9 @@ void directChecks(const char* name, double freqLimit) {
         expectStatus<T>(r.want, 8,
                         [&](T* d) { return Tone<T>::fn(r.dst ? d : nullptr, r.len, r.m, r.f, r.phasePtr ? &ph : nullptr, 1); },
                         "tone row");
-        if (r.want != nuxStsNoErr) EXPECT_TRUE(std::memcmp(&ph, &r.ph, sizeof ph) == 0) << "the phase changed";
+        if (r.want != nuxStsNoErr) {
+            EXPECT_TRUE(std::memcmp(&ph, &r.ph, sizeof ph) == 0) << "the phase changed";
+        }
     }
     if constexpr (!kShort<T>) {
         F ph = 1;

@@ -301,7 +301,9 @@ void directChecks(const char* name) {
         expectStatus<T>(r.want, 8,
                         [&](T* d) { return Tri<T>::fn(r.dst ? d : nullptr, r.len, r.m, r.f, r.h, r.phasePtr ? &ph : nullptr); },
                         "triangle row");
-        if (r.want != nuxStsNoErr) EXPECT_TRUE(std::memcmp(&ph, &r.ph, sizeof ph) == 0) << "the phase changed";
+        if (r.want != nuxStsNoErr) {
+            EXPECT_TRUE(std::memcmp(&ph, &r.ph, sizeof ph) == 0) << "the phase changed";
+        }
     }
 }
 

@@ -66,8 +66,11 @@ void jaehneSigned(NuxStatus (*fn)(T*, int, T), T magn) {
             } else {
                 // Half away from zero, unless the value lies within a hair of a half.
                 const LD frac = std::fabs(s - std::trunc(s));
-                if (std::fabs(frac - 0.5L) > 1e-6L) ASSERT_EQ((long long)d.get(n), roundAway(s)) << "n " << n;
-                else ASSERT_LE(std::fabs((LD)d.get(n) - s), 0.5L + 1e-6L);
+                if (std::fabs(frac - 0.5L) > 1e-6L) {
+                    ASSERT_EQ((long long)d.get(n), roundAway(s)) << "n " << n;
+                } else {
+                    ASSERT_LE(std::fabs((LD)d.get(n) - s), 0.5L + 1e-6L);
+                }
             }
         }
     }
@@ -136,8 +139,11 @@ void jaehneUnsigned(NuxStatus (*fn)(T*, int, T), T magn) {
         for (std::size_t n = 0; n < t.size(); ++n) {
             const LD v = (t[n] - mn) / (mx - mn) * (LD)magn + 0.5L;
             const LD frac = v - std::floor(v);
-            if (frac > 1e-6L && frac < 1 - 1e-6L) ASSERT_EQ((LD)d.get(n), std::floor(v)) << "n " << n << " of " << len;
-            else ASSERT_LE(std::fabs((LD)d.get(n) - (v - 0.5L)), 0.5L + 1e-6L);
+            if (frac > 1e-6L && frac < 1 - 1e-6L) {
+                ASSERT_EQ((LD)d.get(n), std::floor(v)) << "n " << n << " of " << len;
+            } else {
+                ASSERT_LE(std::fabs((LD)d.get(n) - (v - 0.5L)), 0.5L + 1e-6L);
+            }
             ASSERT_LE(d.get(n), magn);
         }
     }
