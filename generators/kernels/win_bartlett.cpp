@@ -66,15 +66,19 @@ void bartlett(const T* s, T* d, int len) {
         __m128d lanes = _mm_setr_pd(0.0, step);
         const __m128d inc = _mm_set1_pd(step + step);
         weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) {
+            __m128d v = lanes;  // a local: the stores below may alias anything reached by reference
             for (std::size_t i = 0; i < cnt; i += 2) {
-                _mm_storeu_pd(w + i, lanes);  // kChunk is even: only the last chunk ends on one pair
-                lanes = _mm_add_pd(lanes, inc);
+                _mm_storeu_pd(w + i, v);  // kChunk is even: only the last chunk ends on one pair
+                v = _mm_add_pd(v, inc);
             }
+            lanes = v;
         });
     } else if constexpr (std::is_same_v<T, Nux64fc>) {
         double acc = 0.0;
         weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) {
-            for (std::size_t i = 0; i < cnt; ++i, acc += step) w[i] = acc;
+            double a = acc;  // the chains below live in locals: the weight stores may alias references
+            for (std::size_t i = 0; i < cnt; ++i, a += step) w[i] = a;
+            acc = a;
         });
     } else {
         const float sf = float(step);

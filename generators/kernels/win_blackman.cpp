@@ -65,6 +65,14 @@ struct Step1 {
 };
 
 inline double weightD(double y, double alpha) { return ((alpha + 0.5) - y) - (y * y) * (4.0 * alpha); }
+
+// Double weights of the one-step chain; the chain lives in a local while the
+// weights are stored (the stores may alias anything reached by reference).
+void oneStep(double* w, std::size_t cnt, Step1& chain, double alpha) {
+    Step1 r = chain;
+    for (std::size_t i = 0; i < cnt; ++i) w[i] = weightD(r.next(), alpha);
+    chain = r;
+}
 inline float weightF(float y, float alpha) { return ((alpha + 0.5f) - y) - (y * y) * (4.0f * alpha); }
 
 // The block weights of the 16-bit forms, times `scale` when it is not 1.
@@ -140,7 +148,7 @@ void blackman(const T* s, T* d, int len, AlphaOf<T> alpha) {
             if (pairs <= kBlockedPairsMax) {
                 const std::size_t blocked = pairs - pairs % 4;
                 const __m128 m4a = _mm_set1_ps(-4.0f * alpha), ah = _mm_set1_ps(alpha + 0.5f);
-                weigh<float>(s, d, n, 0, blocked, [&](float* w, std::size_t cnt) {
+                weigh<float>(s, d, n, 0, blocked, [&, m4a, ah](float* w, std::size_t cnt) {
                     for (std::size_t i = 0; i < cnt; i += 4) {
                         const float y0 = float(r.next()), y1 = float(r.next());
                         const float y2 = float(r.next()), y3 = float(r.next());
@@ -152,9 +160,7 @@ void blackman(const T* s, T* d, int len, AlphaOf<T> alpha) {
                 for (std::size_t j = 0; j < pairs - blocked; ++j) w[j] = weightD(double(float(r.next())), a);
                 apply(s, d, n, blocked, pairs - blocked, static_cast<const double*>(w));
             } else {
-                weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) {
-                    for (std::size_t i = 0; i < cnt; ++i) w[i] = weightD(r.next(), a);
-                });
+                weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) { oneStep(w, cnt, r, a); });
             }
             keepCentre(s, d, n);
             zeroEnds(d, n);
@@ -165,18 +171,19 @@ void blackman(const T* s, T* d, int len, AlphaOf<T> alpha) {
             __m128d lo = _mm_loadu_pd(lead), hi = _mm_loadu_pd(lead + 2);
             const __m128d b2 = _mm_set1_pd(2.0 * std::cos(k4Pi / double(n - 1)));
             const __m128d ah = _mm_set1_pd(a + 0.5), a4 = _mm_set1_pd(4.0 * a);
-            weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) {
+            weigh<double>(s, d, n, 0, pairs, [&, b2, ah, a4](double* w, std::size_t cnt) {
+                __m128d l = lo, h = hi;  // locals: the stores below may alias anything reached by reference
                 for (std::size_t i = 0; i < cnt; i += 2) {
-                    _mm_storeu_pd(w + i, _mm_sub_pd(_mm_sub_pd(ah, lo), _mm_mul_pd(_mm_mul_pd(lo, lo), a4)));
-                    const __m128d next = _mm_sub_pd(_mm_mul_pd(b2, hi), lo);
-                    lo = hi;
-                    hi = next;
+                    _mm_storeu_pd(w + i, _mm_sub_pd(_mm_sub_pd(ah, l), _mm_mul_pd(_mm_mul_pd(l, l), a4)));
+                    const __m128d next = _mm_sub_pd(_mm_mul_pd(b2, h), l);
+                    l = h;
+                    h = next;
                 }
+                lo = l;
+                hi = h;
             });
         } else {
-            weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) {
-                for (std::size_t i = 0; i < cnt; ++i) w[i] = weightD(r.next(), a);
-            });
+            weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) { oneStep(w, cnt, r, a); });
         }
     }
     keepCentre(s, d, n);

@@ -175,12 +175,15 @@ void raisedCosine(const T* s, T* d, int len, Raised kind, Angle angle) {
         // 32fc and 64fc: the one-step recurrence, one complex pair at a time.
         using W = std::conditional_t<kDouble<T>, double, float>;
         weigh<W>(s, d, n, 0, pairs, [&](W* w, std::size_t cnt) {
+            double cur = y0, prev = ym1;  // locals: the weight stores may alias references
             for (std::size_t i = 0; i < cnt; ++i) {
-                w[i] = W(k1 - y0);
-                const double y1 = bb * y0 - ym1;
-                ym1 = y0;
-                y0 = y1;
+                w[i] = W(k1 - cur);
+                const double next = bb * cur - prev;
+                prev = cur;
+                cur = next;
             }
+            y0 = cur;
+            ym1 = prev;
         });
     }
     keepCentre(s, d, n);

@@ -54,10 +54,26 @@ inline double hornerF(const double (&c)[N], double x) {  // the coefficients rou
     return p;
 }
 
+// The coefficients rounded to single precision, each in four lanes, so that
+// the block loops read them as memory operands.
 template <std::size_t N>
-inline __m128 hornerPs(const double (&c)[N], __m128 x) {
-    __m128 p = _mm_set1_ps(float(c[N - 1]));
-    for (std::size_t i = N - 1; i-- > 0;) p = _mm_add_ps(_mm_mul_ps(p, x), _mm_set1_ps(float(c[i])));
+struct Splat {
+    alignas(16) float v[N][4];
+};
+template <std::size_t N>
+constexpr Splat<N> splat(const double (&c)[N]) {
+    Splat<N> s{};
+    for (std::size_t i = 0; i < N; ++i)
+        for (float& x : s.v[i]) x = float(c[i]);
+    return s;
+}
+constexpr auto kSmallSpF = splat(kSmallSp);
+constexpr auto kLargeSpF = splat(kLargeSp);
+
+template <std::size_t N>
+inline __m128 hornerPs(const Splat<N>& c, __m128 x) {
+    __m128 p = _mm_load_ps(c.v[N - 1]);
+    for (std::size_t i = N - 1; i-- > 0;) p = _mm_add_ps(_mm_mul_ps(p, x), _mm_load_ps(c.v[i]));
     return p;
 }
 
@@ -133,30 +149,50 @@ inline __m128 recipPs(__m128 x) {
     return _mm_mul_ps(y, _mm_sub_ps(_mm_set1_ps(2.0f), _mm_mul_ps(x, y)));
 }
 
-// I0 of four single-precision lanes.
-__m128 i0Ps(__m128 x) {
-    const __m128 t = _mm_mul_ps(x, _mm_set1_ps(float(kInvSplitSp)));
-    const __m128 small = hornerPs(kSmallSp, _mm_mul_ps(t, t));
-    const __m128 isLarge = _mm_cmpge_ps(x, _mm_set1_ps(float(kSplitSp)));
-    if (_mm_movemask_ps(isLarge) == 0) return small;
-    const __m128 xs = simd::select(_mm_cmpeq_ps(x, _mm_setzero_ps()), _mm_set1_ps(1.0f), x);
-    const __m128 v = _mm_mul_ps(_mm_set1_ps(float(kSplitSp)), recipPs(xs));
-    const __m128 p = hornerPs(kLargeSp, v);
-    // e^x = e^f * 2^n, n = round(x*log2(e)), f = x - n*ln2 in two pieces.
-    const __m128 magic = _mm_set1_ps(12582912.0f);
-    const __m128 n = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(1.4426950216293335f)), magic), magic);
-    const __m128 f = _mm_add_ps(_mm_sub_ps(x, _mm_mul_ps(n, _mm_set1_ps(0.693359375f))),
-                                _mm_mul_ps(n, _mm_set1_ps(0.00021219444170128554f)));
+// I0 of G registers of four single-precision lanes.  The registers go
+// through every step together: each one is a long dependent chain, and G of
+// them side by side keep the arithmetic units busy.
+template <int G>
+inline void i0Ps(const __m128 (&x)[G], __m128 (&out)[G]) {
+    __m128 u[G], small[G], isLarge[G];
+    int any = 0;
+    for (int g = 0; g < G; ++g) {
+        const __m128 t = _mm_mul_ps(x[g], _mm_set1_ps(float(kInvSplitSp)));
+        u[g] = _mm_mul_ps(t, t);
+        isLarge[g] = _mm_cmpge_ps(x[g], _mm_set1_ps(float(kSplitSp)));
+        any |= _mm_movemask_ps(isLarge[g]);
+        small[g] = _mm_load_ps(kSmallSpF.v[6]);
+    }
+    for (int i = 5; i >= 0; --i)
+        for (int g = 0; g < G; ++g) small[g] = _mm_add_ps(_mm_mul_ps(small[g], u[g]), _mm_load_ps(kSmallSpF.v[i]));
+    if (any == 0) {
+        for (int g = 0; g < G; ++g) out[g] = small[g];
+        return;
+    }
+    __m128 xs[G], v[G], p[G], n[G], f[G];
+    for (int g = 0; g < G; ++g) {
+        xs[g] = simd::select(_mm_cmpeq_ps(x[g], _mm_setzero_ps()), _mm_set1_ps(1.0f), x[g]);
+        v[g] = _mm_mul_ps(_mm_set1_ps(float(kSplitSp)), recipPs(xs[g]));
+        p[g] = _mm_load_ps(kLargeSpF.v[8]);
+        // e^x = e^f * 2^n, n = round(x*log2(e)), f = x - n*ln2 in two pieces.
+        const __m128 magic = _mm_set1_ps(12582912.0f);
+        n[g] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(x[g], _mm_set1_ps(1.4426950216293335f)), magic), magic);
+        f[g] = _mm_add_ps(_mm_sub_ps(x[g], _mm_mul_ps(n[g], _mm_set1_ps(0.693359375f))),
+                          _mm_mul_ps(n[g], _mm_set1_ps(0.00021219444170128554f)));
+    }
+    for (int i = 7; i >= 0; --i)
+        for (int g = 0; g < G; ++g) p[g] = _mm_add_ps(_mm_mul_ps(p[g], v[g]), _mm_load_ps(kLargeSpF.v[i]));
     const __m128 c12 = _mm_set1_ps(12.0f), c60 = _mm_set1_ps(60.0f), c120 = _mm_set1_ps(120.0f);
-    const __m128 num = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(f, c12), f), c60), f), c120);
-    const __m128 den = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_sub_ps(c12, f), f), c60), f), c120);
-    const __m128i e2 = _mm_slli_epi32(_mm_add_epi32(_mm_cvtps_epi32(n), _mm_set1_epi32(127)), 23);
-    const __m128 ex = _mm_mul_ps(_mm_mul_ps(num, recipPs(den)), _mm_castsi128_ps(e2));
-    const __m128 y = _mm_rsqrt_ps(xs);
-    const __m128 rs = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), y),
-                                 _mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(xs, _mm_mul_ps(y, y))));
-    const __m128 large = _mm_mul_ps(_mm_mul_ps(rs, ex), p);
-    return simd::select(isLarge, large, small);
+    for (int g = 0; g < G; ++g) {
+        const __m128 num = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(f[g], c12), f[g]), c60), f[g]), c120);
+        const __m128 den = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_sub_ps(c12, f[g]), f[g]), c60), f[g]), c120);
+        const __m128i e2 = _mm_slli_epi32(_mm_add_epi32(_mm_cvtps_epi32(n[g]), _mm_set1_epi32(127)), 23);
+        const __m128 ex = _mm_mul_ps(_mm_mul_ps(num, recipPs(den)), _mm_castsi128_ps(e2));
+        const __m128 y = _mm_rsqrt_ps(xs[g]);
+        const __m128 rs = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), y),
+                                     _mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(xs[g], _mm_mul_ps(y, y))));
+        out[g] = simd::select(isLarge[g], _mm_mul_ps(_mm_mul_ps(rs, ex), p[g]), small[g]);
+    }
 }
 
 // I0 of two double lanes (64f blocks).
@@ -189,12 +225,14 @@ void kaiser(const T* s, T* d, int len, float alpha, double b) {
             const __m128d av = _mm_set1_pd(ad), nv = _mm_set1_pd(nm1), rv = _mm_set1_pd(r);
             const __m128d sign = _mm_set1_pd(-0.0);
             double k = 0.0;
-            weigh<double>(s, d, n, 0, blocked, [&](double* w, std::size_t cnt) {
-                for (std::size_t i = 0; i < cnt; i += 2, k += 2.0) {
-                    const __m128d kv = _mm_setr_pd(k, k + 1.0);
+            weigh<double>(s, d, n, 0, blocked, [&, av, nv, rv, sign](double* w, std::size_t cnt) {
+                double kk = k;  // a local: the weight stores may alias references
+                for (std::size_t i = 0; i < cnt; i += 2, kk += 2.0) {
+                    const __m128d kv = _mm_setr_pd(kk, kk + 1.0);
                     const __m128d x = _mm_andnot_pd(sign, _mm_mul_pd(av, _mm_sqrt_pd(_mm_mul_pd(_mm_sub_pd(nv, kv), kv))));
                     _mm_storeu_pd(w + i, _mm_mul_pd(i0Pd(x), rv));
                 }
+                k = kk;
             });
         }
         std::size_t k = blocked;
@@ -215,18 +253,33 @@ void kaiser(const T* s, T* d, int len, float alpha, double b) {
         } else {
             const float rf = float(normSp(b));
             const std::size_t blocked = pairs - pairs % (K == 1 ? 4 : 2);
-            const __m128 av = _mm_set1_ps(alpha), nv = _mm_set1_ps(float(n) - 1.0f), rv = _mm_set1_ps(rf);
-            const __m128 sign = _mm_set1_ps(-0.0f);
-            __m128i kv = _mm_setr_epi32(0, 1, 2, 3);
-            weigh<float>(s, d, n, 0, blocked, [&](float* w, std::size_t cnt) {
-                for (std::size_t i = 0; i < cnt; i += 4) {
+            const float nm1 = float(n) - 1.0f;
+            int next = 0;  // the first pair index of the next chunk
+            weigh<float>(s, d, n, 0, blocked, [&, alpha, nm1, rf](float* w, std::size_t cnt) {
+                const __m128 av = _mm_set1_ps(alpha), nv = _mm_set1_ps(nm1), rv = _mm_set1_ps(rf);
+                const __m128 sign = _mm_set1_ps(-0.0f);
+                __m128i kv = _mm_add_epi32(_mm_set1_epi32(next), _mm_setr_epi32(0, 1, 2, 3));
+                auto args = [&] {
                     const __m128 kf = _mm_cvtepi32_ps(kv);
-                    const __m128 x = _mm_andnot_ps(sign, _mm_mul_ps(av, _mm_sqrt_ps(_mm_mul_ps(_mm_sub_ps(nv, kf), kf))));
-                    const __m128 wv = _mm_mul_ps(i0Ps(x), rv);
+                    kv = _mm_add_epi32(kv, _mm_set1_epi32(4));
+                    return _mm_andnot_ps(sign, _mm_mul_ps(av, _mm_sqrt_ps(_mm_mul_ps(_mm_sub_ps(nv, kf), kf))));
+                };
+                std::size_t i = 0;
+                for (; i + 16 <= cnt; i += 16) {
+                    const __m128 x[4] = {args(), args(), args(), args()};
+                    __m128 r[4];
+                    i0Ps(x, r);
+                    for (int g = 0; g < 4; ++g) _mm_storeu_ps(w + i + 4 * std::size_t(g), _mm_mul_ps(r[g], rv));
+                }
+                for (; i < cnt; i += 4) {
+                    const __m128 x[1] = {args()};
+                    __m128 r[1];
+                    i0Ps(x, r);
+                    const __m128 wv = _mm_mul_ps(r[0], rv);
                     if (i + 4 <= cnt) _mm_storeu_ps(w + i, wv);
                     else _mm_storel_pi(reinterpret_cast<__m64*>(w + i), wv);  // two complex pairs
-                    kv = _mm_add_epi32(kv, _mm_set1_epi32(4));
                 }
+                next += int(cnt);
             });
             std::size_t k = blocked;
             weigh<double>(s, d, n, blocked, pairs - blocked, [&](double* w, std::size_t cnt) {
