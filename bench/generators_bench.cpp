@@ -48,7 +48,7 @@ void gauss(benchmark::State& s) {
 #if NUXS_BENCH_HAVE_LIQUID
 void liquidTone(benchmark::State& s) {
     std::vector<float> y(std::size_t(s.range(0)));
-    nco_crcf q = nco_crcf_create(LIQUID_VCO);
+    nco_crcf q = nco_crcf_create(LIQUID_NCO);  // the table-driven oscillator: liquid's fast one
     nco_crcf_set_frequency(q, float(2 * M_PI * 0.0137));
     nco_crcf_set_phase(q, 0.3f);
     items(s, [&] {
