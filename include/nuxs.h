@@ -649,9 +649,18 @@ NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* p
  * subnormal range; complex: a squared magnitude of that kind) are divided
  * exactly.  The complex element routes work in double precision.  Complex
  * quotients that are ordinary numbers come out as such also where |divisor|^2
- * or a numerator leaves the range of the precision at hand (such elements are
- * divided by a scaled route), and an infinite divisor part with a finite
- * dividend gives signed zeros.
+ * or a product of the numerators would leave the normal range of the
+ * precision at hand (overflow, or underflow to a subnormal or zero): on every
+ * route, in place or not, such an element alone is divided by a route that
+ * scales divisor and dividend by powers of two (its neighbours keep the bits
+ * of their route).  An infinite divisor part with a finite dividend gives
+ * signed zeros.
+ * Which elements take a block route can depend on the addresses: Div_32fc,
+ * Div_64fc and DivC_32fc divide the elements before a 32-byte boundary that
+ * all their vectors share by the element route, DivCRev_32f those before a
+ * shared 16-byte boundary, so the last bits of their results (never more
+ * than the accuracy stated above) may differ with the addresses of the same
+ * data.  Div_32f, Div_64f and DivC_64fc give the same bits at every address.
  * Statuses: DivC real: val equal to 0 is -10 before any other check; DivC
  * complex: -8, -6, then -10 for val (0, 0); the others: -8 for a NULL
  * pointer, then -6 for len < 1; 6 as described. */
@@ -943,7 +952,22 @@ NUXS_API NuxStatus nuxsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum);
  * set (negative numbers, -Inf, -0, negative NaNs) make the status 3 after the
  * whole vector is written (-0 gives -0, the others the default NaN); results
  * come from refined estimates (32f about 2^-22, 64f about 2^-44 relative) or
- * are correctly rounded, by block.  Complex forms: principal roots, never
+ * are correctly rounded, by block.  The blocks start where the destination
+ * reaches a 16-byte boundary and a block with a special value is computed
+ * exactly, so the last bits of an element (within that accuracy) may depend
+ * on the destination's address and on its neighbours.
+ * The caller's MXCSR during and after the call (the rounding mode is the
+ * caller's throughout; the register to give back is the caller's without
+ * denormals-are-zero): 32f masks every exception for the call when the
+ * caller left one unmasked, and gives the register back when anything but
+ * the precision flag and denormals-are-zero changed; 64f masks the invalid
+ * and denormal exceptions and clears the invalid flag (loading that only
+ * where it differs from the register to give back), and gives the register
+ * back when the invalid or denormal flag or mask changed.  So a negative
+ * element never traps and leaves no invalid flag, and then the caller's
+ * denormals-are-zero is gone: caller 0x7FC0 with (4, -1, 9) is left with
+ * 0x7F80 by both; caller 0x1FFF with (4, -1, 9) keeps 0x1FFF after 32f and
+ * gets 0x1FBF after 64f.  Complex forms: principal roots, never
  * warn; every finite element gets its root (parts are scaled where their
  * squares would leave the range); a NaN part gives NaN parts. */
 NUXS_API NuxStatus nuxsSqrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
@@ -1003,14 +1027,15 @@ NUXS_API NuxStatus nuxsCubrt_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int le
  * the upper limit, +-Inf the limit of its sign), then rounds by the caller's
  * mode.  32s to 16s saturates.
  *
- * Integer to float with scaleFactor: src * 2^-scaleFactor rounded once (32s32f
- * rounds the integer by the caller's mode first); scaleFactor 0 means no
- * multiplication.  Within [-112, 126] (16s32f), [-1008, 1022] (16s64f),
- * [-96, 126] (32s32f) and [-992, 1022] (32s64f) every product is exact; beyond
- * them results underflow to subnormals or zero, or overflow to +-Inf, as the
- * exact product does.  nuxsConvert_32s16s_Sfs: positive scaleFactor divides,
- * rounding to nearest with ties to even (from 32 on every result is 0);
- * negative multiplies; both saturate.
+ * Integer to float with scaleFactor: src * 2^-scaleFactor, with scaleFactor 0
+ * meaning no multiplication and others limited to [-112, 126] (16s32f),
+ * [-1008, 1022] (16s64f), [-96, 126] (32s32f, which rounds the integer by the
+ * caller's mode first) and [-992, 1022] (32s64f), so every product is exact
+ * and finite: a scaleFactor beyond a limit acts as the limit (16s32f with 200
+ * multiplies by 2^-126, with -200 by 2^112; 32s64f with -2000 by 2^992).
+ * nuxsConvert_32s16s_Sfs: positive scaleFactor divides, rounding to nearest
+ * with ties to even, and acts as 31 from 31 on (INT_MIN and INT_MAX give -1
+ * and 1); negative multiplies, acting as -15 from -15 down; both saturate.
  *
  * Float to integer (rndMode, scaleFactor): y = src * 2^-scaleFactor (any
  * scaleFactor: a zero stays zero, an infinity keeps its sign), then rounded
@@ -1404,7 +1429,18 @@ NUXS_API NuxStatus nuxsThreshold_LTValGTVal_16s_I(Nux16s* pSrcDst, int len, Nux1
  * fails).  Level 0 (either sign) gives plain reciprocals: a zero element
  * gives an infinite result, and the call returns the warning 4 after every
  * element is written.  Single precision: estimate and Newton step where the
- * operands allow (a few ulps), correct reciprocals otherwise. */
+ * operands allow (a few ulps), correct reciprocals otherwise.
+ * The caller's MXCSR: 32f masks every exception for the call and gives the
+ * caller's exact register back; 32fc and 64fc above level 0 (on the x87
+ * unit) leave it alone.  64f at every level and 64fc at level 0 mask the
+ * invalid, denormal, zero-divide, overflow and underflow exceptions for the
+ * call where the caller had one of them unmasked (the flags and
+ * denormals-are-zero are then cleared for the call too), and when anything
+ * but the precision flag changed meanwhile they load the caller's register
+ * without denormals-are-zero: under a caller with one of those exceptions
+ * unmasked, or whenever the call raises a flag beyond the precision flag (a
+ * zero element at level 0), the caller's denormals-are-zero is gone
+ * afterwards. */
 NUXS_API NuxStatus nuxsThreshold_LTInv_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level);
 NUXS_API NuxStatus nuxsThreshold_LTInv_32f_I(Nux32f* pSrcDst, int len, Nux32f level);
 NUXS_API NuxStatus nuxsThreshold_LTInv_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level);
@@ -1816,7 +1852,12 @@ NUXS_API NuxStatus nuxsFFTFree_R_16s(NuxsFFTSpec_R_16s* pSpec);
  * 4 at an odd order adds a 23170/32768 step) with Q14 factors, so its results
  * may differ from the exact ones by a unit or two near full scale.  The
  * checks, buffer rule (a buffer is prepared for every order from 1 on), in
- * place rule and layouts are those of the 32f transforms. */
+ * place rule and layouts are those of the 32f transforms.
+ * The floating-point route converts its results with nuxsConvert_32f16s_Sfs
+ * (rndMode 1), which forces rounding to nearest: a caller whose MXCSR rounds
+ * in another mode gets its register back without denormals-are-zero (and
+ * without the flags the call raised).  The fixed-point route leaves the MXCSR
+ * alone. */
 NUXS_API NuxStatus nuxsFFTFwd_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
                                             int scaleFactor, Nux8u* pBuffer);
 NUXS_API NuxStatus nuxsFFTInv_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
