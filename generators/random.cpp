@@ -111,37 +111,36 @@ NuxStatus gaussFree(Opaque* pState) {
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsRandUniform_Direct_16s(Nux16s* pDst, int len, Nux16s low, Nux16s high, unsigned int* pSeed) {
-    return direct(pDst, len, pSeed, [&] { ownsRandUniform_16s(pDst, len, low, high, pSeed); });
-}
-NUXS_API NuxStatus nuxsRandUniform_Direct_32f(Nux32f* pDst, int len, Nux32f low, Nux32f high, unsigned int* pSeed) {
-    return direct(pDst, len, pSeed, [&] { ownsRandUniform_32f(pDst, len, low, high, pSeed); });
-}
-NUXS_API NuxStatus nuxsRandUniform_Direct_64f(Nux64f* pDst, int len, Nux64f low, Nux64f high, unsigned int* pSeed) {
-    return direct(pDst, len, pSeed, [&] { ownsRandUniform_64f(pDst, len, low, high, pSeed); });
-}
-NUXS_API NuxStatus nuxsRandGauss_Direct_16s(Nux16s* pDst, int len, Nux16s mean, Nux16s stdDev, unsigned int* pSeed) {
-    return direct(pDst, len, pSeed, [&] { randGaussDirect(pDst, len, mean, stdDev, pSeed); });
-}
-NUXS_API NuxStatus nuxsRandGauss_Direct_32f(Nux32f* pDst, int len, Nux32f mean, Nux32f stdDev, unsigned int* pSeed) {
-    return direct(pDst, len, pSeed, [&] { randGaussDirect(pDst, len, mean, stdDev, pSeed); });
-}
-NUXS_API NuxStatus nuxsRandGauss_Direct_64f(Nux64f* pDst, int len, Nux64f mean, Nux64f stdDev, unsigned int* pSeed) {
-    return direct(pDst, len, pSeed, [&] { randGaussDirect(pDst, len, mean, stdDev, pSeed); });
-}
+// The direct forms: (kind, element type, the two parameters, the kernel).
+#define NUXS_RAND_DIRECT(Kind, t, a, b, kernel)                                                            \
+    NUXS_API NuxStatus nuxsRand##Kind##_Direct_##t(Nux##t* pDst, int len, Nux##t a, Nux##t b, unsigned int* pSeed) { \
+        return direct(pDst, len, pSeed, [&] { kernel(pDst, len, a, b, pSeed); });                            \
+    }
+NUXS_RAND_DIRECT(Uniform, 16s, low, high, ownsRandUniform_16s)
+NUXS_RAND_DIRECT(Uniform, 32f, low, high, ownsRandUniform_32f)
+NUXS_RAND_DIRECT(Uniform, 64f, low, high, ownsRandUniform_64f)
+NUXS_RAND_DIRECT(Gauss, 16s, mean, stdDev, randGaussDirect)
+NUXS_RAND_DIRECT(Gauss, 32f, mean, stdDev, randGaussDirect)
+NUXS_RAND_DIRECT(Gauss, 64f, mean, stdDev, randGaussDirect)
 
-NUXS_API NuxStatus nuxsRandUniformInitAlloc_8u(NuxsRandUniformState_8u** ppState, Nux8u low, Nux8u high,
-                                               unsigned int seed) {
-    return uniformInitAlloc(ppState, low, high, seed);
-}
-NUXS_API NuxStatus nuxsRandUniformInitAlloc_16s(NuxsRandUniformState_16s** ppState, Nux16s low, Nux16s high,
-                                                unsigned int seed) {
-    return uniformInitAlloc(ppState, low, high, seed);
-}
-NUXS_API NuxStatus nuxsRandUniformInitAlloc_32f(NuxsRandUniformState_32f** ppState, Nux32f low, Nux32f high,
-                                                unsigned int seed) {
-    return uniformInitAlloc(ppState, low, high, seed);
-}
+// The states of one kind and type: creation, generation, release.
+#define NUXS_RAND_STATE(Kind, kind, t, a, b)                                                                 \
+    NUXS_API NuxStatus nuxsRand##Kind##InitAlloc_##t(NuxsRand##Kind##State_##t** ppState, Nux##t a, Nux##t b, \
+                                                     unsigned int seed) {                                   \
+        return kind##InitAlloc(ppState, a, b, seed);                                                         \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsRand##Kind##_##t(Nux##t* pDst, int len, NuxsRand##Kind##State_##t* pState) {      \
+        return kind##Gen(pDst, len, pState);                                                                 \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsRand##Kind##Free_##t(NuxsRand##Kind##State_##t* pState) { return kind##Free<Nux##t>(pState); }
+NUXS_RAND_STATE(Uniform, uniform, 8u, low, high)
+NUXS_RAND_STATE(Uniform, uniform, 16s, low, high)
+NUXS_RAND_STATE(Uniform, uniform, 32f, low, high)
+NUXS_RAND_STATE(Gauss, gauss, 8u, mean, stdDev)
+NUXS_RAND_STATE(Gauss, gauss, 16s, mean, stdDev)
+NUXS_RAND_STATE(Gauss, gauss, 32f, mean, stdDev)
+
+// Records in caller memory and their size (16s only).
 NUXS_API NuxStatus nuxsRandUniformInit_16s(NuxsRandUniformState_16s* pState, Nux16s low, Nux16s high,
                                            unsigned int seed) {
     if (pState == nullptr) return nuxStsNullPtrErr;
@@ -152,31 +151,6 @@ NUXS_API NuxStatus nuxsRandUniformGetSize_16s(int* pSize) {
     if (pSize == nullptr) return nuxStsNullPtrErr;
     *pSize = kRandUniformBytes;
     return nuxStsNoErr;
-}
-NUXS_API NuxStatus nuxsRandUniform_8u(Nux8u* pDst, int len, NuxsRandUniformState_8u* pState) {
-    return uniformGen(pDst, len, pState);
-}
-NUXS_API NuxStatus nuxsRandUniform_16s(Nux16s* pDst, int len, NuxsRandUniformState_16s* pState) {
-    return uniformGen(pDst, len, pState);
-}
-NUXS_API NuxStatus nuxsRandUniform_32f(Nux32f* pDst, int len, NuxsRandUniformState_32f* pState) {
-    return uniformGen(pDst, len, pState);
-}
-NUXS_API NuxStatus nuxsRandUniformFree_8u(NuxsRandUniformState_8u* pState) { return uniformFree<Nux8u>(pState); }
-NUXS_API NuxStatus nuxsRandUniformFree_16s(NuxsRandUniformState_16s* pState) { return uniformFree<Nux16s>(pState); }
-NUXS_API NuxStatus nuxsRandUniformFree_32f(NuxsRandUniformState_32f* pState) { return uniformFree<Nux32f>(pState); }
-
-NUXS_API NuxStatus nuxsRandGaussInitAlloc_8u(NuxsRandGaussState_8u** ppState, Nux8u mean, Nux8u stdDev,
-                                             unsigned int seed) {
-    return gaussInitAlloc(ppState, mean, stdDev, seed);
-}
-NUXS_API NuxStatus nuxsRandGaussInitAlloc_16s(NuxsRandGaussState_16s** ppState, Nux16s mean, Nux16s stdDev,
-                                              unsigned int seed) {
-    return gaussInitAlloc(ppState, mean, stdDev, seed);
-}
-NUXS_API NuxStatus nuxsRandGaussInitAlloc_32f(NuxsRandGaussState_32f** ppState, Nux32f mean, Nux32f stdDev,
-                                              unsigned int seed) {
-    return gaussInitAlloc(ppState, mean, stdDev, seed);
 }
 NUXS_API NuxStatus nuxsRandGaussInit_16s(NuxsRandGaussState_16s* pState, Nux16s mean, Nux16s stdDev,
                                          unsigned int seed) {
@@ -189,17 +163,5 @@ NUXS_API NuxStatus nuxsRandGaussGetSize_16s(int* pSize) {
     *pSize = kRandGaussBytes;
     return nuxStsNoErr;
 }
-NUXS_API NuxStatus nuxsRandGauss_8u(Nux8u* pDst, int len, NuxsRandGaussState_8u* pState) {
-    return gaussGen(pDst, len, pState);
-}
-NUXS_API NuxStatus nuxsRandGauss_16s(Nux16s* pDst, int len, NuxsRandGaussState_16s* pState) {
-    return gaussGen(pDst, len, pState);
-}
-NUXS_API NuxStatus nuxsRandGauss_32f(Nux32f* pDst, int len, NuxsRandGaussState_32f* pState) {
-    return gaussGen(pDst, len, pState);
-}
-NUXS_API NuxStatus nuxsRandGaussFree_8u(NuxsRandGaussState_8u* pState) { return gaussFree<Nux8u>(pState); }
-NUXS_API NuxStatus nuxsRandGaussFree_16s(NuxsRandGaussState_16s* pState) { return gaussFree<Nux16s>(pState); }
-NUXS_API NuxStatus nuxsRandGaussFree_32f(NuxsRandGaussState_32f* pState) { return gaussFree<Nux32f>(pState); }
 
 }  // extern "C"

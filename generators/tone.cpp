@@ -55,27 +55,17 @@ inline ToneState* stateOf(NuxsToneState_16s* p) { return reinterpret_cast<ToneSt
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsTone_Direct_32f(Nux32f* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f* pPhase, int hint) {
-    return toneW(pDst, len, magn, rFreq, pPhase, hint, 0.5);
-}
-NUXS_API NuxStatus nuxsTone_Direct_64f(Nux64f* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f* pPhase, int hint) {
-    return toneW(pDst, len, magn, rFreq, pPhase, hint, 0.5);
-}
-NUXS_API NuxStatus nuxsTone_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f* pPhase, int hint) {
-    return toneW(pDst, len, magn, rFreq, pPhase, hint, 0.5);
-}
-NUXS_API NuxStatus nuxsTone_Direct_32fc(Nux32fc* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f* pPhase,
-                                        int hint) {
-    return toneW(pDst, len, magn, rFreq, pPhase, hint, 1.0);
-}
-NUXS_API NuxStatus nuxsTone_Direct_64fc(Nux64fc* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f* pPhase,
-                                        int hint) {
-    return toneW(pDst, len, magn, rFreq, pPhase, hint, 1.0);
-}
-NUXS_API NuxStatus nuxsTone_Direct_16sc(Nux16sc* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f* pPhase,
-                                        int hint) {
-    return toneW(pDst, len, magn, rFreq, pPhase, hint, 1.0);
-}
+// (element type, magnitude type, frequency and phase type, frequency limit)
+#define NUXS_TONE(t, M, F, limit)                                                                     \
+    NUXS_API NuxStatus nuxsTone_Direct_##t(Nux##t* pDst, int len, M magn, F rFreq, F* pPhase, int hint) { \
+        return toneW(pDst, len, magn, rFreq, pPhase, hint, limit);                                     \
+    }
+NUXS_TONE(32f, Nux32f, Nux32f, 0.5)
+NUXS_TONE(64f, Nux64f, Nux64f, 0.5)
+NUXS_TONE(16s, Nux16s, Nux32f, 0.5)
+NUXS_TONE(32fc, Nux32f, Nux32f, 1.0)
+NUXS_TONE(64fc, Nux64f, Nux64f, 1.0)
+NUXS_TONE(16sc, Nux16s, Nux32f, 1.0)
 
 NUXS_API NuxStatus nuxsToneQ15_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15) {
     if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;

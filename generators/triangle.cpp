@@ -60,30 +60,17 @@ inline TriangleState* stateOf(NuxsTriangleState_16s* p) { return reinterpret_cas
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsTriangle_Direct_32f(Nux32f* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f asym,
-                                           Nux32f* pPhase) {
-    return triangleW(pDst, len, magn, rFreq, asym, pPhase);
-}
-NUXS_API NuxStatus nuxsTriangle_Direct_64f(Nux64f* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f asym,
-                                           Nux64f* pPhase) {
-    return triangleW(pDst, len, magn, rFreq, asym, pPhase);
-}
-NUXS_API NuxStatus nuxsTriangle_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f asym,
-                                           Nux32f* pPhase) {
-    return triangleW(pDst, len, magn, rFreq, asym, pPhase);
-}
-NUXS_API NuxStatus nuxsTriangle_Direct_32fc(Nux32fc* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f asym,
-                                            Nux32f* pPhase) {
-    return triangleW(pDst, len, magn, rFreq, asym, pPhase);
-}
-NUXS_API NuxStatus nuxsTriangle_Direct_64fc(Nux64fc* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f asym,
-                                            Nux64f* pPhase) {
-    return triangleW(pDst, len, magn, rFreq, asym, pPhase);
-}
-NUXS_API NuxStatus nuxsTriangle_Direct_16sc(Nux16sc* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f asym,
-                                            Nux32f* pPhase) {
-    return triangleW(pDst, len, magn, rFreq, asym, pPhase);
-}
+// (element type, magnitude type, frequency, asymmetry and phase type)
+#define NUXS_TRIANGLE(t, M, F)                                                                                \
+    NUXS_API NuxStatus nuxsTriangle_Direct_##t(Nux##t* pDst, int len, M magn, F rFreq, F asym, F* pPhase) { \
+        return triangleW(pDst, len, magn, rFreq, asym, pPhase);                                              \
+    }
+NUXS_TRIANGLE(32f, Nux32f, Nux32f)
+NUXS_TRIANGLE(64f, Nux64f, Nux64f)
+NUXS_TRIANGLE(16s, Nux16s, Nux32f)
+NUXS_TRIANGLE(32fc, Nux32f, Nux32f)
+NUXS_TRIANGLE(64fc, Nux64f, Nux64f)
+NUXS_TRIANGLE(16sc, Nux16s, Nux32f)
 
 NUXS_API NuxStatus nuxsTriangleQ15_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15,
                                               Nux32s asymQ15) {

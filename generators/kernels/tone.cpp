@@ -92,67 +92,52 @@ void recurrenceComplex(P* d, std::size_t len, double m, double w, double phase) 
     }
 }
 
-// ---- the continuation of a block: parts [first, np) from the `first`
-// parts before them, x[j] = C*x[j - lag] - x[j - 2*lag] ----
+// ---- the continuation of a block: x[j] = C*x[j - lag] - x[j - 2*lag] over
+// parts [2*lag, np), lag = two registers of parts (8 single, 4 double), from
+// the 2*lag parts of the early samples; two registers per step ----
 
+// Two registers of results: floats and doubles as they are, 16-bit parts
+// rounded to nearest and saturated.
 template <simd::Store M>
-inline void out8(float* p, __m128 lo, __m128 hi) {
+inline void out2(float* p, __m128 lo, __m128 hi) {
     simd::store<M>(p, lo);
     simd::store<M>(p + 4, hi);
 }
 template <simd::Store M>
-inline void out8(Nux16s* p, __m128 lo, __m128 hi) {
+inline void out2(double* p, __m128d lo, __m128d hi) {
+    simd::store<M>(p, lo);
+    simd::store<M>(p + 2, hi);
+}
+template <simd::Store M>
+inline void out2(Nux16s* p, __m128 lo, __m128 hi) {
     simd::store<M>(static_cast<void*>(p), _mm_packs_epi32(sat16x4(lo), sat16x4(hi)));
 }
 inline void outOne(float* p, float v) { storeAny(p, v); }
+inline void outOne(double* p, double v) { storeAny(p, v); }
 inline void outOne(Nux16s* p, float v) { storeAny(p, win::sat16(v)); }
 
-// Single precision, lag 8 parts: 16 parts seed it.
-template <simd::Store M, class P>
-void continueF(P* d, const float* seed, std::size_t np, float coef) {
-    __m128 r0 = _mm_loadu_ps(seed), r1 = _mm_loadu_ps(seed + 4);
-    __m128 r2 = _mm_loadu_ps(seed + 8), r3 = _mm_loadu_ps(seed + 12);
-    const __m128 c = _mm_set1_ps(coef);
-    std::size_t j = 16;
-    for (; j + 8 <= np; j += 8) {
-        const __m128 n0 = _mm_sub_ps(_mm_mul_ps(c, r2), r0);
-        const __m128 n1 = _mm_sub_ps(_mm_mul_ps(c, r3), r1);
-        out8<M>(d + j, n0, n1);
+template <simd::Store M, class S, class P>
+void continueBlock(P* d, const S* seed, std::size_t np, S coef) {
+    using L = simd::Lane<S>;
+    constexpr std::size_t kStep = 2 * L::kScalars;  // the lag
+    auto r0 = L::template load<false>(seed), r1 = L::template load<false>(seed + L::kScalars);
+    auto r2 = L::template load<false>(seed + kStep), r3 = L::template load<false>(seed + kStep + L::kScalars);
+    const auto c = L::dup(coef);
+    std::size_t j = 2 * kStep;
+    for (; j + kStep <= np; j += kStep) {
+        const auto n0 = L::sub(L::mul(c, r2), r0);
+        const auto n1 = L::sub(L::mul(c, r3), r1);
+        out2<M>(d + j, n0, n1);
         r0 = r2;
         r1 = r3;
         r2 = n0;
         r3 = n1;
     }
     if (j < np) {
-        alignas(16) float t[8];
-        _mm_store_ps(t, _mm_sub_ps(_mm_mul_ps(c, r2), r0));
-        _mm_store_ps(t + 4, _mm_sub_ps(_mm_mul_ps(c, r3), r1));
+        alignas(16) S t[kStep];
+        L::template store<true>(t, L::sub(L::mul(c, r2), r0));
+        L::template store<true>(t + L::kScalars, L::sub(L::mul(c, r3), r1));
         for (std::size_t i = 0; j + i < np; ++i) outOne(d + j + i, t[i]);
-    }
-}
-
-// Double precision, lag 4 parts: 8 parts seed it.
-template <simd::Store M>
-void continueD(double* d, const double* seed, std::size_t np, double coef) {
-    __m128d r0 = _mm_loadu_pd(seed), r1 = _mm_loadu_pd(seed + 2);
-    __m128d r2 = _mm_loadu_pd(seed + 4), r3 = _mm_loadu_pd(seed + 6);
-    const __m128d c = _mm_set1_pd(coef);
-    std::size_t j = 8;
-    for (; j + 4 <= np; j += 4) {
-        const __m128d n0 = _mm_sub_pd(_mm_mul_pd(c, r2), r0);
-        const __m128d n1 = _mm_sub_pd(_mm_mul_pd(c, r3), r1);
-        simd::store<M>(d + j, n0);
-        simd::store<M>(d + j + 2, n1);
-        r0 = r2;
-        r1 = r3;
-        r2 = n0;
-        r3 = n1;
-    }
-    if (j < np) {
-        alignas(16) double t[4];
-        _mm_store_pd(t, _mm_sub_pd(_mm_mul_pd(c, r2), r0));
-        _mm_store_pd(t + 2, _mm_sub_pd(_mm_mul_pd(c, r3), r1));
-        for (std::size_t i = 0; j + i < np; ++i) storeAny(d + j + i, t[i]);
     }
 }
 
@@ -188,13 +173,13 @@ void blocked(T* dst, std::size_t len, double m, double f, double phase) {
         for (std::size_t j = 0; j < early * K; ++j) put(db + j, e[j]);
         if (bl <= kEarly) continue;
         if constexpr (std::is_same_v<P, double>) {
-            if (stream) continueD<kStream>(db, e, bl * K, ck);
-            else continueD<kPlain>(db, e, bl * K, ck);
+            if (stream) continueBlock<kStream>(db, e, bl * K, ck);
+            else continueBlock<kPlain>(db, e, bl * K, ck);
         } else {
             float seed[kSeedParts];
             for (std::size_t j = 0; j < kSeedParts; ++j) seed[j] = float(e[j]);
-            if (stream) continueF<kStream>(db, seed, bl * K, float(ck));
-            else continueF<kPlain>(db, seed, bl * K, float(ck));
+            if (stream) continueBlock<kStream>(db, seed, bl * K, float(ck));
+            else continueBlock<kPlain>(db, seed, bl * K, float(ck));
         }
     }
     if (stream) _mm_sfence();

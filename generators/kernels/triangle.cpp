@@ -42,28 +42,26 @@ struct Wave {
     double quarter() const { return (k2Pi + p1) * 0.5; }
 };
 
-template <class V> struct Lanes;
-template <> struct Lanes<float> {
-    using R = __m128;
-    static R set(const double* v) { return _mm_setr_ps(float(v[0]), float(v[1]), float(v[2]), float(v[3])); }
-    static R dup(double v) { return _mm_set1_ps(float(v)); }
-    static R step(R& p, R twoPi, R thr, R a, R b, R c, R m, R w) {
-        p = _mm_sub_ps(p, _mm_and_ps(_mm_cmpgt_ps(p, twoPi), twoPi));
-        const R rising = _mm_cmpgt_ps(p, thr);
-        const R v = _mm_add_ps(_mm_mul_ps(simd::select(rising, a, b), p), simd::select(rising, c, m));
-        p = _mm_add_ps(p, w);
-        return v;
-    }
-};
-template <> struct Lanes<double> {
-    using R = __m128d;
-    static R set(const double* v) { return _mm_setr_pd(v[0], v[1]); }
-    static R dup(double v) { return _mm_set1_pd(v); }
-    static R step(R& p, R twoPi, R thr, R a, R b, R c, R m, R w) {
-        p = _mm_sub_pd(p, _mm_and_pd(_mm_cmpgt_pd(p, twoPi), twoPi));
-        const R rising = _mm_cmpgt_pd(p, thr);
-        const R v = _mm_add_pd(_mm_mul_pd(simd::select(rising, a, b), p), simd::select(rising, c, m));
-        p = _mm_add_pd(p, w);
+// One step of the lanes: wrap each phase once past 2pi, pick the segment's
+// slope and intercept, evaluate, advance by W.
+inline __m128 above(__m128 a, __m128 b) { return _mm_cmpgt_ps(a, b); }
+inline __m128d above(__m128d a, __m128d b) { return _mm_cmpgt_pd(a, b); }
+inline __m128 both(__m128 a, __m128 b) { return _mm_and_ps(a, b); }
+inline __m128d both(__m128d a, __m128d b) { return _mm_and_pd(a, b); }
+
+template <class V>
+struct LaneWave {
+    using L = simd::Lane<V>;
+    using R = typename L::V;
+    R twoPi, thr, a, b, c, m, w;
+    LaneWave(const Wave& wv, double step)
+        : twoPi(L::dup(V(k2Pi))), thr(L::dup(V(wv.threshold()))), a(L::dup(V(wv.a))), b(L::dup(V(wv.b))),
+          c(L::dup(V(wv.c))), m(L::dup(V(wv.m))), w(L::dup(V(step))) {}
+    R step(R& p) const {
+        p = L::sub(p, both(above(p, twoPi), twoPi));
+        const R rising = above(p, thr);
+        const R v = L::add(L::mul(simd::select(rising, a, b), p), simd::select(rising, c, m));
+        p = L::add(p, w);
         return v;
     }
 };
@@ -97,14 +95,14 @@ inline void store(double* d, __m128d v, std::size_t n) {
 // step) advanced by W per step.
 template <class V, class P>
 void lanes(P* d, std::size_t np, const Wave& wv, const double* start, double w) {
-    using L = Lanes<V>;
     constexpr std::size_t kLanes = 16 / sizeof(V);
-    typename L::R p = L::set(start);
-    const auto twoPi = L::dup(k2Pi), thr = L::dup(wv.threshold());
-    const auto a = L::dup(wv.a), b = L::dup(wv.b), c = L::dup(wv.c), m = L::dup(wv.m), step = L::dup(wrap(w));
+    const LaneWave<V> lw(wv, wrap(w));
+    alignas(16) V s[kLanes];
+    for (std::size_t i = 0; i < kLanes; ++i) s[i] = V(start[i]);
+    auto p = simd::Lane<V>::template load<true>(s);
     std::size_t j = 0;
-    for (; j + kLanes <= np; j += kLanes) store(d + j, L::step(p, twoPi, thr, a, b, c, m, step), kLanes);
-    if (j < np) store(d + j, L::step(p, twoPi, thr, a, b, c, m, step), np - j);
+    for (; j + kLanes <= np; j += kLanes) store(d + j, lw.step(p), kLanes);
+    if (j < np) store(d + j, lw.step(p), np - j);
 }
 
 inline void putQ15(Nux16s* d, double v) { storeAny(d, Nux16s(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5))); }

@@ -29,41 +29,6 @@ namespace {
 
 constexpr std::size_t kBlockedPairsMax = 512;
 
-// The single-precision chains of the 16-bit forms: four lanes y(k..k+3) and
-// the next four (16s, 4-step), or y(k..k+3) advanced two at a time (16sc).
-template <std::size_t K>
-struct ShortChain {
-    __m128 lo, hi, bm;
-    void advance() {  // four pairs on
-        if constexpr (K == 1) {
-            const __m128 next = _mm_sub_ps(_mm_mul_ps(bm, hi), lo);
-            lo = hi;
-            hi = next;
-        } else {
-            const __m128 upper = _mm_movehl_ps(lo, lo);
-            const __m128 n01 = _mm_sub_ps(_mm_mul_ps(bm, upper), lo);
-            const __m128 n23 = _mm_sub_ps(_mm_mul_ps(bm, n01), upper);
-            lo = _mm_movelh_ps(n01, n23);
-        }
-    }
-    void advance2() {  // two pairs on (16sc)
-        const __m128 upper = _mm_movehl_ps(lo, lo);
-        lo = _mm_movelh_ps(upper, _mm_sub_ps(_mm_mul_ps(bm, upper), lo));
-    }
-};
-
-// The one-step recurrence in double.
-struct Step1 {
-    double b, prev, cur;  // B, y(k-1), y(k)
-    double next() {
-        const double y = cur;
-        const double n = b * cur - prev;
-        prev = cur;
-        cur = n;
-        return y;
-    }
-};
-
 inline double weightD(double y, double alpha) { return ((alpha + 0.5) - y) - (y * y) * (4.0 * alpha); }
 
 // Double weights of the one-step chain; the chain lives in a local while the
@@ -77,8 +42,8 @@ inline float weightF(float y, float alpha) { return ((alpha + 0.5f) - y) - (y * 
 
 // The block weights of the 16-bit forms, times `scale` when it is not 1.
 template <std::size_t K>
-void shortBlocks(float* w, std::size_t cnt, ShortChain<K>& chain, float alpha, float scale, bool scaled) {
-    ShortChain<K> ch = chain;
+void shortBlocks(float* w, std::size_t cnt, ShortChains<K>& chain, float alpha, float scale, bool scaled) {
+    ShortChains<K> ch = chain;
     const __m128 m4a = _mm_set1_ps(-4.0f * alpha), ah = _mm_set1_ps(alpha + 0.5f), sc = _mm_set1_ps(scale);
     std::size_t i = 0;
     for (; i + 4 <= cnt; i += 4) {
@@ -110,7 +75,7 @@ void blackmanShort(const T* s, T* d, std::size_t n, float alpha, float scale, bo
     constexpr std::size_t kLead = K == 1 ? 8 : 4;
     for (std::size_t i = 0; i < kLead; ++i) lead[i] = float(r.next());
     const float bm = float(2.0 * std::cos((K == 1 ? k8Pi : k4Pi) * inv));
-    ShortChain<K> chain{_mm_load_ps(lead), _mm_load_ps(lead + 4), _mm_set1_ps(bm)};
+    ShortChains<K> chain{_mm_load_ps(lead), _mm_load_ps(lead + 4), _mm_set1_ps(bm)};
     const std::size_t blocked = pairs - pairs % (K == 1 ? 4 : 2);
     weigh<float>(s, d, n, 0, blocked,
                  [&](float* w, std::size_t cnt) { shortBlocks(w, cnt, chain, alpha, scale, scaled); });
@@ -168,19 +133,16 @@ void blackman(const T* s, T* d, int len, AlphaOf<T> alpha) {
         } else if (std::is_same_v<T, Nux64f> && pairs <= kBlockedPairsMax) {
             double lead[4];
             for (double& y : lead) y = r.next();
-            __m128d lo = _mm_loadu_pd(lead), hi = _mm_loadu_pd(lead + 2);
-            const __m128d b2 = _mm_set1_pd(2.0 * std::cos(k4Pi / double(n - 1)));
+            DoubleChains ch{_mm_loadu_pd(lead), _mm_loadu_pd(lead + 2),
+                            _mm_set1_pd(2.0 * std::cos(k4Pi / double(n - 1)))};
             const __m128d ah = _mm_set1_pd(a + 0.5), a4 = _mm_set1_pd(4.0 * a);
-            weigh<double>(s, d, n, 0, pairs, [&, b2, ah, a4](double* w, std::size_t cnt) {
-                __m128d l = lo, h = hi;  // locals: the stores below may alias anything reached by reference
+            weigh<double>(s, d, n, 0, pairs, [&, ah, a4](double* w, std::size_t cnt) {
+                DoubleChains c = ch;  // a local: the weight stores may alias references
                 for (std::size_t i = 0; i < cnt; i += 2) {
-                    _mm_storeu_pd(w + i, _mm_sub_pd(_mm_sub_pd(ah, l), _mm_mul_pd(_mm_mul_pd(l, l), a4)));
-                    const __m128d next = _mm_sub_pd(_mm_mul_pd(b2, h), l);
-                    l = h;
-                    h = next;
+                    _mm_storeu_pd(w + i, _mm_sub_pd(_mm_sub_pd(ah, c.a), _mm_mul_pd(_mm_mul_pd(c.a, c.a), a4)));
+                    c.advance();
                 }
-                lo = l;
-                hi = h;
+                ch = c;
             });
         } else {
             weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) { oneStep(w, cnt, r, a); });

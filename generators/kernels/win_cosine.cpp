@@ -23,48 +23,6 @@
 
 namespace nuxs::gen::win {
 
-namespace {
-
-// Four single-precision chains of the 4-step recurrence: lo holds y(k..k+3),
-// hi y(k+4..k+7).
-struct Chain4 {
-    __m128 lo, hi, b4;
-    void advance() {
-        const __m128 next = _mm_sub_ps(_mm_mul_ps(b4, hi), lo);
-        lo = hi;
-        hi = next;
-    }
-};
-
-// Two single-precision chains of the 2-step recurrence: v holds y(k..k+3).
-struct Chain2 {
-    __m128 v, b2;
-    // y(k+2), y(k+3) from y(k .. k+3): lanes 0 and 1 of the result.
-    __m128 step(__m128 lower, __m128 upper) const { return _mm_sub_ps(_mm_mul_ps(b2, upper), lower); }
-    void advance4() {
-        const __m128 upper = _mm_movehl_ps(v, v);  // y(k+2), y(k+3)
-        const __m128 n01 = step(v, upper);         // y(k+4), y(k+5)
-        const __m128 n23 = step(upper, n01);       // y(k+6), y(k+7)
-        v = _mm_movelh_ps(n01, n23);
-    }
-    void advance2() {
-        const __m128 upper = _mm_movehl_ps(v, v);
-        v = _mm_movelh_ps(upper, step(v, upper));
-    }
-};
-
-// Two double chains of the 2-step recurrence: a holds y(k, k+1), b y(k+2, k+3).
-struct ChainD2 {
-    __m128d a, b, b2;
-    void advance() {
-        const __m128d next = _mm_sub_pd(_mm_mul_pd(b2, b), a);
-        a = b;
-        b = next;
-    }
-};
-
-}  // namespace
-
 template <class T>
 void raisedCosine(const T* s, T* d, int len, Raised kind, Angle angle) {
     const std::size_t n = std::size_t(len), pairs = n / 2;
@@ -90,71 +48,46 @@ void raisedCosine(const T* s, T* d, int len, Raised kind, Angle angle) {
     }
     const double c = std::cos(theta);
     const double bb = c + c;
-    double ym1 = k0 * c;
-    double y0 = kInt16<T> ? double(k0f) : k0;
+    const double ym1 = k0 * c;
+    const double y0 = kInt16<T> ? double(k0f) : k0;
 
     if constexpr (kInt16<T>) {
         // Leading values in double, each rounded to single.
         constexpr std::size_t kLead = K == 1 ? 8 : 4;
-        alignas(16) float lead[8];
-        lead[0] = float(y0);
-        for (std::size_t i = 1; i < kLead; ++i) {
-            const double y1 = bb * y0 - ym1;
-            ym1 = y0;
-            y0 = y1;
-            lead[i] = float(y1);
-        }
-        const float bm = float(2.0 * blockCos);
-        const __m128 k1v = _mm_set1_ps(k1f);
+        alignas(16) float lead[8] = {};
+        Step1 r{bb, ym1, y0};
+        for (std::size_t i = 0; i < kLead; ++i) lead[i] = float(r.next());
+        ShortChains<K> ch{_mm_load_ps(lead), _mm_load_ps(lead + 4), _mm_set1_ps(float(2.0 * blockCos))};
+        const std::size_t blocked = pairs - pairs % (K == 1 ? 4 : 2);
+        weigh<float>(s, d, n, 0, blocked, [&, k1f](float* w, std::size_t cnt) {
+            ShortChains<K> c = ch;  // a local: the weight stores may alias references
+            const __m128 k1v = _mm_set1_ps(k1f);
+            std::size_t i = 0;
+            for (; i + 4 <= cnt; i += 4) {
+                _mm_storeu_ps(w + i, _mm_sub_ps(k1v, c.lo));
+                c.advance();
+            }
+            if (i < cnt) {  // 16sc: two pairs left in the last chunk
+                _mm_storel_pi(reinterpret_cast<__m64*>(w + i), _mm_sub_ps(k1v, c.lo));
+                c.advance2();
+            }
+            ch = c;
+        });
+        alignas(16) float y[4];
+        _mm_store_ps(y, ch.lo);
         double left[4];
-        std::size_t blocked;
-        if constexpr (K == 1) {
-            blocked = pairs - pairs % 4;
-            Chain4 ch{_mm_load_ps(lead), _mm_load_ps(lead + 4), _mm_set1_ps(bm)};
-            weigh<float>(s, d, n, 0, blocked, [&](float* w, std::size_t cnt) {
-                Chain4 c4 = ch;
-                for (std::size_t i = 0; i < cnt; i += 4) {
-                    _mm_storeu_ps(w + i, _mm_sub_ps(k1v, c4.lo));
-                    c4.advance();
-                }
-                ch = c4;
-            });
-            alignas(16) float y[4];
-            _mm_store_ps(y, ch.lo);
-            for (std::size_t j = 0; j < pairs - blocked; ++j) left[j] = double(k1f) - double(y[j]);
-        } else {
-            blocked = pairs - pairs % 2;
-            Chain2 ch{_mm_load_ps(lead), _mm_set1_ps(bm)};
-            weigh<float>(s, d, n, 0, blocked, [&](float* w, std::size_t cnt) {
-                Chain2 c2 = ch;
-                std::size_t i = 0;
-                for (; i + 4 <= cnt; i += 4) {
-                    _mm_storeu_ps(w + i, _mm_sub_ps(k1v, c2.v));
-                    c2.advance4();
-                }
-                if (i < cnt) {  // two pairs left in the last chunk
-                    _mm_storel_pi(reinterpret_cast<__m64*>(w + i), _mm_sub_ps(k1v, c2.v));
-                    c2.advance2();
-                }
-                ch = c2;
-            });
-            left[0] = double(k1f) - double(_mm_cvtss_f32(ch.v));
-        }
+        for (std::size_t j = 0; j < pairs - blocked; ++j) left[j] = double(k1f) - double(y[j]);
         apply(s, d, n, blocked, pairs - blocked, static_cast<const double*>(left));
     } else if constexpr (K == 1) {
         // 32f and 64f: y(0..3) by the one-step recurrence, then two chains.
-        double lead[4] = {y0, 0, 0, 0};
-        for (std::size_t i = 1; i < 4; ++i) {
-            const double y1 = bb * y0 - ym1;
-            ym1 = y0;
-            y0 = y1;
-            lead[i] = y1;
-        }
-        ChainD2 ch{_mm_loadu_pd(lead), _mm_loadu_pd(lead + 2), _mm_set1_pd(2.0 * blockCos)};
+        double lead[4];
+        Step1 r{bb, ym1, y0};
+        for (double& y : lead) y = r.next();
+        DoubleChains ch{_mm_loadu_pd(lead), _mm_loadu_pd(lead + 2), _mm_set1_pd(2.0 * blockCos)};
         const __m128d k1v = _mm_set1_pd(k1);
         if constexpr (std::is_same_v<T, Nux32f>) {
             weigh<float>(s, d, n, 0, pairs, [&](float* w, std::size_t cnt) {
-                ChainD2 c2 = ch;
+                DoubleChains c2 = ch;
                 for (std::size_t i = 0; i < cnt; i += 2) {
                     _mm_storel_pi(reinterpret_cast<__m64*>(w + i), _mm_cvtpd_ps(_mm_sub_pd(k1v, c2.a)));
                     c2.advance();
@@ -163,7 +96,7 @@ void raisedCosine(const T* s, T* d, int len, Raised kind, Angle angle) {
             });
         } else {
             weigh<double>(s, d, n, 0, pairs, [&](double* w, std::size_t cnt) {
-                ChainD2 c2 = ch;
+                DoubleChains c2 = ch;
                 for (std::size_t i = 0; i < cnt; i += 2) {
                     _mm_storeu_pd(w + i, _mm_sub_pd(k1v, c2.a));
                     c2.advance();
@@ -174,16 +107,11 @@ void raisedCosine(const T* s, T* d, int len, Raised kind, Angle angle) {
     } else {
         // 32fc and 64fc: the one-step recurrence, one complex pair at a time.
         using W = std::conditional_t<kDouble<T>, double, float>;
+        Step1 chain{bb, ym1, y0};
         weigh<W>(s, d, n, 0, pairs, [&](W* w, std::size_t cnt) {
-            double cur = y0, prev = ym1;  // locals: the weight stores may alias references
-            for (std::size_t i = 0; i < cnt; ++i) {
-                w[i] = W(k1 - cur);
-                const double next = bb * cur - prev;
-                prev = cur;
-                cur = next;
-            }
-            y0 = cur;
-            ym1 = prev;
+            Step1 r = chain;  // a local: the weight stores may alias references
+            for (std::size_t i = 0; i < cnt; ++i) w[i] = W(k1 - r.next());
+            chain = r;
         });
     }
     keepCentre(s, d, n);

@@ -58,37 +58,57 @@ inline __m128i sat16x2(__m128d v) {
     return _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-32768.0)), _mm_set1_pd(32767.0)));
 }
 
-// ---- four parts as single-precision lanes, two as double lanes ----
-inline __m128 load4(const float* p) { return _mm_loadu_ps(p); }
-inline __m128 load4(const Nux16s* p) {
-    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
-}
-inline void store4(float* p, __m128 v) { _mm_storeu_ps(p, v); }
-inline void store4(Nux16s* p, __m128 v) {
-    const __m128i r = sat16x4(v);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(r, r));
-}
-
-inline __m128d load2(const double* p) { return _mm_loadu_pd(p); }
-inline __m128d load2(const float* p) {
-    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-}
-inline __m128d load2(const Nux16s* p) {
-    int bits;
-    std::memcpy(&bits, p, 4);
-    const __m128i v = _mm_cvtsi32_si128(bits);
-    return _mm_cvtepi32_pd(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
-}
-inline void store2(double* p, __m128d v) { _mm_storeu_pd(p, v); }
-inline void store2(float* p, __m128d v) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
-}
-inline void store2(Nux16s* p, __m128d v) {
-    const __m128i r = sat16x2(v);
-    const int bits = _mm_cvtsi128_si32(_mm_packs_epi32(r, r));
-    std::memcpy(p, &bits, 4);
-}
+// ---- the products of one register of weights: four single-precision
+// lanes, or two double lanes; parts are loaded into and stored from the
+// lanes of the product's precision ----
+template <class W> struct Weights;
+template <> struct Weights<float> {
+    using V = __m128;
+    static constexpr std::size_t kLanes = 4;
+    static V load(const float* w) { return _mm_loadu_ps(w); }
+    static V reverse(V v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3)); }
+    static V low(V v) { return _mm_unpacklo_ps(v, v); }  // each of the low weights twice
+    static V high(V v) { return _mm_unpackhi_ps(v, v); }
+    static V mul(V a, V b) { return _mm_mul_ps(a, b); }
+    static V parts(const float* p) { return _mm_loadu_ps(p); }
+    static V parts(const Nux16s* p) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+    }
+    static void put(float* p, V v) { _mm_storeu_ps(p, v); }
+    static void put(Nux16s* p, V v) {
+        const __m128i r = sat16x4(v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(r, r));
+    }
+};
+template <> struct Weights<double> {
+    using V = __m128d;
+    static constexpr std::size_t kLanes = 2;
+    static V load(const double* w) { return _mm_loadu_pd(w); }
+    static V reverse(V v) { return _mm_shuffle_pd(v, v, 1); }
+    static V low(V v) { return _mm_unpacklo_pd(v, v); }
+    static V high(V v) { return _mm_unpackhi_pd(v, v); }
+    static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V parts(const double* p) { return _mm_loadu_pd(p); }
+    static V parts(const float* p) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+    }
+    static V parts(const Nux16s* p) {
+        int bits;
+        std::memcpy(&bits, p, 4);
+        const __m128i v = _mm_cvtsi32_si128(bits);
+        return _mm_cvtepi32_pd(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+    }
+    static void put(double* p, V v) { _mm_storeu_pd(p, v); }
+    static void put(float* p, V v) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
+    }
+    static void put(Nux16s* p, V v) {
+        const __m128i r = sat16x2(v);
+        const int bits = _mm_cvtsi128_si32(_mm_packs_epi32(r, r));
+        std::memcpy(p, &bits, 4);
+    }
+};
 
 // One part times one weight, rounded to the part type.
 inline float mulPart(float x, float w) { return x * w; }
@@ -111,58 +131,33 @@ inline void applyOne(const T* s, T* d, std::size_t n, std::size_t k, W w) {
     }
 }
 
-// Single-precision products: groups of four pairs.
-template <class T>
-void apply(const T* s, T* d, std::size_t n, std::size_t k0, std::size_t cnt, const float* w) {
-    static_assert(!kDouble<T>);
+// Pairs k0 .. k0+cnt-1 by w[0..cnt), a register of weights at a time: the
+// front parts in order, the back parts (in memory from the far end of the
+// group) with the weights reversed; complex parts take each weight twice.
+template <class T, class W>
+void apply(const T* s, T* d, std::size_t n, std::size_t k0, std::size_t cnt, const W* w) {
+    static_assert(!(kDouble<T> && std::is_same_v<W, float>), "double elements take double products");
+    using L = Weights<W>;
     using P = PartOf<T>;
-    constexpr std::size_t K = Elem<T>::K;
+    constexpr std::size_t K = Elem<T>::K, G = L::kLanes;
     const P* sp = reinterpret_cast<const P*>(s);
     P* dp = reinterpret_cast<P*>(d);
     std::size_t i = 0;
-    for (; i + 4 <= cnt; i += 4) {
-        const __m128 wv = _mm_loadu_ps(w + i);
-        const __m128 rv = _mm_shuffle_ps(wv, wv, _MM_SHUFFLE(0, 1, 2, 3));
-        const std::size_t f = (k0 + i) * K, b = (n - 4 - k0 - i) * K;
+    for (; i + G <= cnt; i += G) {
+        const auto wv = L::load(w + i);
+        const auto rv = L::reverse(wv);
+        const std::size_t f = (k0 + i) * K, b = (n - G - k0 - i) * K;
         if constexpr (K == 1) {
-            const __m128 x = load4(sp + f), y = load4(sp + b);
-            store4(dp + f, _mm_mul_ps(x, wv));
-            store4(dp + b, _mm_mul_ps(y, rv));
+            const auto x = L::parts(sp + f), y = L::parts(sp + b);
+            L::put(dp + f, L::mul(x, wv));
+            L::put(dp + b, L::mul(y, rv));
         } else {
-            const __m128 x0 = load4(sp + f), x1 = load4(sp + f + 4);
-            const __m128 y0 = load4(sp + b), y1 = load4(sp + b + 4);
-            store4(dp + f, _mm_mul_ps(x0, _mm_unpacklo_ps(wv, wv)));
-            store4(dp + f + 4, _mm_mul_ps(x1, _mm_unpackhi_ps(wv, wv)));
-            store4(dp + b, _mm_mul_ps(y0, _mm_unpacklo_ps(rv, rv)));
-            store4(dp + b + 4, _mm_mul_ps(y1, _mm_unpackhi_ps(rv, rv)));
-        }
-    }
-    for (; i < cnt; ++i) applyOne(s, d, n, k0 + i, w[i]);
-}
-
-// Double-precision products: groups of two pairs.
-template <class T>
-void apply(const T* s, T* d, std::size_t n, std::size_t k0, std::size_t cnt, const double* w) {
-    using P = PartOf<T>;
-    constexpr std::size_t K = Elem<T>::K;
-    const P* sp = reinterpret_cast<const P*>(s);
-    P* dp = reinterpret_cast<P*>(d);
-    std::size_t i = 0;
-    for (; i + 2 <= cnt; i += 2) {
-        const __m128d wv = _mm_loadu_pd(w + i);
-        const __m128d rv = _mm_shuffle_pd(wv, wv, 1);
-        const std::size_t f = (k0 + i) * K, b = (n - 2 - k0 - i) * K;
-        if constexpr (K == 1) {
-            const __m128d x = load2(sp + f), y = load2(sp + b);
-            store2(dp + f, _mm_mul_pd(x, wv));
-            store2(dp + b, _mm_mul_pd(y, rv));
-        } else {
-            const __m128d x0 = load2(sp + f), x1 = load2(sp + f + 2);
-            const __m128d y0 = load2(sp + b), y1 = load2(sp + b + 2);
-            store2(dp + f, _mm_mul_pd(x0, _mm_unpacklo_pd(wv, wv)));
-            store2(dp + f + 2, _mm_mul_pd(x1, _mm_unpackhi_pd(wv, wv)));
-            store2(dp + b, _mm_mul_pd(y0, _mm_unpacklo_pd(rv, rv)));
-            store2(dp + b + 2, _mm_mul_pd(y1, _mm_unpackhi_pd(rv, rv)));
+            const auto x0 = L::parts(sp + f), x1 = L::parts(sp + f + G);
+            const auto y0 = L::parts(sp + b), y1 = L::parts(sp + b + G);
+            L::put(dp + f, L::mul(x0, L::low(wv)));
+            L::put(dp + f + G, L::mul(x1, L::high(wv)));
+            L::put(dp + b, L::mul(y0, L::low(rv)));
+            L::put(dp + b + G, L::mul(y1, L::high(rv)));
         }
     }
     for (; i < cnt; ++i) applyOne(s, d, n, k0 + i, w[i]);
