@@ -1,7 +1,7 @@
 // Shared parts of the convolution and correlation tests: long-double
-// references with the sums of |products| their error bounds need, the
-// allocation switch and recorder (the program links with a wrapped malloc,
-// see alloc_hook.cpp), and the OpenMP thread count for a scope.
+// references with the sums of |products| their error bounds need, what the
+// allocations of a call show (support/alloc_fail.h), and the OpenMP thread
+// count for a scope.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 
 #include <nuxs.h>
 
+#include "support/alloc_fail.h"
 #include "support/buffer.h"
 #include "support/sweep.h"
 
@@ -30,33 +31,6 @@ using ld = long double;
 using cld = std::complex<long double>;
 
 // ---- allocations ------------------------------------------------------------------------
-// Number of further mallocs that succeed; -1 lets every one succeed.
-extern std::atomic<long> gMallocBudget;
-// While set, the sizes of successful mallocs are recorded (up to kMaxRecorded).
-extern std::atomic<bool> gRecording;
-constexpr int kMaxRecorded = 64;
-extern std::atomic<int> gRecorded;
-extern std::size_t gSizes[kMaxRecorded];
-
-class MallocFailsAfter {
-public:
-    explicit MallocFailsAfter(long budget) { gMallocBudget = budget; }
-    ~MallocFailsAfter() { gMallocBudget = -1; }
-    MallocFailsAfter(const MallocFailsAfter&) = delete;
-    MallocFailsAfter& operator=(const MallocFailsAfter&) = delete;
-};
-
-// The malloc sizes of one call.
-template <class F>
-std::vector<std::size_t> mallocsOf(F&& call) {
-    gRecorded = 0;
-    gRecording = true;
-    call();
-    gRecording = false;
-    const int n = std::min<int>(gRecorded, kMaxRecorded);
-    return std::vector<std::size_t>(gSizes, gSizes + n);
-}
-
 // Bytes malloc is asked for when the library allocator hands out `bytes`:
 // 32 bytes of alignment slack and the slot of the raw pointer.
 inline std::size_t allocatorRequest(std::size_t bytes) { return bytes + 32 + sizeof(void*); }
