@@ -39,22 +39,22 @@ inline bool contains(const std::vector<std::size_t>& v, std::size_t x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
 
-// The work buffer of an FFT of the given kind and order, in bytes.
-inline int realWorkBytes32(int order) {
-    NuxsFFTSpec_R_32f* s = nullptr;
-    EXPECT_EQ(nuxsFFTInitAlloc_R_32f(&s, order, 2, 0), nuxStsNoErr);
+// The work buffer of a real FFT of the given order, in bytes.
+template <class Spec, NuxStatus (*Init)(Spec**, int, int, int), NuxStatus (*Size)(const Spec*, int*),
+          NuxStatus (*Free)(Spec*)>
+int realWorkBytes(int order) {
+    Spec* s = nullptr;
+    EXPECT_EQ(Init(&s, order, 2, 0), nuxStsNoErr);
     int n = -1;
-    EXPECT_EQ(nuxsFFTGetBufSize_R_32f(s, &n), nuxStsNoErr);
-    nuxsFFTFree_R_32f(s);
+    EXPECT_EQ(Size(s, &n), nuxStsNoErr);
+    Free(s);
     return n;
 }
+inline int realWorkBytes32(int order) {
+    return realWorkBytes<NuxsFFTSpec_R_32f, nuxsFFTInitAlloc_R_32f, nuxsFFTGetBufSize_R_32f, nuxsFFTFree_R_32f>(order);
+}
 inline int realWorkBytes64(int order) {
-    NuxsFFTSpec_R_64f* s = nullptr;
-    EXPECT_EQ(nuxsFFTInitAlloc_R_64f(&s, order, 2, 0), nuxStsNoErr);
-    int n = -1;
-    EXPECT_EQ(nuxsFFTGetBufSize_R_64f(s, &n), nuxStsNoErr);
-    nuxsFFTFree_R_64f(s);
-    return n;
+    return realWorkBytes<NuxsFFTSpec_R_64f, nuxsFFTInitAlloc_R_64f, nuxsFFTGetBufSize_R_64f, nuxsFFTFree_R_64f>(order);
 }
 
 // ---- threads ----------------------------------------------------------------------------
