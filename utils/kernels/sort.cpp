@@ -67,9 +67,17 @@ void quickSort(T* a, int len) {
             const T p = a[mid];
 
             // Partition first + 1 .. last around p; the scans meet at m.
+            // The scans test five elements at a time while i and j are at
+            // least six apart, which needs no bound per element.
             int i = first + 1, j = last;
             for (;;) {
+                while (j - i >= 6 && !O::after(a[i], p) && !O::after(a[i + 1], p) && !O::after(a[i + 2], p) &&
+                       !O::after(a[i + 3], p) && !O::after(a[i + 4], p))
+                    i += 5;
                 while (i < j && !O::after(a[i], p)) ++i;
+                while (j - i >= 6 && O::after(a[j], p) && O::after(a[j - 1], p) && O::after(a[j - 2], p) &&
+                       O::after(a[j - 3], p) && O::after(a[j - 4], p))
+                    j -= 5;
                 while (j > i && O::after(a[j], p)) --j;
                 if (i == j) break;
                 swapAt(a, i, j);
