@@ -1899,6 +1899,188 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 /* 9. Arbitrary-length transforms                                           */
 /* ======================================================================== */
 
+/* ---- DFT of any length ---- */
+
+/* Contexts of the discrete Fourier transform of any length N >= 1:
+ * interleaved complex (C_*c), split complex (C_*: separate real and imaginary
+ * vectors), real (R_*) and out-of-order interleaved complex (OutOrd C_*c), for
+ * 32f and 64f data, and 16-bit integer contexts (C_16sc, C_16s, R_16s) that
+ * compute in single precision.  Creation chooses the method once: fixed
+ * kernels for N <= 4, a power-of-two FFT above, a mixed-radix plan when N
+ * factors into 2, 4 and odd primes up to 149 (real even N: of N/2), else
+ * Bluestein's method for N > 150 (real odd N: N > 180) and the direct O(N^2)
+ * method below.  A context is only read by the transforms, so one context may
+ * serve several threads at once, each with its own vectors and work buffer.
+ *
+ * InitAlloc: flag 1 (forward divided by N), 2 (inverse divided by N), 4 (both
+ * divided by sqrt(N)) or 8 (neither); the hint is stored and handed to the
+ * FFT of a power-of-two length.  Returns -8 for a NULL ppSpec, -6 for N < 1,
+ * -9 when memory runs out or a table or the work buffer would not fit in a
+ * signed 32-bit byte count (also for N whose Bluestein FFT would exceed order
+ * 27 for 32f, 26 for 64f; such lengths fail at once, before any table is
+ * built), -16 for any other flag (tested after the record is allocated: with
+ * no memory left a bad flag gives -9).  The 16-bit kinds accept any flag for
+ * N = 1 and otherwise return the status of their inner 32f context.  *ppSpec
+ * is written only on success; on failure nothing stays allocated.
+ * 32f: the scale 1/N is formed in single precision, 1/sqrt(N) in double and
+ * rounded to single.
+ * GetBufSize: bytes of work buffer a transform needs, 16 of them slack for
+ * alignment (0 for N <= 4); -8 for a NULL pSize or pSpec, -17 for a context
+ * of another kind.  Free: -8 for NULL, -17 for a context of another kind
+ * (nothing released); releases everything the context owns. */
+typedef struct NuxsDFTSpec_C_32fc NuxsDFTSpec_C_32fc;
+typedef struct NuxsDFTSpec_C_32f NuxsDFTSpec_C_32f;
+typedef struct NuxsDFTSpec_R_32f NuxsDFTSpec_R_32f;
+typedef struct NuxsDFTOutOrdSpec_C_32fc NuxsDFTOutOrdSpec_C_32fc;
+typedef struct NuxsDFTSpec_C_64fc NuxsDFTSpec_C_64fc;
+typedef struct NuxsDFTSpec_C_64f NuxsDFTSpec_C_64f;
+typedef struct NuxsDFTSpec_R_64f NuxsDFTSpec_R_64f;
+typedef struct NuxsDFTOutOrdSpec_C_64fc NuxsDFTOutOrdSpec_C_64fc;
+typedef struct NuxsDFTSpec_C_16sc NuxsDFTSpec_C_16sc;
+typedef struct NuxsDFTSpec_C_16s NuxsDFTSpec_C_16s;
+typedef struct NuxsDFTSpec_R_16s NuxsDFTSpec_R_16s;
+
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_32fc(NuxsDFTSpec_C_32fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_32f(NuxsDFTSpec_C_32f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_R_32f(NuxsDFTSpec_R_32f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTOutOrdInitAlloc_C_32fc(NuxsDFTOutOrdSpec_C_32fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_64fc(NuxsDFTSpec_C_64fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_64f(NuxsDFTSpec_C_64f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_R_64f(NuxsDFTSpec_R_64f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTOutOrdInitAlloc_C_64fc(NuxsDFTOutOrdSpec_C_64fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_16sc(NuxsDFTSpec_C_16sc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_16s(NuxsDFTSpec_C_16s** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_R_16s(NuxsDFTSpec_R_16s** ppSpec, int len, int flag, int hint);
+
+NUXS_API NuxStatus nuxsDFTFree_C_32fc(NuxsDFTSpec_C_32fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_32f(NuxsDFTSpec_C_32f* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_R_32f(NuxsDFTSpec_R_32f* pSpec);
+NUXS_API NuxStatus nuxsDFTOutOrdFree_C_32fc(NuxsDFTOutOrdSpec_C_32fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_64fc(NuxsDFTSpec_C_64fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_64f(NuxsDFTSpec_C_64f* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_R_64f(NuxsDFTSpec_R_64f* pSpec);
+NUXS_API NuxStatus nuxsDFTOutOrdFree_C_64fc(NuxsDFTOutOrdSpec_C_64fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_16sc(NuxsDFTSpec_C_16sc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_16s(NuxsDFTSpec_C_16s* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_R_16s(NuxsDFTSpec_R_16s* pSpec);
+
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_32fc(const NuxsDFTSpec_C_32fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_32f(const NuxsDFTSpec_C_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_R_32f(const NuxsDFTSpec_R_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTOutOrdGetBufSize_C_32fc(const NuxsDFTOutOrdSpec_C_32fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_64fc(const NuxsDFTSpec_C_64fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_64f(const NuxsDFTSpec_C_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_R_64f(const NuxsDFTSpec_R_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTOutOrdGetBufSize_C_64fc(const NuxsDFTOutOrdSpec_C_64fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_16sc(const NuxsDFTSpec_C_16sc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_16s(const NuxsDFTSpec_C_16s* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_R_16s(const NuxsDFTSpec_R_16s* pSpec, int* pSize);
+
+/* Transforms.  Forward X[k] = sum x[n] e^(-2 pi i nk/N), inverse with
+ * e^(+2 pi i nk/N), each multiplied by the context's scale when its flag asks
+ * for it.  Checks: pSpec NULL -8, a context of another kind -17, then the data
+ * pointers -8 (all four for the split forms); -9 when pBuffer is NULL and the
+ * call cannot allocate its own buffer; the FFT's status when an FFT inside
+ * the call fails (then no normalisation and no rearrangement follow).  Nothing
+ * is written on a failed check.  pBuffer: GetBufSize bytes at any address
+ * (used from the next 16-byte boundary), or NULL.  In place (destination =
+ * source) is allowed for every form, also for each split pair alone.
+ * Real spectra for any N (Rk, Ik the parts of X[k]):
+ *   Perm, even N: R0, R(N/2), R1, I1, ..., R(N/2-1), I(N/2-1)       N values
+ *   Perm, odd N:  R0, R1, I1, ..., R((N-1)/2), I((N-1)/2)           N values
+ *   Pack, even N: R0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2)       N values
+ *   Pack, odd N:  the same as Perm
+ *   CCS,  even N: R0, 0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2), 0 N + 2 values
+ *   CCS,  odd N:  R0, 0, R1, I1, ..., R((N-1)/2), I((N-1)/2)        N + 1 values
+ * The inverse forms never read the imaginary parts of X[0] and X[N/2] (CCS
+ * positions 1 and N + 1).
+ * Out of order: for mixed-radix lengths from 2001 (32f) or 5001 (64f) on, the
+ * forward transform leaves X[k] at the position that writes k's digits in
+ * the plan's mixed radix in reverse order, and the inverse takes that order
+ * back to natural order; every other length works in natural order. */
+NUXS_API NuxStatus nuxsDFTFwd_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsDFTSpec_C_32fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsDFTSpec_C_32fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_CToC_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm,
+                                       const NuxsDFTSpec_C_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm,
+                                       const NuxsDFTSpec_C_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdFwd_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_32fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdInv_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_32fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPerm_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPack_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToCCS_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                         Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PermToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PackToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CCSToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                         Nux8u* pBuffer);
+
+NUXS_API NuxStatus nuxsDFTFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsDFTSpec_C_64fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsDFTSpec_C_64fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
+                                       const NuxsDFTSpec_C_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
+                                       const NuxsDFTSpec_C_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_64fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_64fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPerm_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPack_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToCCS_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                         Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PermToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PackToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CCSToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                         Nux8u* pBuffer);
+
+/* 16-bit transforms: the input converted exactly to 32f in the work buffer,
+ * the 32f transform of the same name run there in place (normalised per the
+ * flag), the result times 2^-scaleFactor (any int) rounded to nearest with
+ * ties to even and saturated to -32768..32767.  N = 1 is the identity for
+ * every flag and rounds half up (ties toward +infinity) instead.  Checks,
+ * buffer rule and layouts as the 32f transforms; a failing inner call returns
+ * its status with the destination not written. */
+NUXS_API NuxStatus nuxsDFTFwd_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsDFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsDFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsDFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsDFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPerm_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPack_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToCCS_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                             int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PermToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PackToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                             int scaleFactor, Nux8u* pBuffer);
+
+/* end: DFT of any length */
+
+
 /* end: arbitrary-length transforms */
 
 /* ======================================================================== */
