@@ -227,7 +227,9 @@ TYPED_TEST(Median, ArgumentErrorsWriteNothing) {
         T* s = r.nullSrc ? nullptr : a.data();
         T* d = r.nullDst ? nullptr : b.data();
         EXPECT_EQ(Forms<T>::outOfPlace(s, d, r.len, r.mask), r.want) << r.len << " " << r.mask;
-        if (!r.nullDst) EXPECT_EQ(Forms<T>::inPlace(r.nullSrc ? nullptr : d, r.len, r.mask), r.want);
+        if (!r.nullDst) {
+            EXPECT_EQ(Forms<T>::inPlace(r.nullSrc ? nullptr : d, r.len, r.mask), r.want);
+        }
         EXPECT_TRUE(a.untouched() && b.untouched() && a.guardsIntact() && b.guardsIntact());
     }
 }
