@@ -31,6 +31,35 @@ inline void swapAt(T* a, int i, int j) {
     a[j] = t;
 }
 
+// The scans of the partition: i moves up while the element at i does not
+// belong after p (and i < j), j moves down while it does (and j > i).  Five
+// elements at a time while i and j are at least six apart, which needs no
+// bound per element; the scan returns where it stops.
+template <class O, class T>
+inline int scanUp(const T* a, int i, int j, T p) {
+    for (; j - i >= 6; i += 5) {
+        if (O::after(a[i], p)) return i;
+        if (O::after(a[i + 1], p)) return i + 1;
+        if (O::after(a[i + 2], p)) return i + 2;
+        if (O::after(a[i + 3], p)) return i + 3;
+        if (O::after(a[i + 4], p)) return i + 4;
+    }
+    while (i < j && !O::after(a[i], p)) ++i;
+    return i;
+}
+template <class O, class T>
+inline int scanDown(const T* a, int i, int j, T p) {
+    for (; j - i >= 6; j -= 5) {
+        if (!O::after(a[j], p)) return j;
+        if (!O::after(a[j - 1], p)) return j - 1;
+        if (!O::after(a[j - 2], p)) return j - 2;
+        if (!O::after(a[j - 3], p)) return j - 3;
+        if (!O::after(a[j - 4], p)) return j - 4;
+    }
+    while (j > i && O::after(a[j], p)) --j;
+    return j;
+}
+
 // Parts this small are finished by selection.
 constexpr int kSelectionMax = 9;
 constexpr int kStackEntries = 32;
@@ -67,18 +96,10 @@ void quickSort(T* a, int len) {
             const T p = a[mid];
 
             // Partition first + 1 .. last around p; the scans meet at m.
-            // The scans test five elements at a time while i and j are at
-            // least six apart, which needs no bound per element.
             int i = first + 1, j = last;
             for (;;) {
-                while (j - i >= 6 && !O::after(a[i], p) && !O::after(a[i + 1], p) && !O::after(a[i + 2], p) &&
-                       !O::after(a[i + 3], p) && !O::after(a[i + 4], p))
-                    i += 5;
-                while (i < j && !O::after(a[i], p)) ++i;
-                while (j - i >= 6 && O::after(a[j], p) && O::after(a[j - 1], p) && O::after(a[j - 2], p) &&
-                       O::after(a[j - 3], p) && O::after(a[j - 4], p))
-                    j -= 5;
-                while (j > i && O::after(a[j], p)) --j;
+                i = scanUp<O>(a, i, j, p);
+                j = scanDown<O>(a, i, j, p);
                 if (i == j) break;
                 swapAt(a, i, j);
             }
@@ -109,9 +130,15 @@ void quickSort(T* a, int len) {
         // a later candidate takes over only when it belongs strictly after.
         for (int k = last; k > first; --k) {
             int best = first;
-            for (int t = first + 1; t <= k; ++t)
-                if (O::after(a[t], a[best])) best = t;
-            swapAt(a, best, k);
+            T bestValue = a[first];
+            for (int t = first + 1; t <= k; ++t) {
+                const T v = a[t];
+                const bool later = O::after(v, bestValue);
+                best = later ? t : best;
+                bestValue = later ? v : bestValue;
+            }
+            a[best] = a[k];
+            a[k] = bestValue;
         }
         if (--depth == 0) return;
         first = stack[depth].first;
