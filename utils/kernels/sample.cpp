@@ -75,6 +75,63 @@ inline __m128i evens(const u8* s) {
     }
 }
 
+// Every third element of 48 source bytes (W = 4: 12 elements, W = 8: 6),
+// by two shuffles (W = 4) or one (W = 8).
+template <std::size_t W>
+inline __m128i thirds(const u8* s) {
+    if constexpr (W == 4) {
+        const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(s));
+        const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(s + 16));
+        const __m128 c = _mm_loadu_ps(reinterpret_cast<const float*>(s + 32));
+        const __m128 bc = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 0, 0, 2));            // s6 . . s9
+        return _mm_castps_si128(_mm_shuffle_ps(a, bc, _MM_SHUFFLE(3, 0, 3, 0)));  // s0 s3 s6 s9
+    } else {
+        const __m128d a = _mm_loadu_pd(reinterpret_cast<const double*>(s));
+        const __m128d b = _mm_loadu_pd(reinterpret_cast<const double*>(s + 16));
+        return _mm_castpd_si128(_mm_shuffle_pd(a, b, 2));  // s0 s3
+    }
+}
+
+// Up-sampling by 3 of 16 source bytes (W = 4 or 8) at phase P: three
+// output vectors, lane t of vector q holding source element (4q + t - P) / 3
+// (W = 4; 2q + t for W = 8) where that divides, else zero.
+template <std::size_t W, int P, int Q>
+struct UpThree {
+    static constexpr int kLanes = int(16 / W);
+    static constexpr int source(int t) {
+        const int g = kLanes * Q + t - P;
+        return g >= 0 && g % 3 == 0 ? g / 3 : -1;
+    }
+    static __m128i out(__m128i v) {
+        if constexpr (W == 4) {
+            constexpr int imm = _MM_SHUFFLE(source(3) < 0 ? 0 : source(3), source(2) < 0 ? 0 : source(2),
+                                            source(1) < 0 ? 0 : source(1), source(0) < 0 ? 0 : source(0));
+            const __m128i keep = _mm_setr_epi32(source(0) < 0 ? 0 : -1, source(1) < 0 ? 0 : -1,
+                                                source(2) < 0 ? 0 : -1, source(3) < 0 ? 0 : -1);
+            return _mm_and_si128(_mm_shuffle_epi32(v, imm), keep);
+        } else {
+            constexpr int imm = (source(0) < 0 ? 0 : source(0)) | (source(1) < 0 ? 0 : source(1)) << 1;
+            const __m128i keep = _mm_set_epi64x(source(1) < 0 ? 0 : -1, source(0) < 0 ? 0 : -1);
+            const __m128d d = _mm_castsi128_pd(v);
+            return _mm_and_si128(_mm_castpd_si128(_mm_shuffle_pd(d, d, imm)), keep);
+        }
+    }
+};
+
+template <std::size_t W, int P>
+std::size_t up3(const u8* s, u8* d, std::size_t n) {
+    constexpr std::size_t K = 16 / W;
+    std::size_t i = 0;
+    for (; i + K <= n; i += K) {
+        const __m128i v = load128(s + i * W);
+        u8* const o = d + 3 * i * W;
+        store128<false>(o, UpThree<W, P, 0>::out(v));
+        store128<false>(o + 16, UpThree<W, P, 1>::out(v));
+        store128<false>(o + 32, UpThree<W, P, 2>::out(v));
+    }
+    return i;
+}
+
 // Each element of v followed (Low) or preceded (!Low) by a zero element.
 template <std::size_t W, bool Low>
 inline void interleave(__m128i v, __m128i& lo, __m128i& hi) {
@@ -107,8 +164,12 @@ void up2(const u8* s, u8* d, std::size_t n) {
 }  // namespace
 
 template <std::size_t W>
-std::size_t sampleDown(const void* src, void* dst, std::int64_t& r, std::int64_t f) {
+std::size_t sampleDown(const void* src, void* dst, std::int64_t& span, std::int64_t f) {
     constexpr std::size_t K = 16 / W;
+    // The span in a local: stores through the vector types may alias any
+    // memory, so one reached through the reference would be reloaded and
+    // stored at every step.
+    std::int64_t r = span;
     const u8* const s = static_cast<const u8*>(src);
     u8* const d = static_cast<u8*>(dst);
     std::size_t out = 0;
@@ -124,6 +185,14 @@ std::size_t sampleDown(const void* src, void* dst, std::int64_t& r, std::int64_t
         if (f == 2 && W < 16) {
             for (; r >= std::int64_t(2 * K); out += K, pos += 2 * K, r -= 2 * K)
                 store128<A>(d + out * W, evens<W>(s + std::size_t(pos) * W));
+        } else if (f == 3 && (W == 4 || W == 8)) {
+            for (; r >= std::int64_t(6 * K); out += 2 * K, pos += 6 * K, r -= 6 * K) {
+                const __m128i a = thirds<W>(s + std::size_t(pos) * W), b = thirds<W>(s + std::size_t(pos + 3 * K) * W);
+                store128<A>(d + out * W, a);
+                store128<A>(d + (out + K) * W, b);
+            }
+            for (; r >= std::int64_t(3 * K); out += K, pos += 3 * K, r -= 3 * K)
+                store128<A>(d + out * W, thirds<W>(s + std::size_t(pos) * W));
         } else {
             const std::int64_t reach = std::int64_t(K - 1) * f, step = std::int64_t(K) * f;
             for (; r > reach; out += K, pos += step, r -= step)
@@ -133,6 +202,7 @@ std::size_t sampleDown(const void* src, void* dst, std::int64_t& r, std::int64_t
     if ((std::uintptr_t(d + out * W) & 15) == 0) blocks(std::true_type{});
     else blocks(std::false_type{});
     while (r > 0) one();
+    span = r;
     return out;
 }
 
@@ -145,10 +215,18 @@ void sampleUp(const void* src, void* dst, std::size_t n, std::size_t f, std::siz
         else up2<W, false>(s, d, n);
         return;
     }
+    std::size_t start = 0;
+    if constexpr (W == 4 || W == 8) {
+        // Factor 3 in one pass: each source vector gives three output vectors.
+        if (f == 3) {
+            start = phase == 0 ? up3<W, 0>(s, d, n) : phase == 1 ? up3<W, 1>(s, d, n) : up3<W, 2>(s, d, n);
+            if (start == n) return;
+        }
+    }
     // Blocks of 16 KB of source: their output is zeroed while the source
     // block is still in the cache for the stores that follow.
     constexpr std::size_t kBlock = 16384 / W;
-    for (std::size_t start = 0; start < n; start += kBlock) {
+    for (; start < n; start += kBlock) {
         const std::size_t len = n - start < kBlock ? n - start : kBlock;
         u8* const out = d + start * f * W;
         ownsZero_8u(out, len * f * W);
