@@ -17,12 +17,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/simd.h"
 #include "utils/kernels/median.h"
 
 namespace nuxs::utils {
 namespace {
 
-// Lane types: loads, stores, minimum and maximum (min(a, b) = a < b ? a : b,
+// Lane types (loads and stores are core's simd::load and simd::store): minimum and maximum (min(a, b) = a < b ? a : b,
 // max(a, b) = a > b ? a : b, as the SSE instructions define them), and the
 // window sample J places to the left, from the current vector c and the
 // unfiltered vectors p (one step back) and p2 (two steps back).
@@ -39,16 +40,9 @@ inline __m128i backBytes(__m128i p2, __m128i p, __m128i c) {
     else return p2;
 }
 
-struct IntLanes {
-    using V = __m128i;
-    static V load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-    static V loadA(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-    static void store(void* p, V v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-    static void storeA(void* p, V v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
-};
-
 template <>
-struct Lanes<Nux8u> : IntLanes {
+struct Lanes<Nux8u> {
+    using V = __m128i;
     static constexpr int L = 16;
     static V mn(V a, V b) { return _mm_min_epu8(a, b); }
     static V mx(V a, V b) { return _mm_max_epu8(a, b); }
@@ -57,7 +51,8 @@ struct Lanes<Nux8u> : IntLanes {
 };
 
 template <>
-struct Lanes<Nux16s> : IntLanes {
+struct Lanes<Nux16s> {
+    using V = __m128i;
     static constexpr int L = 8;
     static V mn(V a, V b) { return _mm_min_epi16(a, b); }
     static V mx(V a, V b) { return _mm_max_epi16(a, b); }
@@ -69,10 +64,6 @@ template <>
 struct Lanes<Nux32f> {
     using V = __m128;
     static constexpr int L = 4;
-    static V load(const void* p) { return _mm_loadu_ps(static_cast<const float*>(p)); }
-    static V loadA(const void* p) { return _mm_load_ps(static_cast<const float*>(p)); }
-    static void store(void* p, V v) { _mm_storeu_ps(static_cast<float*>(p), v); }
-    static void storeA(void* p, V v) { _mm_store_ps(static_cast<float*>(p), v); }
     static V mn(V a, V b) { return _mm_min_ps(a, b); }
     static V mx(V a, V b) { return _mm_max_ps(a, b); }
     template <int J>
@@ -95,10 +86,6 @@ template <>
 struct Lanes<Nux64f> {
     using V = __m128d;
     static constexpr int L = 2;
-    static V load(const void* p) { return _mm_loadu_pd(static_cast<const double*>(p)); }
-    static V loadA(const void* p) { return _mm_load_pd(static_cast<const double*>(p)); }
-    static void store(void* p, V v) { _mm_storeu_pd(static_cast<double*>(p), v); }
-    static void storeA(void* p, V v) { _mm_store_pd(static_cast<double*>(p), v); }
     static V mn(V a, V b) { return _mm_min_pd(a, b); }
     static V mx(V a, V b) { return _mm_max_pd(a, b); }
     template <int J>
@@ -167,7 +154,7 @@ inline V step(const T* q, V p2, V p, V c) {
     w[H] = c;
     [&]<int... J>(std::integer_sequence<int, J...>) {
         ((w[H - 1 - J] = Ln::template back<J + 1>(p2, p, c)), ...);
-        ((w[H + 1 + J] = Ln::load(q + J + 1)), ...);
+        ((w[H + 1 + J] = simd::load<false>(q + J + 1)), ...);
     }(std::make_integer_sequence<int, H>{});
     return Net<Ln>::template median<H>(w);
 }
@@ -181,8 +168,8 @@ void stagedSteps(const T* stage, int behind, int steps, T* out) {
     constexpr int L = Ln::L;
     for (int k = 0; k < steps; ++k) {
         const T* q = stage + (behind + k) * L;
-        const auto p2 = behind >= 2 ? Ln::load(q - 2 * L) : Ln::load(q - L);
-        Ln::store(out + k * L, step<T, H>(q, p2, Ln::load(q - L), Ln::load(q)));
+        const auto p2 = simd::load<false>(behind >= 2 ? q - 2 * L : q - L);
+        simd::store<false>(out + k * L, step<T, H>(q, p2, simd::load<false>(q - L), simd::load<false>(q)));
     }
 }
 
@@ -215,15 +202,15 @@ void filter(T* x, int len) {
     if (headEnd > 1) std::memcpy(x + 1, out + 1, std::size_t(headEnd - 1) * sizeof(T));
     if (p0 >= last) return;
 
-    V prev2 = Ln::load(stage + kStage0 + p0 - 2 * L);
-    V prev = Ln::load(stage + kStage0 + p0 - L);
+    V prev2 = simd::load<false>(stage + kStage0 + p0 - 2 * L);
+    V prev = simd::load<false>(stage + kStage0 + p0 - L);
     std::ptrdiff_t p = p0;
     const auto run = [&](auto aligned) {
+        constexpr bool A = decltype(aligned)::value;
         for (; p + L - 1 + H <= last; p += L) {
-            const V cur = aligned ? Ln::loadA(x + p) : Ln::load(x + p);
+            const V cur = simd::load<A>(x + p);
             const V y = step<T, H>(x + p, prev2, prev, cur);
-            if constexpr (decltype(aligned)::value) Ln::storeA(x + p, y);
-            else Ln::store(x + p, y);
+            simd::store<A>(x + p, y);
             prev2 = prev;
             prev = cur;
         }
@@ -234,8 +221,8 @@ void filter(T* x, int len) {
     // Tail: positions p .. last - 1 (fewer than L + H - 1) from staged steps.
     if (p >= last) return;
     const int outs = int(last - p), steps = (outs + L - 1) / L;
-    Ln::store(stage, prev2);
-    Ln::store(stage + L, prev);
+    simd::store<false>(stage, prev2);
+    simd::store<false>(stage + L, prev);
     for (int t = 0; t < steps * L + H; ++t) stage[kStage0 + t] = sample(p + t);
     stagedSteps<T, H>(stage + kStage0 - kBehind * L, kBehind, steps, out);
     std::memcpy(x + p, out, std::size_t(outs) * sizeof(T));
