@@ -2118,8 +2118,10 @@ NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * last sample (so the first and last samples keep their values).  -8 for a
  * NULL pointer, then -6 for len or maskSize below 1.  An even maskSize is
  * replaced by maskSize - 1 and the call returns the warning 5 with its
- * result.  Masks 1 to 9 need no memory; masks of 11 and more allocate one
- * block of 2 * R elements (R = maskSize rounded up to a multiple of 8) and
+ * result.  Masks 1 to 9 need no memory; masks of 11 and more keep a sorted
+ * window (a sort of about maskSize^2 / 2 comparisons per call, then up to
+ * maskSize per sample) in one block of 2 * R elements (R = maskSize rounded
+ * up to a multiple of 8) and
  * return -9 when it cannot be had (also when 2 * R exceeds 2^31 - 1), the
  * vector then unchanged - the out-of-place forms have already copied pSrc
  * into pDst by then.  32s with maskSize below 11 is filtered in double
@@ -2150,7 +2152,9 @@ NUXS_API NuxStatus nuxsFilterMedian_64f(const Nux64f* pSrc, Nux64f* pDst, int le
  * below 1.  A quicksort without recursion or allocation (8u vectors of 128
  * elements and more by counting).  Float vectors without NaN come out
  * sorted; the result is always a permutation of the input, and where NaNs
- * and zeros of either sign end up is not specified. */
+ * and zeros of either sign end up is not specified (with NaNs the other
+ * elements need not come out sorted, and a descending sort of many NaNs
+ * takes time up to quadratic in len). */
 NUXS_API NuxStatus nuxsSortAscend_8u_I(Nux8u* pSrcDst, int len);
 NUXS_API NuxStatus nuxsSortAscend_16s_I(Nux16s* pSrcDst, int len);
 NUXS_API NuxStatus nuxsSortAscend_32s_I(Nux32s* pSrcDst, int len);
