@@ -1882,6 +1882,231 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 /* 13. Wavelet transforms                                                   */
 /* ======================================================================== */
 
+/* ---- Wavelet filter banks ---- */
+
+/* Two-band analysis (WTFwd) and synthesis (WTInv) filter banks with delay
+ * lines.  Each band has its own taps h[0..L-1] (L >= 1), copied at creation,
+ * and its own offset d (d >= -1).  The state carries each band's input
+ * history from call to call, so a signal cut into calls of any length gives
+ * the result of one call over the whole signal, up to rounding in the last
+ * bits: the first outputs of every call (at most ceil(L/2) per band and
+ * segment) are summed in double precision and the rest in single precision,
+ * a band with an offset ring runs two segments per call, and the integer
+ * forms run in blocks of 1024 samples.
+ *
+ * Analysis: 2*dstLen samples x in, dstLen samples per band out.  With x
+ * continued across calls (zeros, or the band's delay line, before the first
+ * sample after creation or SetDlyLine), band output n is
+ *   v[n] = h[0] x[2n-d] + h[1] x[2n-d-1] + ... + h[L-1] x[2n-d-L+1],
+ * so d >= 0 delays the signal by d samples and d = -1 advances it by one.
+ * Synthesis: srcLen samples w per band in, 2*srcLen signal samples out.
+ * With W the band upsampled by two (W[2i] = w[i], W[2i+1] = 0), e = d for
+ * d >= 0 and e = 1 for d = -1, the band contributes
+ *   z[m] = g[0] W[m-e] + g[1] W[m-e-1] + ... + g[L-1] W[m-e-L+1]
+ * and the signal is the float sum of the two bands' z (offsets -1 and 1 act
+ * alike).  The integer signal types are rounded to nearest, ties to even,
+ * and saturated.  Sources and destinations are separate vectors (no
+ * in-place form).
+ *
+ * Kinds: one record type per direction and element type.  Every function
+ * checks that it was given a state of its own kind.
+ *
+ * InitAlloc: ppState or pTapsLow NULL -8, then lenLow below 1 -6, then
+ * pTapsHigh NULL -8, then lenHigh below 1 -6, then an offset below -1 -35
+ * (nuxStsWtOffsetErr); *ppState is not written on these errors.  Offsets
+ * have no upper bound.  -9 when memory runs out, also when a history (2*L
+ * floats per band, and 2*d forward or 2*(d/2) inverse for the offset) is
+ * longer than the allocator can express: *ppState is set to NULL and
+ * nothing stays allocated.
+ * Free, SetDlyLine, GetDlyLine and the transforms check the state first:
+ * NULL -8, a state of another kind or a damaged record -17.  A failed Free
+ * releases nothing.
+ * The transforms then check: analysis pSrc, pDstLow or pDstHigh NULL -8,
+ * dstLen below 1 -6; synthesis pSrcLow or pSrcHigh NULL -8, srcLen below 1
+ * -6, and pDst NULL -8 only after srcLen was found valid.  A failed check
+ * writes nothing and leaves the state unchanged.
+ *
+ * Delay lines (float vectors in every kind): the N most recent input samples
+ * of a band, oldest first; SetDlyLine and GetDlyLine read or write exactly N
+ * floats per band (N may be 0; the pointers are still checked, -8):
+ *   analysis,  d >= 0:  N = L - 1 + d
+ *   analysis,  d = -1:  N = L - 2 (0 for L = 1)
+ *   synthesis, d >= 0:  N = (L + d % 2 - 1) / 2 + d / 2
+ *   synthesis, d = -1:  N = L / 2
+ * GetDlyLine after a call gives each band's last N inputs; a state set
+ * from the delay lines of another continues the other's signal. */
+typedef struct NuxsWTFwdState_32f NuxsWTFwdState_32f;
+typedef struct NuxsWTFwdState_8u32f NuxsWTFwdState_8u32f;
+typedef struct NuxsWTFwdState_8s32f NuxsWTFwdState_8s32f;
+typedef struct NuxsWTFwdState_16u32f NuxsWTFwdState_16u32f;
+typedef struct NuxsWTFwdState_16s32f NuxsWTFwdState_16s32f;
+typedef struct NuxsWTInvState_32f NuxsWTInvState_32f;
+typedef struct NuxsWTInvState_32f8u NuxsWTInvState_32f8u;
+typedef struct NuxsWTInvState_32f8s NuxsWTInvState_32f8s;
+typedef struct NuxsWTInvState_32f16u NuxsWTInvState_32f16u;
+typedef struct NuxsWTInvState_32f16s NuxsWTInvState_32f16s;
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_32f(NuxsWTFwdState_32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                          int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_32f(NuxsWTFwdState_32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_32f(NuxsWTFwdState_32f* pState, const Nux32f* pDlyLow,
+                                           const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_32f(const NuxsWTFwdState_32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_32f(const Nux32f* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                 NuxsWTFwdState_32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_8u32f(NuxsWTFwdState_8u32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_8u32f(NuxsWTFwdState_8u32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_8u32f(NuxsWTFwdState_8u32f* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_8u32f(const NuxsWTFwdState_8u32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_8u32f(const Nux8u* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                   NuxsWTFwdState_8u32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_8s32f(NuxsWTFwdState_8s32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_8s32f(NuxsWTFwdState_8s32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_8s32f(NuxsWTFwdState_8s32f* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_8s32f(const NuxsWTFwdState_8s32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_8s32f(const Nux8s* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                   NuxsWTFwdState_8s32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_16u32f(NuxsWTFwdState_16u32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_16u32f(NuxsWTFwdState_16u32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_16u32f(NuxsWTFwdState_16u32f* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_16u32f(const NuxsWTFwdState_16u32f* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_16u32f(const Nux16u* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                    NuxsWTFwdState_16u32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_16s32f(NuxsWTFwdState_16s32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_16s32f(NuxsWTFwdState_16s32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_16s32f(NuxsWTFwdState_16s32f* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_16s32f(const NuxsWTFwdState_16s32f* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_16s32f(const Nux16s* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                    NuxsWTFwdState_16s32f* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f(NuxsWTInvState_32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                          int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f(NuxsWTInvState_32f* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f(NuxsWTInvState_32f* pState, const Nux32f* pDlyLow,
+                                           const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f(const NuxsWTInvState_32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux32f* pDst,
+                                 NuxsWTInvState_32f* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f8u(NuxsWTInvState_32f8u** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f8u(NuxsWTInvState_32f8u* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f8u(NuxsWTInvState_32f8u* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f8u(const NuxsWTInvState_32f8u* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f8u(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux8u* pDst,
+                                   NuxsWTInvState_32f8u* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f8s(NuxsWTInvState_32f8s** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f8s(NuxsWTInvState_32f8s* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f8s(NuxsWTInvState_32f8s* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f8s(const NuxsWTInvState_32f8s* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f8s(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux8s* pDst,
+                                   NuxsWTInvState_32f8s* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f16u(NuxsWTInvState_32f16u** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f16u(NuxsWTInvState_32f16u* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f16u(NuxsWTInvState_32f16u* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f16u(const NuxsWTInvState_32f16u* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f16u(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux16u* pDst,
+                                    NuxsWTInvState_32f16u* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f16s(NuxsWTInvState_32f16s** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f16s(NuxsWTInvState_32f16s* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f16s(NuxsWTInvState_32f16s* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f16s(const NuxsWTInvState_32f16s* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f16s(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux16s* pDst,
+                                    NuxsWTInvState_32f16s* pState);
+
+/* ---- Haar transforms ---- */
+
+/* One level of the Haar transform over a vector, without state.
+ * Forward: len samples in, ceil(len/2) low-band and floor(len/2) high-band
+ * samples out; pair i is (x0, x1) = (x[2i], x[2i+1]):
+ *   32f, 64f:  high = (x1 - x0) * 0.5, low = x0 + high, each operation
+ *              rounded to the type (when x1 - x0 overflows, high is the
+ *              correctly rounded half of the exact difference, which is
+ *              finite)
+ *   integers:  low = (x0 + x1) / 2, high = (x1 - x0) / 2, rounded to
+ *              nearest with ties to even, without overflow; only the pair
+ *              (MIN, MAX) saturates (high = MAX)
+ * For an odd len the last sample is copied unchanged to the last low sample.
+ * Inverse: the len samples of a signal from ceil(len/2) low and floor(len/2)
+ * high samples: x[2i] = lo - hi, x[2i+1] = lo + hi (saturated for the
+ * integers), and for an odd len x[len-1] = the last low sample.  Integer
+ * round trips are not exact: the forward rounding drops the lowest bit of
+ * x0 + x1 ((0, 1) gives the bands (0, 0)).
+ * Checks: a NULL vector pointer -8 (pDstHigh and pSrcHigh too when len is 1
+ * and they are not used), then len below 1 -6; nothing is written on an
+ * error.  Results do not depend on the alignment of the vectors; sources
+ * and destinations must not overlap.
+ *
+ * _Sfs forms (8s, 16s, 32s, 64s): each output is the exact value of the
+ * transform times 2^-scaleFactor, rounded to nearest with ties to even and
+ * saturated to the type; every scaleFactor is valid and scaleFactor 0 is the
+ * plain form.  The forward already holds the 1/2 of the Haar step:
+ *   low = (x0 + x1) * 2^-(scaleFactor+1), high = (x1 - x0) * 2^-(scaleFactor+1),
+ *   odd len: last low = x * 2^-scaleFactor;
+ * the inverse: x[2i] = (lo - hi) * 2^-scaleFactor, x[2i+1] = (lo + hi) *
+ * 2^-scaleFactor, odd len: x[len-1] = lo * 2^-scaleFactor.  A forward call
+ * with scaleFactor -1 gives the exact sums and differences, and an inverse
+ * call with scaleFactor 1 rebuilds the signal from them exactly while
+ * nothing saturated. */
+NUXS_API NuxStatus nuxsWTHaarFwd_8s(const Nux8s* pSrc, int len, Nux8s* pDstLow, Nux8s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_16s(const Nux16s* pSrc, int len, Nux16s* pDstLow, Nux16s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_32s(const Nux32s* pSrc, int len, Nux32s* pDstLow, Nux32s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_64s(const Nux64s* pSrc, int len, Nux64s* pDstLow, Nux64s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_32f(const Nux32f* pSrc, int len, Nux32f* pDstLow, Nux32f* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_64f(const Nux64f* pSrc, int len, Nux64f* pDstLow, Nux64f* pDstHigh);
+
+NUXS_API NuxStatus nuxsWTHaarInv_8s(const Nux8s* pSrcLow, const Nux8s* pSrcHigh, Nux8s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_16s(const Nux16s* pSrcLow, const Nux16s* pSrcHigh, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_32s(const Nux32s* pSrcLow, const Nux32s* pSrcHigh, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_64s(const Nux64s* pSrcLow, const Nux64s* pSrcHigh, Nux64s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_32f(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_64f(const Nux64f* pSrcLow, const Nux64f* pSrcHigh, Nux64f* pDst, int len);
+
+NUXS_API NuxStatus nuxsWTHaarFwd_8s_Sfs(const Nux8s* pSrc, int len, Nux8s* pDstLow, Nux8s* pDstHigh,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarFwd_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pDstLow, Nux16s* pDstHigh,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarFwd_32s_Sfs(const Nux32s* pSrc, int len, Nux32s* pDstLow, Nux32s* pDstHigh,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarFwd_64s_Sfs(const Nux64s* pSrc, int len, Nux64s* pDstLow, Nux64s* pDstHigh,
+                                         int scaleFactor);
+
+NUXS_API NuxStatus nuxsWTHaarInv_8s_Sfs(const Nux8s* pSrcLow, const Nux8s* pSrcHigh, Nux8s* pDst, int len,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarInv_16s_Sfs(const Nux16s* pSrcLow, const Nux16s* pSrcHigh, Nux16s* pDst, int len,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarInv_32s_Sfs(const Nux32s* pSrcLow, const Nux32s* pSrcHigh, Nux32s* pDst, int len,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarInv_64s_Sfs(const Nux64s* pSrcLow, const Nux64s* pSrcHigh, Nux64s* pDst, int len,
+                                         int scaleFactor);
+
+
 /* end: wavelet transforms */
 
 /* ======================================================================== */
