@@ -59,11 +59,13 @@ void fill(T* p, std::size_t n, std::size_t seed) {
     for (std::size_t i = 0; i < n; ++i) p[i] = T(int((i * 7919 + seed) % 200) - (std::is_signed_v<T> ? 100 : 0));
 }
 
-void skipUnlessLarge() {
-    if (sizeof(void*) < 8) GTEST_SKIP() << "needs 64-bit address space";
+// Why this build skips the calls, or NULL.
+const char* skipReason() {
+    if (sizeof(void*) < 8) return "needs 64-bit address space";
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the count arithmetic is the same code in the plain build; 2^32 samples are too slow here";
+    return "the count arithmetic is the same code in the plain build; 2^32 samples are too slow here";
 #endif
+    return nullptr;
 }
 
 template <class T>
@@ -87,7 +89,7 @@ void analysis(NuxStatus (*run)(const T*, Nux32f*, Nux32f*, int, typename Fwd<T>:
 }
 
 TEST(WTFwd, CallsOf2To30OutputsPerBand) {
-    skipUnlessLarge();
+    if (const char* why = skipReason()) GTEST_SKIP() << why;
     analysis<Nux32f>(nuxsWTFwd_32f);
     analysis<Nux8u>(nuxsWTFwd_8u32f);
 }
@@ -113,7 +115,7 @@ void synthesis(NuxStatus (*run)(const Nux32f*, const Nux32f*, int, T*, typename 
 }
 
 TEST(WTInv, CallsOf2To30InputsPerBand) {
-    skipUnlessLarge();
+    if (const char* why = skipReason()) GTEST_SKIP() << why;
     synthesis<Nux32f>(nuxsWTInv_32f);
     synthesis<Nux8u>(nuxsWTInv_32f8u);
 }
