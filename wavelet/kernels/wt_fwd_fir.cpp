@@ -14,6 +14,7 @@
 // and the last output of a call, whose next sample lies outside the
 // segment, is always a sequential sum.
 #include <climits>
+#include <utility>
 
 #include "core/simd.h"
 #include "wavelet/kernels/wt_fir.h"
@@ -70,19 +71,56 @@ inline Nux32f sequential(const Nux32f* x, const Nux32f* h, int L) {
     return acc;
 }
 
-// Full entries known at compile time (kFull >= 1) or not (-1); kOdd adds the
-// masked last entry of an odd tap count.
+// (a0 + a1, a2 + a3, b0 + b1, b2 + b3): the horizontal addition of two
+// registers of partial-sum pairs, as two shuffles and one addition; the
+// same sums as haddps, which some processors run several times slower.
+inline __m128 pairSums(__m128 a, __m128 b) {
+    return _mm_add_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// The masked last entry of an odd tap count reads lanes 0 and 2 only.
+inline __m128 evenLanes(__m128 x) { return _mm_and_ps(x, _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, 0))); }
+
+// Outputs j..j+7 from b, the oldest sample of output j's window: register q
+// sums the outputs j+2q and j+2q+1, entry e multiplying b[4q+2e .. 4q+2e+3].
+// kFull full entries known at compile time: the table stays in registers
+// and each of the kFull + 6 distinct loads serves every register that needs it.
 template <int kFull, bool kOdd>
 struct Pairs {
+    static constexpr int kEntries = kFull + (kOdd ? 1 : 0);
+    __m128 t[kEntries];
+
+    explicit Pairs(const Nux32f* pairs) {
+        for (int e = 0; e < kEntries; ++e) t[e] = _mm_load_ps(pairs + 4 * e);
+    }
+
+    template <simd::Store M>
+    void block(const Nux32f* b, Nux32f* o) const {
+        __m128 v[kEntries + 6];
+        for (int m = 0; m < kEntries + 6; ++m) v[m] = _mm_loadu_ps(b + 2 * m);
+        __m128 a[4];
+        for (int q = 0; q < 4; ++q) {
+            a[q] = _mm_mul_ps(v[2 * q], t[0]);
+            for (int e = 1; e < kFull; ++e) a[q] = _mm_add_ps(a[q], _mm_mul_ps(v[2 * q + e], t[e]));
+            if constexpr (kOdd) a[q] = _mm_add_ps(a[q], _mm_mul_ps(evenLanes(v[2 * q + kFull]), t[kFull]));
+        }
+        simd::store<M>(o, pairSums(a[0], a[1]));
+        simd::store<M>(o + 4, pairSums(a[2], a[3]));
+    }
+};
+
+// Longer filters: the entries from the table in a loop.
+template <bool kOdd>
+struct Pairs<-1, kOdd> {
     int full;
     const __m128* table;
 
-    // Outputs j..j+7, b = the oldest sample of output j's window.
+    explicit Pairs(const Nux32f* pairs, int L) : full(L / 2), table(reinterpret_cast<const __m128*>(pairs)) {}
+
     template <simd::Store M>
     void block(const Nux32f* b, Nux32f* o) const {
-        const int n = kFull >= 1 ? kFull : full;
+        const int n = full;
         const __m128* t = table;
-        // L >= 2: at least one full entry.
         __m128 a0 = _mm_mul_ps(_mm_loadu_ps(b), t[0]);
         __m128 a1 = _mm_mul_ps(_mm_loadu_ps(b + 4), t[0]);
         __m128 a2 = _mm_mul_ps(_mm_loadu_ps(b + 8), t[0]);
@@ -95,21 +133,26 @@ struct Pairs {
             a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_loadu_ps(x + 12), t[e]));
         }
         if constexpr (kOdd) {
-            const __m128 m = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, 0));
             const Nux32f* x = b + 2 * n;
-            a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(x), m), t[n]));
-            a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(x + 4), m), t[n]));
-            a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(x + 8), m), t[n]));
-            a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(x + 12), m), t[n]));
+            a0 = _mm_add_ps(a0, _mm_mul_ps(evenLanes(_mm_loadu_ps(x)), t[n]));
+            a1 = _mm_add_ps(a1, _mm_mul_ps(evenLanes(_mm_loadu_ps(x + 4)), t[n]));
+            a2 = _mm_add_ps(a2, _mm_mul_ps(evenLanes(_mm_loadu_ps(x + 8)), t[n]));
+            a3 = _mm_add_ps(a3, _mm_mul_ps(evenLanes(_mm_loadu_ps(x + 12)), t[n]));
         }
-        simd::store<M>(o, _mm_hadd_ps(a0, a1));
-        simd::store<M>(o + 4, _mm_hadd_ps(a2, a3));
+        simd::store<M>(o, pairSums(a0, a1));
+        simd::store<M>(o + 4, pairSums(a2, a3));
     }
 };
 
 template <int kFull, bool kOdd>
+Pairs<kFull, kOdd> makePairs(const Nux32f* pairs, int L) {
+    if constexpr (kFull >= 1) return Pairs<kFull, kOdd>(pairs);
+    else return Pairs<kFull, kOdd>(pairs, L);
+}
+
+template <int kFull, bool kOdd>
 void decimate(const Nux32f* s, Nux32f* out, std::size_t count, const Nux32f* h, int L, const Nux32f* pairs) {
-    const Pairs<kFull, kOdd> p{L / 2, reinterpret_cast<const __m128*>(pairs)};
+    const Pairs<kFull, kOdd> p = makePairs<kFull, kOdd>(pairs, L);
     const Nux32f* start = s - (L - 1);
     // A pair-table block reads one sample past its last output for odd L:
     // the last output of the call stays out of the blocks.
@@ -134,17 +177,29 @@ void decimate1(const Nux32f* s, Nux32f* out, std::size_t count, Nux32f h0) {
 
 }  // namespace
 
+namespace {
+
+// Tap counts up to 16 get a kernel with the entry loop unrolled (the loads
+// that neighbouring output pairs share are then read once); longer filters
+// loop over the entries.
+template <int kFull>
+void decimateBy(const Nux32f* s, Nux32f* out, std::size_t count, const Nux32f* taps, int L, const Nux32f* pairs) {
+    if (L & 1) decimate<kFull, true>(s, out, count, taps, L, pairs);
+    else decimate<kFull, false>(s, out, count, taps, L, pairs);
+}
+
+template <int... kFull>
+void decimateAny(std::integer_sequence<int, kFull...>, const Nux32f* s, Nux32f* out, std::size_t count,
+                 const Nux32f* taps, int L, const Nux32f* pairs) {
+    const bool unrolled = ((L / 2 == kFull + 1 ? (decimateBy<kFull + 1>(s, out, count, taps, L, pairs), true) : false) || ...);
+    if (!unrolled) decimateBy<-1>(s, out, count, taps, L, pairs);
+}
+
+}  // namespace
+
 void ownsWTFwdFirKernel_32f(const Nux32f* s, Nux32f* out, std::size_t count, const Nux32f* taps, int L,
                             const Nux32f* pairs) {
-    switch (L) {
-        case 2: decimate<1, false>(s, out, count, taps, L, pairs); break;
-        case 3: decimate<1, true>(s, out, count, taps, L, pairs); break;
-        case 4: decimate<2, false>(s, out, count, taps, L, pairs); break;
-        default:
-            if (L & 1) decimate<-1, true>(s, out, count, taps, L, pairs);
-            else decimate<-1, false>(s, out, count, taps, L, pairs);
-            break;
-    }
+    decimateAny(std::make_integer_sequence<int, 8>{}, s, out, count, taps, L, pairs);
 }
 
 void ownsWTFwdFir(const FwdFir* fir, const Nux32f* s, Nux32f* out, std::size_t count) {

@@ -57,11 +57,32 @@ bool ownsWTInvFirValid(const InvFir* fir) { return fir && fir->taps && fir->tabl
 namespace {
 
 // Tap counts of each parity, known at compile time (NE >= 1) or not (-1).
+// Known counts keep their table entries in registers: the output stores
+// may alias the table as far as the compiler knows, so entries read through
+// the pointer would be read again after every store.
 template <int NE, int NO>
 struct Up {
+    static constexpr bool kFixed = NE >= 1;
     int ne, no;
     const Nux32f* h;
     const __m128* tab;
+    __m128 ev[kFixed ? NE : 1], od[kFixed && NO > 0 ? NO : 1];
+
+    Up(int L, const Nux32f* taps, const Nux32f* table)
+        : ne((L + 1) / 2), no(L / 2), h(taps), tab(reinterpret_cast<const __m128*>(table)) {
+        if constexpr (kFixed) {
+            for (int m = 0; m < NE; ++m) ev[m] = tab[2 * m + phi()];
+            for (int m = 0; m < NO; ++m) od[m] = tab[2 * m + 1 - phi()];
+        }
+    }
+    __m128 evenEntry(int m) const {
+        if constexpr (kFixed) return ev[m];
+        else return tab[2 * m + phi()];
+    }
+    __m128 oddEntry(int m) const {
+        if constexpr (kFixed) return od[m];
+        else return tab[2 * m + 1 - phi()];
+    }
 
     int nEven() const { return NE >= 1 ? NE : ne; }
     int nOdd() const { return NE >= 1 ? NO : no; }
@@ -87,18 +108,18 @@ struct Up {
 
     // The outputs of one parity of inputs i..i+3.
     __m128 even4(const Nux32f* p, std::size_t i) const {
-        const int n = nEven(), f = phi();
+        const int n = nEven();
         const Nux32f* x = p + i;
-        __m128 a = _mm_mul_ps(_mm_loadu_ps(x), tab[f]);
-        for (int m = 1; m < n; ++m) a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + m), tab[2 * m + f]));
+        __m128 a = _mm_mul_ps(_mm_loadu_ps(x), evenEntry(0));
+        for (int m = 1; m < n; ++m) a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + m), evenEntry(m)));
         return a;
     }
     __m128 odd4(const Nux32f* p, std::size_t i) const {
-        const int n = nOdd(), f = phi();
+        const int n = nOdd();
         if (n == 0) return _mm_setzero_ps();
-        const Nux32f* x = p + i + 1 - f;
-        __m128 a = _mm_mul_ps(_mm_loadu_ps(x), tab[1 - f]);
-        for (int m = 1; m < n; ++m) a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + m), tab[2 * m + 1 - f]));
+        const Nux32f* x = p + i + 1 - phi();
+        __m128 a = _mm_mul_ps(_mm_loadu_ps(x), oddEntry(0));
+        for (int m = 1; m < n; ++m) a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + m), oddEntry(m)));
         return a;
     }
 };
@@ -109,10 +130,26 @@ inline void put(Nux32f* o, __m128 v) {
     simd::store<M>(o, v);
 }
 
+// Outputs o..o+7 by the parity of o.
+template <bool Add, simd::Store M, bool Odd, class U>
+inline void block8(const U& up, const Nux32f* p, Nux32f* out, std::size_t o) {
+    const std::size_t i = o >> 1;
+    __m128 a, b;
+    if constexpr (Odd) {  // odd(i), even(i+1), ..., odd(i+3), even(i+4)
+        a = up.odd4(p, i);
+        b = up.even4(p, i + 1);
+    } else {  // even(i), odd(i), ..., even(i+3), odd(i+3)
+        a = up.even4(p, i);
+        b = up.odd4(p, i);
+    }
+    put<Add, M>(out + o, _mm_unpacklo_ps(a, b));
+    put<Add, M>(out + o + 4, _mm_unpackhi_ps(a, b));
+}
+
 template <int NE, int NO, bool Add>
 void upsample(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* h, int L, const Nux32f* table) {
-    const Up<NE, NO> up{(L + 1) / 2, L / 2, h, reinterpret_cast<const __m128*>(table)};
-    simd::forEach<8>(
+    const Up<NE, NO> up(L, h, table);
+    simd::forEach<16>(
         count, out, sizeof(Nux32f),
         [&](std::size_t o) {
             const Nux32f v = up.single(p, o);
@@ -120,17 +157,13 @@ void upsample(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* h, 
         },
         [&](auto tag, std::size_t o) {
             constexpr simd::Store kM = decltype(tag)::value;
-            const std::size_t i = o >> 1;
-            __m128 a, b;
-            if (o & 1) {  // odd(i), even(i+1), ..., odd(i+3), even(i+4)
-                a = up.odd4(p, i);
-                b = up.even4(p, i + 1);
-            } else {  // even(i), odd(i), ..., even(i+3), odd(i+3)
-                a = up.even4(p, i);
-                b = up.odd4(p, i);
+            if (o & 1) {
+                block8<Add, kM, true>(up, p, out, o);
+                block8<Add, kM, true>(up, p, out, o + 8);
+            } else {
+                block8<Add, kM, false>(up, p, out, o);
+                block8<Add, kM, false>(up, p, out, o + 8);
             }
-            put<Add, kM>(out + o, _mm_unpacklo_ps(a, b));
-            put<Add, kM>(out + o + 4, _mm_unpackhi_ps(a, b));
         });
 }
 
@@ -142,6 +175,11 @@ void upsampleAny(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* 
         case 3: upsample<2, 1, Add>(p, out, count, taps, L, table); break;
         case 4: upsample<2, 2, Add>(p, out, count, taps, L, table); break;
         case 5: upsample<3, 2, Add>(p, out, count, taps, L, table); break;
+        case 6: upsample<3, 3, Add>(p, out, count, taps, L, table); break;
+        case 7: upsample<4, 3, Add>(p, out, count, taps, L, table); break;
+        case 8: upsample<4, 4, Add>(p, out, count, taps, L, table); break;
+        case 9: upsample<5, 4, Add>(p, out, count, taps, L, table); break;
+        case 10: upsample<5, 5, Add>(p, out, count, taps, L, table); break;
         default: upsample<-1, -1, Add>(p, out, count, taps, L, table); break;
     }
 }
