@@ -27,19 +27,6 @@ inline int clampSf(int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi 
 inline Nux32f factor32f(int sf) { return nuxs::convert::pow2f(-sf); }
 inline Nux64f factor64f(int sf) { return nuxs::convert::pow2d(-sf); }
 
-// The multiplier ranges of the integer-to-float forms keep the first product
-// exact and finite.  A scale factor beyond them applies the rest as a second
-// power of two, so that every element is the exact product rounded once: an
-// underflow gives the correctly rounded subnormal or zero, an overflow +-Inf.
-inline void scaleRest32f(Nux32f* pDst, int len, int sf, int lo, int hi) {
-    const long long rest = (long long)sf - clampSf(sf, lo, hi);
-    if (rest != 0) nuxsMulC_32f_I(factor32f(int(rest < -127 ? -127 : rest > 126 ? 126 : rest)), pDst, len);
-}
-inline void scaleRest64f(Nux64f* pDst, int len, int sf, int lo, int hi) {
-    const long long rest = (long long)sf - clampSf(sf, lo, hi);
-    if (rest != 0) nuxsMulC_64f_I(factor64f(int(rest < -1023 ? -1023 : rest > 1022 ? 1022 : rest)), pDst, len);
-}
-
 // True when the byte ranges of two vectors share a byte.
 inline bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size_t bBytes) {
     const std::uintptr_t x = std::uintptr_t(a), y = std::uintptr_t(b);
@@ -49,8 +36,7 @@ inline bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size
 // Shifts beyond 31 places act as 31.
 template <class S, auto Plain, auto Right, auto Left>
 NuxStatus to24(const S* pSrc, Nux8u* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) Plain(pSrc, pDst, len);
     else if (scaleFactor > 0) Right(pSrc, pDst, len, scaleFactor > 31 ? 31 : scaleFactor);
     else Left(pSrc, pDst, len, scaleFactor < -31 ? 31 : -scaleFactor);
@@ -59,8 +45,7 @@ NuxStatus to24(const S* pSrc, Nux8u* pDst, int len, int scaleFactor) {
 
 template <auto Plain, auto Scaled>
 NuxStatus float24(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) Plain(pSrc, pDst, len);
     else Scaled(pSrc, pDst, len, scaleFactor);
     return nuxStsNoErr;
@@ -139,35 +124,32 @@ NUXS_ROUNDED_CONVERSIONS(NUXS_ROUNDED)
 #undef NUXS_ROUNDED
 
 NUXS_API NuxStatus nuxsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) {
         ownsConvert_16s32f_NoSfs(pSrc, pDst, len);
     } else {
-        // 2^15 * 2^112 = 2^127: every product stays finite and exact.
+        // 2^15 * 2^112 = 2^127: every product stays finite and exact, and
+        // 2^-126 is the smallest normal multiplier.  Scale factors beyond
+        // act as these limits.
         const Nux32f m = factor32f(clampSf(scaleFactor, -112, 126));
         ownsConvert_16s32f_Sfs(pSrc, pDst, len, &m);
-        scaleRest32f(pDst, len, scaleFactor, -112, 126);
     }
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) {
         ownsConvert_16s64f(pSrc, pDst, len);
     } else {
         const Nux64f m = factor64f(clampSf(scaleFactor, -1008, 1022));
         ownsConvert_16s64f_Sfs(pSrc, pDst, len, &m);
-        scaleRest64f(pDst, len, scaleFactor, -1008, 1022);
     }
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     const std::size_t n = std::size_t(len);
     const Nux32f m = scaleFactor == 0 ? 1.0f : factor32f(clampSf(scaleFactor, -96, 126));
     if (overlaps(pSrc, 4 * n, pDst, 4 * n)) {
@@ -181,13 +163,11 @@ NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int 
     } else {
         ownsConvert_32s32f_Sfs(pSrc, pDst, len, &m);
     }
-    if (scaleFactor != 0) scaleRest32f(pDst, len, scaleFactor, -96, 126);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     const std::size_t n = std::size_t(len);
     const Nux64f m = scaleFactor == 0 ? 1.0 : factor64f(clampSf(scaleFactor, -992, 1022));
     if (overlaps(pSrc, 4 * n, pDst, 8 * n)) {
@@ -199,19 +179,15 @@ NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int 
     } else {
         ownsConvert_32s64f_Sfs(pSrc, pDst, len, &m);
     }
-    if (scaleFactor != 0) scaleRest64f(pDst, len, scaleFactor, -992, 1022);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0)
         ownsConvert_32s16s_NoSfs(pSrc, pDst, len);
-    else if (scaleFactor > 31)  // |src| / 2^32 is at most 1/2: every result rounds to 0
-        return nuxsZero_16s(pDst, len);
-    else if (scaleFactor > 0)
-        ownsConvert_32s16s_RSfs(pSrc, pDst, len, scaleFactor);
+    else if (scaleFactor > 0)  // shifts beyond 31 act as 31
+        ownsConvert_32s16s_RSfs(pSrc, pDst, len, scaleFactor > 31 ? 31 : scaleFactor);
     else
         ownsConvert_32s16s_LSfs(pSrc, pDst, len, scaleFactor < -15 ? 15 : -scaleFactor);
     return nuxStsNoErr;
