@@ -37,6 +37,17 @@ inline void fromFloat(const Nux32f* s, Nux8s* d, int n) { nuxsConvert_32f8s_Sfs(
 inline void fromFloat(const Nux32f* s, Nux16u* d, int n) { nuxsConvert_32f16u_Sfs(s, d, n, 1, 0); }
 inline void fromFloat(const Nux32f* s, Nux16s* d, int n) { nuxsConvert_32f16s_Sfs(s, d, n, 1, 0); }
 
+// The blocks of the integer forms: kBlock outputs (analysis) or inputs
+// (synthesis) per band, the last one shorter, at 64-bit offsets.
+template <class F>
+void inBlocks(int len, F&& f) {
+    for (std::int64_t done = 0; done < len;) {
+        const int r = int(std::min<std::int64_t>(len - done, kBlock));
+        f(done, r);
+        done += r;
+    }
+}
+
 template <class T>
 NuxStatus forward(const T* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen, State* s, Nux32s kind) {
     if (NuxStatus st = checkFwd(s, kind)) return st;
@@ -48,13 +59,11 @@ NuxStatus forward(const T* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen, 
         ownsWTFwdChannel(lo, pSrc, n, pDstLow);
         ownsWTFwdChannel(hi, pSrc, n, pDstHigh);
     } else {
-        for (std::int64_t done = 0; done < dstLen;) {
-            const int r = int(std::min<std::int64_t>(dstLen - done, kBlock));
+        inBlocks(dstLen, [&](std::int64_t done, int r) {
             toFloat(pSrc + 2 * done, s->conv, 2 * r);
             ownsWTFwdChannel(lo, s->conv, 2 * r, pDstLow + done);
             ownsWTFwdChannel(hi, s->conv, 2 * r, pDstHigh + done);
-            done += r;
-        }
+        });
     }
     return nuxStsNoErr;
 }
@@ -71,13 +80,11 @@ NuxStatus inverse(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, T* 
         ownsWTInvChannelLow(lo, pSrcLow, pDst, c);
         ownsWTInvChannelHigh(hi, pSrcHigh, pDst, c);
     } else {
-        for (std::int64_t done = 0; done < srcLen;) {
-            const int r = int(std::min<std::int64_t>(srcLen - done, kBlock));
+        inBlocks(srcLen, [&](std::int64_t done, int r) {
             ownsWTInvChannelLow(lo, pSrcLow + done, s->conv, 2 * r);
             ownsWTInvChannelHigh(hi, pSrcHigh + done, s->conv, 2 * r);
             fromFloat(s->conv, pDst + 2 * done, 2 * r);
-            done += r;
-        }
+        });
     }
     return nuxStsNoErr;
 }

@@ -34,18 +34,29 @@ bool ringValid(const Ring* r) { return r && r->valid(); }
 
 // Samples of the delay line that belong to the band filter's ring: what the
 // next output needs beyond the samples still to come.
-int fwdFilterPart(const FwdFilter* f) { return f->phase == 0 ? f->L - 1 : (f->L >= 2 ? f->L - 2 : 0); }
-int invFilterPart(const InvFilter* f) { return f->phase == 0 ? f->ne - 1 : f->no; }
+int filterPart(const FwdFilter* f) { return f->phase == 0 ? f->L - 1 : (f->L >= 2 ? f->L - 2 : 0); }
+int filterPart(const InvFilter* f) { return f->phase == 0 ? f->ne - 1 : f->no; }
 
-// The offset ring's part of a delay line: its samples, oldest first.
-void setOffsetPart(Ring* o, const Nux32f* dly) {
-    if (o) o->reload(dly);
+// A band's delay line: the filter's part, then the offset ring's samples.
+// The filter's part is pushed into its ring without resetting the write
+// index, unless it fills the ring (a synthesis filter of even L at phase 1):
+// the oldest entries then keep earlier values, which no output reads, since
+// every output is formed only after its own further samples have entered.
+template <class Ch>
+void setDelay(Ch* ch, const Nux32f* dly) {
+    Ring* r = ch->filter->ring;
+    const int m = filterPart(ch->filter);
+    if (m >= r->n) r->reload(dly);
+    else
+        for (int i = 0; i < m; ++i) r->push(dly[i]);
+    if (ch->offset) ch->offset->reload(dly + m);
 }
-void getOffsetPart(const Ring* o, Nux32f* dly) {
-    if (o) ownsCopy_8u(o->oldest(), dly, std::size_t(o->n) * sizeof(Nux32f));
-}
-void getFilterPart(const Ring* r, int m, Nux32f* dly) {
-    if (m > 0) ownsCopy_8u(r->recent(m), dly, std::size_t(m) * sizeof(Nux32f));
+
+template <class Ch>
+void getDelay(const Ch* ch, Nux32f* dly) {
+    const int m = filterPart(ch->filter);
+    if (m > 0) ownsCopy_8u(ch->filter->ring->recent(m), dly, std::size_t(m) * sizeof(Nux32f));
+    if (const Ring* o = ch->offset) ownsCopy_8u(o->oldest(), dly + m, std::size_t(o->n) * sizeof(Nux32f));
 }
 
 }  // namespace
@@ -96,20 +107,8 @@ bool ownsWTFwdChannelValid(const FwdChannel* ch) {
     return !ch->offset || ringValid(ch->offset);
 }
 
-// The write index is not reset: the 1 + phase oldest ring entries keep
-// earlier values, and every output is formed only after that many further
-// samples have entered the ring.
-void ownsWTFwdChannelSetDly(FwdChannel* ch, const Nux32f* dly) {
-    const int m = fwdFilterPart(ch->filter);
-    for (int i = 0; i < m; ++i) ch->filter->ring->push(dly[i]);
-    setOffsetPart(ch->offset, dly + m);
-}
-
-void ownsWTFwdChannelGetDly(const FwdChannel* ch, Nux32f* dly) {
-    const int m = fwdFilterPart(ch->filter);
-    getFilterPart(ch->filter->ring, m, dly);
-    getOffsetPart(ch->offset, dly + m);
-}
+void ownsWTFwdChannelSetDly(FwdChannel* ch, const Nux32f* dly) { setDelay(ch, dly); }
+void ownsWTFwdChannelGetDly(const FwdChannel* ch, Nux32f* dly) { getDelay(ch, dly); }
 
 // ---- inverse band filter and channel ----
 
@@ -177,20 +176,8 @@ bool ownsWTInvChannelValid(const InvChannel* ch) {
     return ch && invFilterValid(ch->filter) && (!ch->offset || ringValid(ch->offset));
 }
 
-void ownsWTInvChannelSetDly(InvChannel* ch, const Nux32f* dly) {
-    InvFilter* f = ch->filter;
-    const int m = invFilterPart(f);
-    if (m >= f->ne) f->ring->reload(dly);  // even L with phase 1: the whole ring
-    else
-        for (int i = 0; i < m; ++i) f->ring->push(dly[i]);
-    setOffsetPart(ch->offset, dly + m);
-}
-
-void ownsWTInvChannelGetDly(const InvChannel* ch, Nux32f* dly) {
-    const int m = invFilterPart(ch->filter);
-    getFilterPart(ch->filter->ring, m, dly);
-    getOffsetPart(ch->offset, dly + m);
-}
+void ownsWTInvChannelSetDly(InvChannel* ch, const Nux32f* dly) { setDelay(ch, dly); }
+void ownsWTInvChannelGetDly(const InvChannel* ch, Nux32f* dly) { getDelay(ch, dly); }
 
 // ---- the state, both directions ----
 

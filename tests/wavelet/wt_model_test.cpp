@@ -112,29 +112,30 @@ void inverseRun(const Config& c, const std::vector<int>& calls, Rng& rng) {
     }
 }
 
-TEST(WTFwd, EveryKindMatchesTheModelAcrossCalls) {
-    forEachKind<Fwd>([](auto k) {
+// Every configuration and cutting of kCalls through run<K> for each kind.
+template <template <class> class Dir, class Run>
+void everyKind(Run run) {
+    forEachKind<Dir>([&](auto k) {
         using K = decltype(k);
         SCOPED_TRACE(K::name);
         Rng rng(K::kId);
         for (const auto& calls : kCalls)
             for (const Config& c : configs(rng, calls[0])) {
-                forwardRun<K>(c, calls, rng);
+                run(k, c, calls, rng);
                 if (::testing::Test::HasFatalFailure()) return;
             }
     });
 }
 
+TEST(WTFwd, EveryKindMatchesTheModelAcrossCalls) {
+    everyKind<Fwd>([](auto k, const Config& c, const std::vector<int>& calls, Rng& rng) {
+        forwardRun<decltype(k)>(c, calls, rng);
+    });
+}
+
 TEST(WTInv, EveryKindMatchesTheModelAcrossCalls) {
-    forEachKind<Inv>([](auto k) {
-        using K = decltype(k);
-        SCOPED_TRACE(K::name);
-        Rng rng(K::kId);
-        for (const auto& calls : kCalls)
-            for (const Config& c : configs(rng, calls[0])) {
-                inverseRun<K>(c, calls, rng);
-                if (::testing::Test::HasFatalFailure()) return;
-            }
+    everyKind<Inv>([](auto k, const Config& c, const std::vector<int>& calls, Rng& rng) {
+        inverseRun<decltype(k)>(c, calls, rng);
     });
 }
 

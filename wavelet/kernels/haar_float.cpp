@@ -20,6 +20,22 @@ inline S halfDiff(S x0, S x1) {
     return std::isinf(d) ? x1 * S(0.5) - x0 * S(0.5) : d * S(0.5);
 }
 
+// Lanes whose value is an infinity.
+inline __m128 infinite(__m128 d) {
+    return _mm_cmpeq_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(INFINITY));
+}
+inline __m128d infinite(__m128d d) {
+    return _mm_cmpeq_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), d), _mm_set1_pd(INFINITY));
+}
+
+// halfDiff on every lane.
+template <class S, class V = typename simd::Lane<S>::V>
+inline V halfDiffs(V x0, V x1) {
+    using L = simd::Lane<S>;
+    const V h = L::dup(S(0.5)), d = L::sub(x1, x0);
+    return simd::select(infinite(d), L::sub(L::mul(x1, h), L::mul(x0, h)), L::mul(d, h));
+}
+
 template <class S>
 struct Haar;
 
@@ -27,12 +43,6 @@ template <>
 struct Haar<Nux32f> {
     using V = __m128;
     static constexpr std::size_t kPairs = 4;
-    static V halfDiff(V x0, V x1) {
-        const V h = _mm_set1_ps(0.5f);
-        const V d = _mm_sub_ps(x1, x0);
-        const V big = _mm_cmpeq_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(INFINITY));
-        return simd::select(big, _mm_sub_ps(_mm_mul_ps(x1, h), _mm_mul_ps(x0, h)), _mm_mul_ps(d, h));
-    }
     // x0 and x1 of pairs i..i+3.
     static void split(const Nux32f* s, V& x0, V& x1) {
         const V a = _mm_loadu_ps(s), b = _mm_loadu_ps(s + 4);
@@ -50,12 +60,6 @@ template <>
 struct Haar<Nux64f> {
     using V = __m128d;
     static constexpr std::size_t kPairs = 2;
-    static V halfDiff(V x0, V x1) {
-        const V h = _mm_set1_pd(0.5);
-        const V d = _mm_sub_pd(x1, x0);
-        const V big = _mm_cmpeq_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), d), _mm_set1_pd(INFINITY));
-        return simd::select(big, _mm_sub_pd(_mm_mul_pd(x1, h), _mm_mul_pd(x0, h)), _mm_mul_pd(d, h));
-    }
     static void split(const Nux64f* s, V& x0, V& x1) {
         const V a = _mm_loadu_pd(s), b = _mm_loadu_pd(s + 2);
         x0 = _mm_unpacklo_pd(a, b);
@@ -83,7 +87,7 @@ void fwd(const S* pSrc, int len, S* pDstLow, S* pDstHigh) {
         [&](auto tag, std::size_t i) {
             typename H::V x0, x1;
             H::split(pSrc + 2 * i, x0, x1);
-            const typename H::V h = H::halfDiff(x0, x1);
+            const typename H::V h = halfDiffs<S>(x0, x1);
             simd::store<false>(pDstHigh + i, h);
             simd::store<decltype(tag)::value>(pDstLow + i, simd::Lane<S>::add(x0, h));
         });

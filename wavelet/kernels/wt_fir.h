@@ -20,24 +20,25 @@
 
 namespace nuxs::wavelet {
 
-// Decimating object.  Pair table: ceil(L/2) entries of four floats,
+// Both objects: the tap count, a copy of the taps and the kernels' table
+// (16-byte aligned: blocks of the library allocator are 32-byte aligned).
+//
+// Decimating object (Kind 0), pair table: ceil(L/2) entries of four floats,
 // entry j = h[k], h[k-1], h[k], h[k-1] with k = L-1-2j; for odd L the last is
 // h[0], 0, h[0], 0.  One 4-lane product of four consecutive samples with an
 // entry serves two neighbouring outputs (stride 2).
-struct FwdFir {
+//
+// Upsampling object (Kind 1), tap table: h[L-1] down to h[0], each repeated
+// in four floats, then four zeros for odd L (an even number of entries,
+// alternating in tap parity).
+template <int Kind>
+struct BandFir {
     Nux32s L;
     Nux32f* taps;   // L floats
-    Nux32f* pairs;  // 4 * ceil(L/2) floats, 16-byte aligned
+    Nux32f* table;  // 4 * ceil(L/2) floats (decimating), 8 * ceil(L/2) (upsampling)
 };
-
-// Upsampling object.  Tap table: h[L-1] down to h[0], each repeated in four
-// floats, then four zeros for odd L (an even number of entries, alternating
-// in tap parity).
-struct InvFir {
-    Nux32s L;
-    Nux32f* taps;   // L floats
-    Nux32f* table;  // 8 * ceil(L/2) floats, 16-byte aligned
-};
+using FwdFir = BandFir<0>;
+using InvFir = BandFir<1>;
 
 // Creation (NULL with nothing left allocated when an allocation fails),
 // tap setting, release (NULL is ignored) and the structural check.
@@ -67,7 +68,7 @@ void ownsWTInvFirAdd(const InvFir* fir, const Nux32f* u, Nux32f* out, std::size_
 // the first (even-tap) output uses the table's first entry (odd L), 1 when it
 // uses the second (even L).
 void ownsWTFwdFirKernel_32f(const Nux32f* s, Nux32f* out, std::size_t count, const Nux32f* taps, int L,
-                            const Nux32f* pairs);
+                            const Nux32f* pairTable);
 void ownsWTInvFirKernel_32f(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* taps, int L,
                             int tablePhase, const Nux32f* table);
 void ownsWTInvFirKernelAdd_32f(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* taps, int L,
@@ -84,6 +85,39 @@ T* allocRecord() {
     void* p = nuxsMalloc_8s(int(sizeof(T)));
     if (p) ownsZero_8u(p, sizeof(T));
     return static_cast<T*>(p);
+}
+
+// Release (NULL is ignored) and structural check of either object.
+template <int Kind>
+void firFree(BandFir<Kind>* fir) {
+    if (!fir) return;
+    nuxsFree(fir->table);
+    nuxsFree(fir->taps);
+    nuxsFree(fir);
+}
+
+template <int Kind>
+bool firValid(const BandFir<Kind>* fir) {
+    return fir && fir->taps && fir->table && fir->L > 0;
+}
+
+// Creation of either object: the record, the taps copy and a table of
+// tableFloats, filled by setTaps; NULL with nothing left allocated when an
+// allocation fails.
+template <int Kind>
+BandFir<Kind>* firInit(const Nux32f* taps, int L, long long tableFloats,
+                       void (*setTaps)(BandFir<Kind>*, const Nux32f*)) {
+    auto* fir = allocRecord<BandFir<Kind>>();
+    if (!fir) return nullptr;
+    fir->taps = allocFloats(L);
+    fir->table = allocFloats(tableFloats);
+    if (!fir->taps || !fir->table) {
+        firFree(fir);
+        return nullptr;
+    }
+    fir->L = L;
+    setTaps(fir, taps);
+    return fir;
 }
 
 }  // namespace nuxs::wavelet

@@ -27,23 +27,13 @@ Nux32f* allocFloats(long long n) {
 }
 
 FwdFir* ownsWTFwdFirInit(const Nux32f* taps, int L) {
-    FwdFir* fir = allocRecord<FwdFir>();
-    if (!fir) return nullptr;
-    fir->taps = allocFloats(L);
-    fir->pairs = allocFloats(4 * ((static_cast<long long>(L) + 1) / 2));
-    if (!fir->taps || !fir->pairs) {
-        ownsWTFwdFirFree(fir);
-        return nullptr;
-    }
-    fir->L = L;
-    ownsWTFwdFirSetTaps(fir, taps);
-    return fir;
+    return firInit(taps, L, 4 * ((static_cast<long long>(L) + 1) / 2), ownsWTFwdFirSetTaps);
 }
 
 void ownsWTFwdFirSetTaps(FwdFir* fir, const Nux32f* taps) {
     const int L = fir->L;
     ownsCopy_8u(taps, fir->taps, std::size_t(L) * sizeof(Nux32f));
-    Nux32f* e = fir->pairs;
+    Nux32f* e = fir->table;
     for (int k = L - 1; k >= 0; k -= 2, e += 4) {
         const Nux32f older = k >= 1 ? taps[k - 1] : 0.0f;
         e[0] = taps[k];
@@ -53,14 +43,8 @@ void ownsWTFwdFirSetTaps(FwdFir* fir, const Nux32f* taps) {
     }
 }
 
-void ownsWTFwdFirFree(FwdFir* fir) {
-    if (!fir) return;
-    nuxsFree(fir->pairs);
-    nuxsFree(fir->taps);
-    nuxsFree(fir);
-}
-
-bool ownsWTFwdFirValid(const FwdFir* fir) { return fir && fir->taps && fir->pairs && fir->L > 0; }
+void ownsWTFwdFirFree(FwdFir* fir) { firFree(fir); }
+bool ownsWTFwdFirValid(const FwdFir* fir) { return firValid(fir); }
 
 namespace {
 
@@ -205,7 +189,7 @@ void ownsWTFwdFirKernel_32f(const Nux32f* s, Nux32f* out, std::size_t count, con
 void ownsWTFwdFir(const FwdFir* fir, const Nux32f* s, Nux32f* out, std::size_t count) {
     if (count == 0) return;
     if (fir->L == 1) decimate1(s, out, count, fir->taps[0]);
-    else ownsWTFwdFirKernel_32f(s, out, count, fir->taps, fir->L, fir->pairs);
+    else ownsWTFwdFirKernel_32f(s, out, count, fir->taps, fir->L, fir->table);
 }
 
 }  // namespace nuxs::wavelet

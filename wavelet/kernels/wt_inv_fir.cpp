@@ -22,17 +22,7 @@
 namespace nuxs::wavelet {
 
 InvFir* ownsWTInvFirInit(const Nux32f* taps, int L) {
-    InvFir* fir = allocRecord<InvFir>();
-    if (!fir) return nullptr;
-    fir->taps = allocFloats(L);
-    fir->table = allocFloats(8 * ((static_cast<long long>(L) + 1) / 2));
-    if (!fir->taps || !fir->table) {
-        ownsWTInvFirFree(fir);
-        return nullptr;
-    }
-    fir->L = L;
-    ownsWTInvFirSetTaps(fir, taps);
-    return fir;
+    return firInit(taps, L, 8 * ((static_cast<long long>(L) + 1) / 2), ownsWTInvFirSetTaps);
 }
 
 void ownsWTInvFirSetTaps(InvFir* fir, const Nux32f* taps) {
@@ -45,14 +35,8 @@ void ownsWTInvFirSetTaps(InvFir* fir, const Nux32f* taps) {
     }
 }
 
-void ownsWTInvFirFree(InvFir* fir) {
-    if (!fir) return;
-    nuxsFree(fir->table);
-    nuxsFree(fir->taps);
-    nuxsFree(fir);
-}
-
-bool ownsWTInvFirValid(const InvFir* fir) { return fir && fir->taps && fir->table && fir->L > 0; }
+void ownsWTInvFirFree(InvFir* fir) { firFree(fir); }
+bool ownsWTInvFirValid(const InvFir* fir) { return firValid(fir); }
 
 namespace {
 
