@@ -1,0 +1,315 @@
+// The recursive half of a block, y[n] = v[n] + c1*y[n-1] + ... + cN*y[n-N],
+// produced S outputs a step (S = 4; 2 for complex doubles) from the
+// look-ahead table: row i holds the weights of the past output y[n-1-i] in
+// the step's S outputs, so the outputs of a step do not wait for each other
+// and only consecutive steps are chained.
+//
+// A step is y = (E + older rows) + newest rows, where E is the step's
+// excitation: its numerator values weighted by the impulse response of 1/A,
+//   E0 = v0, E1 = v1 + g1 v0, E2 = (g1 v1 + g2 v0) + v2,
+//   E3 = (g2 v1 + g3 v0) + (v3 + g1 v2).
+// E depends on no output, so a first pass computes it for all full steps in
+// place, several steps per register; the chain from step to step is then one
+// product and two additions deep.  The newest S outputs stay in registers;
+// older ones are read back from y.  Only nonzero weights are multiplied, so
+// an infinite or NaN value reaches no output computed before it.
+#include "iir/kernels/kernels.h"
+#include "iir/kernels/lanes.h"
+
+namespace nuxs::iir {
+namespace {
+
+using namespace lane;
+
+// A step's outputs: K registers of R.
+template <class R, int K>
+struct Out {
+    V<R> r[K];
+};
+template <class R, int K>
+inline Out<R, K> operator+(const Out<R, K>& a, const Out<R, K>& b) {
+    Out<R, K> o;
+    for (int k = 0; k < K; ++k) o.r[k] = add(a.r[k], b.r[k]);
+    return o;
+}
+
+// Per taps type: the registers of a step, of a table row and of a past
+// output, and the product of a past output with a row.
+template <class TT> struct Rec;
+
+// Real taps: a row is (h0, h1, h2, h3) of one past output, a past output is
+// broadcast to all lanes.
+template <class R>
+struct RealRec {
+    using Vt = V<R>;
+    static constexpr int S = 4;
+    static constexpr int K = 4 / Reg<R>::kLanes;
+    static constexpr int kRow = 4;  // reals per table row
+    using O = Out<R, K>;
+    struct Row { Vt a[K]; };
+    using Past = Vt;
+    static Row row(const R* la, int i) {
+        Row w;
+        for (int k = 0; k < K; ++k) w.a[k] = load(la + kRow * i + k * Reg<R>::kLanes);
+        return w;
+    }
+    static O prod(const Row& w, Past z) {
+        O o;
+        for (int k = 0; k < K; ++k) o.r[k] = mul(w.a[k], z);
+        return o;
+    }
+    static Past fromMem(const R* y, int idx) { return dup(y + idx); }
+    // Past output j (0: the newest) of the register set `o`.
+    template <int j>
+    static Past fromReg(const O& o) {
+        if constexpr (K == 1) return bcast<3 - j>(o.r[0]);
+        else return bcast<1 - j % 2>(o.r[1 - j / 2]);
+    }
+    static R coef(const R* la, int d) { return la[kRow * (d - 1)]; }
+};
+template <> struct Rec<T32f> : RealRec<float> {};
+template <> struct Rec<T64f> : RealRec<double> {};
+
+// Complex floats: a row is the split form of (h0, h1) then of (h2, h3), so
+// that z * (ha, hb) = z.re * A + z.im * B lane by lane.
+template <> struct Rec<T32fc> {
+    using Vt = __m128;
+    static constexpr int S = 4;
+    static constexpr int K = 2;
+    static constexpr int kRow = 16;
+    using O = Out<float, K>;
+    struct Row { Vt a[2], b[2]; };
+    struct Past { Vt re, im; };
+    static Row row(const float* la, int i) {
+        const float* p = la + kRow * i;
+        return {{load(p), load(p + 8)}, {load(p + 4), load(p + 12)}};
+    }
+    static O prod(const Row& w, const Past& z) {
+        O o;
+        for (int k = 0; k < 2; ++k) o.r[k] = add(mul(z.re, w.a[k]), mul(z.im, w.b[k]));
+        return o;
+    }
+    static Past fromMem(const float* y, int idx) { return {dup(y + 2 * idx), dup(y + 2 * idx + 1)}; }
+    template <int j>
+    static Past fromReg(const O& o) {
+        const __m128 v = o.r[1 - j / 2];
+        constexpr int re = j % 2 == 0 ? 2 : 0;
+        return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(re, re, re, re)),
+                _mm_shuffle_ps(v, v, _MM_SHUFFLE(re + 1, re + 1, re + 1, re + 1))};
+    }
+    static Cx<float> coef(const float* la, int d) { return {la[kRow * (d - 1)], la[kRow * (d - 1) + 1]}; }
+};
+
+// Complex doubles, two outputs a step: a row holds h0 and h1 in pair-swap
+// form (re, im, im, re), so h * z = addsub((re, im) * z.re, (im, re) * z.im).
+template <> struct Rec<T64fc> {
+    using Vt = __m128d;
+    static constexpr int S = 2;
+    static constexpr int K = 2;
+    static constexpr int kRow = 16;
+    using O = Out<double, K>;
+    struct Row { Vt a[2], b[2]; };
+    struct Past { Vt re, im; };
+    static Row row(const double* la, int i) {
+        const double* p = la + kRow * i;
+        return {{load(p), load(p + 4)}, {load(p + 2), load(p + 6)}};
+    }
+    static Vt cmul(Vt a, Vt b, const Past& z) { return _mm_addsub_pd(mul(a, z.re), mul(b, z.im)); }
+    static O prod(const Row& w, const Past& z) { return {{cmul(w.a[0], w.b[0], z), cmul(w.a[1], w.b[1], z)}}; }
+    static Past fromMem(const double* y, int idx) { return {dup(y + 2 * idx), dup(y + 2 * idx + 1)}; }
+    template <int j>
+    static Past fromReg(const O& o) {
+        const __m128d v = o.r[1 - j];
+        return {bcast<0>(v), bcast<1>(v)};
+    }
+    static Cx<double> coef(const double* la, int d) { return {la[kRow * (d - 1)], la[kRow * (d - 1) + 1]}; }
+};
+
+// ---- the excitation pass (S = 4 kinds) ----
+
+// One step's E from its four numerator values, in place.
+template <class E>
+inline void exciteOne(E* v, E g1, E g2, E g3) {
+    const E z0 = v[0], z1 = v[1], z2 = v[2], z3 = v[3];
+    v[1] = z1 + g1 * z0;
+    v[2] = (g1 * z1 + g2 * z0) + z2;
+    v[3] = (g2 * z1 + g3 * z0) + (z3 + g1 * z2);
+}
+
+// E of the columns: Zj holds value j of several steps.
+template <class Vt, class M1, class M2, class M3>
+inline void exciteCols(Vt& Z1, Vt& Z2, Vt& Z3, Vt Z0, const M1& g1, const M2& g2, const M3& g3) {
+    const Vt e1 = add(Z1, g1(Z0));
+    const Vt e2 = add(add(g1(Z1), g2(Z0)), Z2);
+    const Vt e3 = add(add(g2(Z1), g3(Z0)), add(Z3, g1(Z2)));
+    Z1 = e1;
+    Z2 = e2;
+    Z3 = e3;
+}
+
+void excite(float* v, int steps, const float* la) {
+    const float g1 = la[0], g2 = la[1], g3 = la[2];
+    const __m128 G1 = _mm_set1_ps(g1), G2 = _mm_set1_ps(g2), G3 = _mm_set1_ps(g3);
+    const auto m1 = [&](__m128 z) { return mul(G1, z); };
+    const auto m2 = [&](__m128 z) { return mul(G2, z); };
+    const auto m3 = [&](__m128 z) { return mul(G3, z); };
+    int s = 0;
+    for (; s + 4 <= steps; s += 4) {
+        float* p = v + 4 * s;
+        __m128 a = load(p), b = load(p + 4), c = load(p + 8), d = load(p + 12);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        exciteCols(b, c, d, a, m1, m2, m3);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        store(p, a), store(p + 4, b), store(p + 8, c), store(p + 12, d);
+    }
+    for (; s < steps; ++s) exciteOne(v + 4 * s, g1, g2, g3);
+}
+
+void excite(double* v, int steps, const double* la) {
+    const double g1 = la[0], g2 = la[1], g3 = la[2];
+    const __m128d G1 = _mm_set1_pd(g1), G2 = _mm_set1_pd(g2), G3 = _mm_set1_pd(g3);
+    const auto m1 = [&](__m128d z) { return mul(G1, z); };
+    const auto m2 = [&](__m128d z) { return mul(G2, z); };
+    const auto m3 = [&](__m128d z) { return mul(G3, z); };
+    int s = 0;
+    for (; s + 2 <= steps; s += 2) {
+        double* p = v + 4 * s;
+        const __m128d a01 = load(p), a23 = load(p + 2), b01 = load(p + 4), b23 = load(p + 6);
+        __m128d z0 = _mm_unpacklo_pd(a01, b01), z1 = _mm_unpackhi_pd(a01, b01);
+        __m128d z2 = _mm_unpacklo_pd(a23, b23), z3 = _mm_unpackhi_pd(a23, b23);
+        exciteCols(z1, z2, z3, z0, m1, m2, m3);
+        store(p, _mm_unpacklo_pd(z0, z1)), store(p + 2, _mm_unpacklo_pd(z2, z3));
+        store(p + 4, _mm_unpackhi_pd(z0, z1)), store(p + 6, _mm_unpackhi_pd(z2, z3));
+    }
+    for (; s < steps; ++s) exciteOne(v + 4 * s, g1, g2, g3);
+}
+
+void excite(Cx<float>* v, int steps, const float* la) {
+    // g1 = h0(0), g2 = h1(0), g3 = h2(0): row 0 holds them first.
+    const Cx<float> g1{la[0], la[1]}, g2{la[2], la[3]}, g3{la[8], la[9]};
+    const __m128 G1 = _mm_setr_ps(g1.re, g1.im, g1.re, g1.im), G2 = _mm_setr_ps(g2.re, g2.im, g2.re, g2.im),
+                 G3 = _mm_setr_ps(g3.re, g3.im, g3.re, g3.im);
+    const auto m1 = [&](__m128 z) { return simd::cmul(z, G1); };
+    const auto m2 = [&](__m128 z) { return simd::cmul(z, G2); };
+    const auto m3 = [&](__m128 z) { return simd::cmul(z, G3); };
+    int s = 0;
+    for (; s + 2 <= steps; s += 2) {
+        float* p = reinterpret_cast<float*>(v + 4 * s);
+        const __m128 a01 = load(p), a23 = load(p + 4), b01 = load(p + 8), b23 = load(p + 12);
+        __m128 z0 = _mm_movelh_ps(a01, b01), z1 = _mm_movehl_ps(b01, a01);
+        __m128 z2 = _mm_movelh_ps(a23, b23), z3 = _mm_movehl_ps(b23, a23);
+        exciteCols(z1, z2, z3, z0, m1, m2, m3);
+        store(p, _mm_movelh_ps(z0, z1)), store(p + 4, _mm_movelh_ps(z2, z3));
+        store(p + 8, _mm_movehl_ps(z1, z0)), store(p + 12, _mm_movehl_ps(z3, z2));
+    }
+    for (; s < steps; ++s) exciteOne(v + 4 * s, g1, g2, g3);
+}
+
+// ---- the steps ----
+
+template <class TT>
+inline typename Rec<TT>::O loadOut(const typename TT::Real* p) {
+    typename Rec<TT>::O o;
+    for (int k = 0; k < Rec<TT>::K; ++k) o.r[k] = load(p + k * 16 / sizeof(typename TT::Real));
+    return o;
+}
+template <class TT>
+inline void storeOut(typename TT::Real* p, const typename Rec<TT>::O& o) {
+    for (int k = 0; k < Rec<TT>::K; ++k) storeu(p + k * 16 / sizeof(typename TT::Real), o.r[k]);
+}
+
+// The newest M = min(N, S) rows, from the registers of the step before, as
+// ((p3 + p2) + (p1 + p0)) for four.
+template <class TT, int M>
+inline typename Rec<TT>::O newest(const typename Rec<TT>::Row* rows, const typename Rec<TT>::O& prev) {
+    using Q = Rec<TT>;
+    const auto p = [&]<int j>(std::integral_constant<int, j>) { return Q::prod(rows[j], Q::template fromReg<j>(prev)); };
+    using std::integral_constant;
+    if constexpr (M == 1) return p(integral_constant<int, 0>{});
+    else if constexpr (M == 2) return p(integral_constant<int, 0>{}) + p(integral_constant<int, 1>{});
+    else if constexpr (M == 3)
+        return (p(integral_constant<int, 2>{}) + p(integral_constant<int, 1>{})) + p(integral_constant<int, 0>{});
+    else
+        return (p(integral_constant<int, 3>{}) + p(integral_constant<int, 2>{})) +
+               (p(integral_constant<int, 1>{}) + p(integral_constant<int, 0>{}));
+}
+
+// nSteps steps from y[N] on.  M = min(N, S) is the number of rows taken from
+// registers; Older tells whether rows beyond them exist (N > S).
+template <class TT, int M, bool Older>
+void steps(typename TT::Elem* v, typename TT::Elem* y, int nSteps, const typename TT::Real* la, int N) {
+    using Q = Rec<TT>;
+    using R = typename TT::Real;
+    using E = typename TT::Elem;
+    constexpr int S = Q::S;
+    constexpr int P = int(TT::kParts);
+    typename Q::Row rows[M];
+    for (int i = 0; i < M; ++i) rows[i] = Q::row(la, i);
+    // The newest S outputs before the first step (zeros where N < S).
+    typename Q::O prev;
+    {
+        alignas(16) E start[S] = {};
+        for (int j = 0; j < M; ++j) start[S - 1 - j] = y[N - 1 - j];
+        prev = loadOut<TT>(reinterpret_cast<const R*>(start));
+    }
+    R* yr = reinterpret_cast<R*>(y);
+    const R* vr = reinterpret_cast<const R*>(v);
+    for (int s = 0; s < nSteps; ++s) {
+        const int n = N + S * s;
+        typename Q::O e = loadOut<TT>(vr + P * S * s);
+        if constexpr (Older) {
+            typename Q::O old = Q::prod(Q::row(la, N - 1), Q::fromMem(yr, n - N));
+            for (int i = N - 2; i >= M; --i) old = old + Q::prod(Q::row(la, i), Q::fromMem(yr, n - 1 - i));
+            e = e + old;
+        }
+        const typename Q::O out = e + newest<TT, M>(rows, prev);
+        storeOut<TT>(yr + P * n, out);
+        prev = out;
+    }
+}
+
+// Excitation of the complex-double steps: E0 = v0, E1 = v1 + g1 v0.
+void exciteC64(Cx<double>* v, int steps, const double* la) {
+    const Cx<double> g1{la[0], la[1]};
+    for (int s = 0; s < steps; ++s) v[2 * s + 1] = v[2 * s + 1] + g1 * v[2 * s];
+}
+
+}  // namespace
+
+template <class TT>
+void recursion(typename TT::Elem* v, typename TT::Elem* y, int count, const typename TT::Real* la, int N) {
+    using Q = Rec<TT>;
+    constexpr int S = Q::S;
+    const int nSteps = count / S;
+    if constexpr (TT::kKind == Kind::C64) exciteC64(v, nSteps, la);
+    else excite(v, nSteps, la);
+    if constexpr (S == 4) {
+        switch (N) {
+        case 1: steps<TT, 1, false>(v, y, nSteps, la, N); break;
+        case 2: steps<TT, 2, false>(v, y, nSteps, la, N); break;
+        case 3: steps<TT, 3, false>(v, y, nSteps, la, N); break;
+        case 4: steps<TT, 4, false>(v, y, nSteps, la, N); break;
+        default: steps<TT, 4, true>(v, y, nSteps, la, N); break;
+        }
+    } else {
+        switch (N) {
+        case 1: steps<TT, 1, false>(v, y, nSteps, la, N); break;
+        case 2: steps<TT, 2, false>(v, y, nSteps, la, N); break;
+        default: steps<TT, 2, true>(v, y, nSteps, la, N); break;
+        }
+    }
+    // The outputs left over, one by one, from the oldest term to the newest.
+    for (int k = nSteps * S; k < count; ++k) {
+        const int m = N + k;
+        auto acc = Q::coef(la, N) * y[m - N];
+        for (int d = N - 1; d >= 1; --d) acc = acc + Q::coef(la, d) * y[m - d];
+        y[m] = acc + v[k];
+    }
+}
+
+template void recursion<T32f>(float*, float*, int, const float*, int);
+template void recursion<T64f>(double*, double*, int, const double*, int);
+template void recursion<T32fc>(Cx<float>*, Cx<float>*, int, const float*, int);
+template void recursion<T64fc>(Cx<double>*, Cx<double>*, int, const double*, int);
+
+}  // namespace nuxs::iir
