@@ -10,7 +10,7 @@
 // below L each element saturates by the sign of the exact sum, formed here.
 #include "arith/kernels/addproduct.h"
 
-#include "arith/sfs.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 namespace {

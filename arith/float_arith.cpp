@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "arith/kernels/float_arith.h"
+#include "core/checks.h"
 #include "core/fpu.h"
 #include "core/own.h"
 
@@ -39,21 +40,17 @@ NuxStatus twoVectorsI(const T* pSrc, T* pSrcDst, int len) {
     return nuxStsNoErr;
 }
 
-// 2 * len as the real forms see it: an unsigned product read as signed, so
-// len >= 2^30 fails their length check.
-inline int twice(int len) { return int(2u * unsigned(len)); }
-
 template <class C, class R, NuxStatus (*Real)(const R*, const R*, R*, int)>
 NuxStatus complexAsReal(const C* pSrc1, const C* pSrc2, C* pDst, int len) {
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return st;
     return Real(reinterpret_cast<const R*>(pSrc1), reinterpret_cast<const R*>(pSrc2), reinterpret_cast<R*>(pDst),
-                twice(len));
+                nuxs::doubledLength(len));
 }
 
 template <class C, class R, NuxStatus (*Real)(const R*, R*, int)>
 NuxStatus complexAsRealI(const C* pSrc, C* pSrcDst, int len) {
-    if (len < 1) return nuxStsSizeErr;
-    return Real(reinterpret_cast<const R*>(pSrc), reinterpret_cast<R*>(pSrcDst), twice(len));
+    if (NuxStatus st = nuxs::checkLengthFirst(len, pSrc, pSrcDst)) return st;
+    return Real(reinterpret_cast<const R*>(pSrc), reinterpret_cast<R*>(pSrcDst), nuxs::doubledLength(len));
 }
 
 template <Cut C, class T, void (*Kernel)(const T*, T, T*, int)>

@@ -27,7 +27,7 @@ constexpr int kU = 16, kL = -15;
 // x is the minuend of a difference.
 template <bool Sub>
 NuxStatus twoVectors(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const Vec<Nux16s> x{Sub ? pSrc2 : pSrc1}, y{Sub ? pSrc1 : pSrc2};
     const bool kernel = byCase(sf, kU, kL, [&](auto c, int k) {
         run(AddSub16s<Sub, decltype(c)::value>(k), x, y, pDst, size_t(len));
@@ -38,16 +38,16 @@ NuxStatus twoVectors(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int
 // The complex form checks its length before any pointer.
 template <bool Sub>
 NuxStatus twoComplex(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus s = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return s;
     return twoVectors<Sub>(reinterpret_cast<const Nux16s*>(pSrc1), reinterpret_cast<const Nux16s*>(pSrc2),
-                           reinterpret_cast<Nux16s*>(pDst), doubled(len), sf);
+                           reinterpret_cast<Nux16s*>(pDst), nuxs::doubledLength(len), sf);
 }
 
 enum class Op { AddC, SubC, SubCRev };
 
 template <Op O, class T>
 NuxStatus withConst(const T* pSrc, T val, T* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     constexpr bool kComplex = std::is_same_v<T, Nux16sc>;
     constexpr bool kSub = O != Op::AddC;
     const Vec<Nux16s> v{reinterpret_cast<const Nux16s*>(pSrc)};

@@ -51,7 +51,7 @@ bool addSub32s(const X& x, const Y& y, Nux32s* d, size_t n, size_t unit, int sf)
 
 template <bool Sub>
 NuxStatus twoVectors(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const Vec<Nux32s> x{Sub ? pSrc2 : pSrc1}, y{Sub ? pSrc1 : pSrc2};
     if (addSub32s<Sub>(x, y, pDst, size_t(len), sizeof(Nux32s), sf)) return nuxStsNoErr;
     return nuxsZero_32f(reinterpret_cast<Nux32f*>(pDst), len);
@@ -60,16 +60,16 @@ NuxStatus twoVectors(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int
 // The complex form checks its length before any pointer.
 template <bool Sub>
 NuxStatus twoComplex(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus s = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return s;
     return twoVectors<Sub>(reinterpret_cast<const Nux32s*>(pSrc1), reinterpret_cast<const Nux32s*>(pSrc2),
-                           reinterpret_cast<Nux32s*>(pDst), doubled(len), sf);
+                           reinterpret_cast<Nux32s*>(pDst), nuxs::doubledLength(len), sf);
 }
 
 enum class Op { AddC, SubC, SubCRev };
 
 template <Op O, class T>
 NuxStatus withConst(const T* pSrc, T val, T* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     constexpr bool kSub = O != Op::AddC;
     const Vec<Nux32s> v{reinterpret_cast<const Nux32s*>(pSrc)};
     Nux32s* d = reinterpret_cast<Nux32s*>(pDst);
@@ -126,7 +126,7 @@ NUXS_API NuxStatus nuxsSub_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int 
 }
 
 NUXS_API NuxStatus nuxsAdd_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     for (size_t i = 0, n = size_t(len); i < n; ++i) {
         const Nux32u a = get(pSrc1, i), s = a + get(pSrc2, i);  // wraps exactly when the sum carries
         put(pDst, i, s < a ? 0xFFFFFFFFu : s);

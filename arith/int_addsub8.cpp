@@ -48,7 +48,7 @@ NuxStatus addSub8u(const X& x, const Y& y, const Nux8u* pSrc, Nux8u* pDst, int l
 
 template <Op O>
 NuxStatus vv(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     // Sub: the second argument minus the first.
     if constexpr (O == Op::Sub) return addSub8u<O>(Vec<Nux8u>{pSrc2}, Vec<Nux8u>{pSrc1}, nullptr, pDst, len, sf, 0);
     return addSub8u<O>(Vec<Nux8u>{pSrc1}, Vec<Nux8u>{pSrc2}, nullptr, pDst, len, sf, 0);
@@ -56,14 +56,14 @@ NuxStatus vv(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int s
 
 template <Op O>
 NuxStatus vc(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     if constexpr (O == Op::SubCRev) return addSub8u<O>(Const<Nux8u>(val), Vec<Nux8u>{pSrc}, pSrc, pDst, len, sf, val);
     return addSub8u<O>(Vec<Nux8u>{pSrc}, Const<Nux8u>(val), pSrc, pDst, len, sf, val);
 }
 
 template <class Op, class D, class S>
 NuxStatus plain(const S* pSrc1, const S* pSrc2, D* pDst, int len) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     run(Op{}, Vec<S>{pSrc1}, Vec<S>{pSrc2}, pDst, size_t(len));
     return nuxStsNoErr;
 }

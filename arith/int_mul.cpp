@@ -22,7 +22,7 @@ using namespace nuxs::intk;
 
 // ---- 8u ---------------------------------------------------------------------------------
 NuxStatus mul8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const bool kernel = byCase(sf, 16, -7, [&](auto c, int k) {
         run(Mul8u<decltype(c)::value>(k), Vec<Nux8u>{pSrc1}, Vec<Nux8u>{pSrc2}, pDst, size_t(len));
     });
@@ -30,7 +30,7 @@ NuxStatus mul8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, in
 }
 
 NuxStatus mulC8u(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     if (val == 0) return nuxsZero_8u(pDst, len);
     if (val == 1 && sf == 0) return pSrc == pDst ? nuxStsNoErr : nuxsCopy_8u(pSrc, pDst, len);
     const bool kernel = byCase(sf, 16, -7, [&](auto c, int k) {
@@ -46,7 +46,7 @@ NuxStatus mulC8u(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
 
 // ---- 16s --------------------------------------------------------------------------------
 NuxStatus mul16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const bool kernel = byCase(sf, 30, -15, [&](auto c, int k) {
         run(Mul16s<decltype(c)::value>(k), Vec<Nux16s>{pSrc1}, Vec<Nux16s>{pSrc2}, pDst, size_t(len));
     });
@@ -54,7 +54,7 @@ NuxStatus mul16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len
 }
 
 NuxStatus mulC16s(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     if (val == 0) return nuxsZero_16s(pDst, len);
     if (val == 1 && sf == 0) return pSrc == pDst ? nuxStsNoErr : nuxsCopy_16s(pSrc, pDst, len);
     const bool kernel = byCase(sf, 30, -15, [&](auto c, int k) {
@@ -65,7 +65,7 @@ NuxStatus mulC16s(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf)
 
 // ---- 16sc -------------------------------------------------------------------------------
 NuxStatus mul16sc(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const bool kernel = byCase(sf, 31, -15, [&](auto c, int k) {
         run(Mul16sc<decltype(c)::value>(k), Vec<Nux16sc>{pSrc1}, Vec<Nux16sc>{pSrc2}, pDst, size_t(len));
     });
@@ -73,7 +73,7 @@ NuxStatus mul16sc(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int
 }
 
 NuxStatus mulC16sc(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     const bool kernel = byCase(sf, 31, -15, [&](auto c, int k) {
         constexpr Case C = decltype(c)::value;
         if (val.im == -32768)
@@ -86,7 +86,7 @@ NuxStatus mulC16sc(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int
 
 // ---- widening ------------------------------------------------------------------------------
 NuxStatus mul16s32s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const bool kernel = byCase(sf, 30, -30, [&](auto c, int k) {
         constexpr Case C = decltype(c)::value;
         if constexpr (C == Case::Left || C == Case::Saturate) {
@@ -101,7 +101,7 @@ NuxStatus mul16s32s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pDst, int 
 }
 
 NuxStatus mul16u16s(const Nux16u* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const bool kernel = byCase(sf, 31, -14, [&](auto c, int k) {
         run(Mul16u16s<decltype(c)::value>(k), Vec<Nux16u>{pSrc1}, Vec<Nux16s>{pSrc2}, pDst, size_t(len));
     });
@@ -125,7 +125,7 @@ NUXS_API NuxStatus nuxsMulC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int sf) 
     return mulC8u(pSrcDst, val, pSrcDst, len, sf);
 }
 NUXS_API NuxStatus nuxsMul_8u16u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux16u* pDst, int len) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     run(Mul8u16u{}, Vec<Nux8u>{pSrc1}, Vec<Nux8u>{pSrc2}, pDst, size_t(len));
     return nuxStsNoErr;
 }

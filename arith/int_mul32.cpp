@@ -24,7 +24,7 @@ __attribute__((noinline)) void mulScaled(const Nux32s* a, const Nux32s* b, Nux32
 }
 
 NuxStatus mul32s(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     const size_t n = size_t(len);
     const bool kernel = byCase(sf, 62, -31, [&](auto c, int) {
         constexpr Case C = decltype(c)::value;
@@ -65,7 +65,7 @@ NuxStatus exact(int sf, int U, void* pDst, int len, bool complexDst, F&& f) {
 }
 
 NuxStatus mulC32s(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     if (val == 0) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pDst), len);
     if (val == 1 && sf == 0)
         return pSrc == pDst ? nuxStsNoErr
@@ -82,21 +82,21 @@ inline Nux32sc scaled(Exact64 v, int k) {
 }
 
 NuxStatus mul32sc(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     return exact(sf, 63, pDst, len, true, [&](auto c, int k) {
         for (size_t i = 0, n = size_t(len); i < n; ++i) put(pDst, i, scaled<decltype(c)::value>(cmul(get(pSrc1, i), get(pSrc2, i)), k));
     });
 }
 
 NuxStatus mulC32sc(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc, pDst)) return s;
     return exact(sf, 63, pDst, len, true, [&](auto c, int k) {
         for (size_t i = 0, n = size_t(len); i < n; ++i) put(pDst, i, scaled<decltype(c)::value>(cmul(get(pSrc, i), val), k));
     });
 }
 
 NuxStatus mul32s32sc(const Nux32s* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    if (NuxStatus s = check(len, pSrc1, pSrc2, pDst)) return s;
+    if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     return exact(sf, 62, pDst, len, true, [&](auto c, int k) {
         for (size_t i = 0, n = size_t(len); i < n; ++i) {
             const std::int64_t s = get(pSrc1, i);

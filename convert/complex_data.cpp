@@ -9,13 +9,13 @@
 //   SwapBytes:   16u 24u 32u, in place and not
 #include <cstdint>
 
-#include "convert/checks.h"
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
+#include "core/checks.h"
 
 namespace {
 
-using nuxs::convert::checked;
-using nuxs::convert::checkedInPlace;
+using nuxs::checked;
+using nuxs::checkedInPlace;
 
 // ---- expansion of packed real spectra ---------------------------------------------
 // A spectrum of a real signal of length N in CCS, Pack or Perm layout is

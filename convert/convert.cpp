@@ -10,16 +10,16 @@
 //   packed 24-bit:       24s32s 24s32f 24u32u 24u32f 32s24s_Sfs 32u24u_Sfs 32f24s_Sfs 32f24u_Sfs
 #include <cstdint>
 
-#include "core/fpu.h"
 
-#include "convert/checks.h"
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/sfs_factor.h"
 #include "convert/kernels/shape.h"
+#include "core/checks.h"
+#include "core/fpu.h"
 
 namespace {
 
-using nuxs::convert::checked;
+using nuxs::checked;
 
 inline int clampSf(int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi : sf; }
 

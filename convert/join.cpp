@@ -3,7 +3,7 @@
 //   Join_32f16s_D2L (ppSrc, nChannels, chanLen, pDst)
 #include <cstdint>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 
 extern "C" {
 

@@ -11,10 +11,14 @@
 
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/magnitude_kernels.h"
+#include "core/checks.h"
 
 namespace {
 
 using namespace nuxs::cplx;
+using nuxs::checked;
+using nuxs::checkedRun;
+using nuxs::checkedTwo;
 
 // 32767 for every element but (0, 0): a (re, im) pair is zero exactly when
 // its 32-bit lane is.
@@ -75,22 +79,22 @@ void power16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
 extern "C" {
 
 NUXS_API NuxStatus nuxsMagnitude_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return checkedComplex<Nux32fc, Nux32f, ownsMagnitude_32fc>(pSrc, pDst, len);
+    return checked<ownsMagnitude_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return checkedComplex<Nux64fc, Nux64f, ownsMagnitude_64fc>(pSrc, pDst, len);
+    return checked<ownsMagnitude_64fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return checkedComplex<Nux16sc, Nux32f, ownsMagnitude_16sc32f>(pSrc, pDst, len);
+    return checked<ownsMagnitude_16sc32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return checkedSplit<Nux32f, Nux32f, ownsMagnitude_32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsMagnitude_32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return checkedSplit<Nux64f, Nux64f, ownsMagnitude_64f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsMagnitude_64f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return checkedSplit<Nux16s, Nux32f, ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { magnitude16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
@@ -109,22 +113,22 @@ NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst,
 }
 
 NUXS_API NuxStatus nuxsPowerSpectr_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return checkedComplex<Nux64fc, Nux64f, ownsPowerSpectr_64fc>(pSrc, pDst, len);
+    return checked<ownsPowerSpectr_64fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return checkedComplex<Nux32fc, Nux32f, ownsPowerSpectr_32fc>(pSrc, pDst, len);
+    return checked<ownsPowerSpectr_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return checkedComplex<Nux16sc, Nux32f, ownsPowerSpectr_16sc32f>(pSrc, pDst, len);
+    return checked<ownsPowerSpectr_16sc32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return checkedSplit<Nux64f, Nux64f, ownsPowerSpectr_64f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsPowerSpectr_64f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return checkedSplit<Nux32f, Nux32f, ownsPowerSpectr_32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsPowerSpectr_32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return checkedSplit<Nux16s, Nux32f, ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { power16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);

@@ -11,12 +11,13 @@
 
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
+#include "core/checks.h"
 
 namespace {
 
-using nuxs::cplx::checkedComplex;
-using nuxs::cplx::checkedRun;
-using nuxs::cplx::checkedSplit;
+using nuxs::checked;
+using nuxs::checkedRun;
+using nuxs::checkedTwo;
 
 // ---- integer phase -------------------------------------------------------------
 
@@ -87,7 +88,7 @@ template <class C, class T>
 NuxStatus cartComplex(const C* pSrc, T* pMagn, T* pPhase, int len, NuxStatus (*magnitude)(const C*, T*, int),
                       NuxStatus (*phase)(const C*, T*, int)) {
     NuxStatus s1 = nuxStsNoErr, s2 = nuxStsNoErr;
-    const NuxStatus checks = nuxs::cplx::checkedRun(
+    const NuxStatus checks = nuxs::checkedRun(
         len, [&] { s1 = magnitude(pSrc, pMagn, len), s2 = phase(pSrc, pPhase, len); }, pSrc, pMagn, pPhase);
     return checks != nuxStsNoErr ? checks : s1 != nuxStsNoErr ? s1 : s2;
 }
@@ -97,7 +98,7 @@ NuxStatus cartSplit(const T* pRe, const T* pIm, T* pMagn, T* pPhase, int len,
                     NuxStatus (*magnitude)(const T*, const T*, T*, int),
                     NuxStatus (*phase)(const T*, const T*, T*, int)) {
     NuxStatus s1 = nuxStsNoErr, s2 = nuxStsNoErr;
-    const NuxStatus checks = nuxs::cplx::checkedRun(
+    const NuxStatus checks = nuxs::checkedRun(
         len, [&] { s1 = magnitude(pRe, pIm, pMagn, len), s2 = phase(pRe, pIm, pPhase, len); }, pRe, pIm, pMagn,
         pPhase);
     return checks != nuxStsNoErr ? checks : s1 != nuxStsNoErr ? s1 : s2;
@@ -108,22 +109,22 @@ NuxStatus cartSplit(const T* pRe, const T* pIm, T* pMagn, T* pPhase, int len,
 extern "C" {
 
 NUXS_API NuxStatus nuxsPhase_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return checkedComplex<Nux64fc, Nux64f, ownsPhase_64fc>(pSrc, pDst, len);
+    return checked<ownsPhase_64fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return checkedComplex<Nux32fc, Nux32f, ownsPhase_32fc>(pSrc, pDst, len);
+    return checked<ownsPhase_32fc>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return checkedComplex<Nux16sc, Nux32f, ownsPhase_16sc32f>(pSrc, pDst, len);
+    return checked<ownsPhase_16sc32f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return checkedSplit<Nux64f, Nux64f, ownsPhase_64f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsPhase_64f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return checkedSplit<Nux32f, Nux32f, ownsPhase_32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsPhase_32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return checkedSplit<Nux16s, Nux32f, ownsPhase_16s32f>(pSrcRe, pSrcIm, pDst, len);
+    return checkedTwo<ownsPhase_16s32f>(pSrcRe, pSrcIm, pDst, len);
 }
 NUXS_API NuxStatus nuxsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { phase16scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);

@@ -2,8 +2,6 @@
 // (MXCSR) and the x87 control and status words of the calling thread.
 #pragma once
 
-#include <xmmintrin.h>
-
 #include <cstdint>
 
 namespace nuxs {
@@ -16,9 +14,36 @@ constexpr unsigned kMxcsrUp = 0x4000;
 constexpr unsigned kMxcsrTowardZero = 0x6000;
 constexpr unsigned kMxcsrFTZ = 0x8000;
 constexpr unsigned kMxcsrDAZ = 0x0040;
+constexpr unsigned kMxcsrMasks = 0x1F80;  // every exception masked
+// Exception flags: invalid, denormal, zero divide, overflow, underflow, precision.
+constexpr unsigned kMxcsrIE = 0x01, kMxcsrDE = 0x02, kMxcsrZE = 0x04, kMxcsrOE = 0x08, kMxcsrUE = 0x10,
+                   kMxcsrPE = 0x20;
+constexpr unsigned kMxcsrFlags = 0x3F;
 
-inline unsigned getMxcsr() { return _mm_getcsr(); }
-inline void setMxcsr(unsigned v) { _mm_setcsr(v); }
+// ---- ordered MXCSR access ------------------------------------------------------------
+// The compiler does not order floating-point arithmetic against _mm_getcsr;
+// these read and write the register inside volatile asm, which stays in
+// program order relative to the other volatile asm (settle below).  Every
+// MXCSR access of the library, and every scope below, goes through them.
+inline unsigned getMxcsr() {
+    unsigned v;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(v) : : "memory");
+    return v;
+}
+inline void setMxcsr(unsigned v) { __asm__ __volatile__("ldmxcsr %0" : : "m"(v) : "memory"); }
+// Makes a value's computation happen before the next volatile asm (a flag
+// read after it sees what computing the value raised).
+template <class T>
+inline void settle(T& v) {
+    __asm__ __volatile__("" : "+m"(v) : : "memory");
+}
+
+// Clears `clear` from the MXCSR when any bit of `test` is set (the flag
+// epilogues of kernels whose contract drops some flags).
+inline void clearFlagsIf(unsigned test, unsigned clear) {
+    const unsigned m = getMxcsr();
+    if (m & test) setMxcsr(m & ~clear);
+}
 
 inline std::uint16_t getX87Control() {
     std::uint16_t cw;

@@ -2,16 +2,13 @@
 // wrappers.
 #pragma once
 
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace nuxs::elem {
 
 // Source first, then destination, then the length.
-inline NuxStatus checkArgs(const void* pSrc, const void* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    return nuxStsNoErr;
-}
+inline NuxStatus checkArgs(const void* pSrc, const void* pDst, int len) { return nuxs::checkArgs(len, pSrc, pDst); }
 
 // Kernel code of the logarithm families to the status: 2 zero met, any other
 // nonzero code a negative one.

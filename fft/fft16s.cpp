@@ -16,8 +16,8 @@
 // converts back rounding to nearest (ties to even).
 #include <climits>
 
-#include "fft/fft16s_internal.h"
-#include "fft/fft64_internal.h"
+#include "fft/fft16s.h"
+#include "fft/fft64f.h"
 #include "fft/fft_entry.h"
 
 using namespace nuxs::fft;

@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 #include "fft/fft_entry.h"
 
 using namespace nuxs::fft;

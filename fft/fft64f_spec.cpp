@@ -7,7 +7,7 @@
 //
 // All tables are built here, once, from one sine table per creation (the real
 // kind's of its full order); transforms only read the record.
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 
 using namespace nuxs::fft;
 

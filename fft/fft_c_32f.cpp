@@ -7,8 +7,8 @@
 // kernel (gathering in bit-reversed order itself), then one scaling pass per
 // vector; 17..27 each vector permuted (in place or copied) and the
 // large-order driver, which scales its leaves.
+#include "fft/fft32f.h"
 #include "fft/fft_entry.h"
-#include "fft/fft_internal.h"
 
 using namespace nuxs::fft;
 

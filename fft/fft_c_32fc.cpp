@@ -8,8 +8,8 @@
 // permutation and one blocked pass; 17..27 the permutation and the
 // large-order driver (scaling inside, leaf by leaf).  The other orders do
 // one scaling pass at the end when the direction asks for it.
+#include "fft/fft32f.h"
 #include "fft/fft_entry.h"
-#include "fft/fft_internal.h"
 
 using namespace nuxs::fft;
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace nuxs::fft {
@@ -123,12 +124,6 @@ inline NuxStatus checkSpec(const void* pSpec, Nux32s id) {
     if (pSpec == nullptr) return nuxStsNullPtrErr;
     if (idOf(pSpec) != id) return nuxStsContextMatchErr;
     return nuxStsNoErr;
-}
-
-// True when any of the data pointers is NULL (tested after checkSpec).
-template <class... P>
-inline bool anyNull(const P*... p) {
-    return ((p == nullptr) || ...);
 }
 
 // GetBufSize of every kind: pSize (-8), pSpec (-8), the id (-17), then field 7.

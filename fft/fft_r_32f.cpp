@@ -9,8 +9,8 @@
 // order - 1 (scaled in one pass up to order 17, in the leaves of the large
 // plans above) and recombined (forward), or recombined and then transformed
 // (inverse).  Every form computes in Perm positions and rearranges in place.
+#include "fft/fft32f.h"
 #include "fft/fft_entry.h"
-#include "fft/fft_internal.h"
 
 using namespace nuxs::fft;
 

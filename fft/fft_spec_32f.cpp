@@ -6,7 +6,7 @@
 //   nuxsFFTInitAlloc_R_32f   nuxsFFTGetBufSize_R_32f   nuxsFFTFree_R_32f    real (id 6)
 //
 // All tables are built here, once; transforms only read the record.
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 using namespace nuxs::fft;
 

@@ -6,18 +6,20 @@
 //   32-bit:   32s_Sfs, 32sc_Sfs, 32s32sc_Sfs, 16s32s32s_Sfs
 #include <algorithm>
 
-#include "arith/sfs.h"
+#include "core/checks.h"
 #include "core/fpu.h"
-#include "stats/stats_own.h"
+#include "core/sfs.h"
+#include "core/x87.h"
+#include "stats/stats.h"
 
 namespace {
 
-using nuxs::stats::check;
+using nuxs::checkArgs;
 using nuxs::stats::put;
 
 template <class A, class B, class R>
 NuxStatus dot(void (*kernel)(const A*, const B*, int, R*), const A* pSrc1, const B* pSrc2, int len, R* pDp) {
-    if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pDp)) return st;
+    if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pDp)) return st;
     kernel(pSrc1, pSrc2, len, pDp);
     return nuxStsNoErr;
 }
@@ -29,7 +31,7 @@ struct As64s {
 };
 struct As32f {
     using T = Nux32f;
-    static T conv(std::int64_t s, int) { return nuxs::stats::x87ToFloat((long double)s); }
+    static T conv(std::int64_t s, int) { return nuxs::x87::toFloat((long double)s); }
 };
 // Round half to even of S * 2^-sf (a scale factor above 31 acts as 31) and saturate.
 template <class D>
@@ -42,7 +44,7 @@ struct Scaled {
 template <class F, class R>
 NuxStatus dot16(std::int64_t (*kernel)(const Nux16s*, const Nux16s*, int), const Nux16s* a, const Nux16s* b, int len,
                 R* pDp, int sf) {
-    if (const NuxStatus st = check(len, 1, a, b, pDp)) return st;
+    if (const NuxStatus st = checkArgs(len, a, b, pDp)) return st;
     put(pDp, F::conv(kernel(a, b, len), sf));
     return nuxStsNoErr;
 }
@@ -51,7 +53,7 @@ NuxStatus dot16(std::int64_t (*kernel)(const Nux16s*, const Nux16s*, int), const
 template <class F, class A, class B, class C>
 NuxStatus dot16(void (*kernel)(const A*, const B*, int, std::int64_t*, std::int64_t*), const A* a, const B* b, int len,
                 C* pDp, int sf) {
-    if (const NuxStatus st = check(len, 1, a, b, pDp)) return st;
+    if (const NuxStatus st = checkArgs(len, a, b, pDp)) return st;
     std::int64_t re, im;
     kernel(a, b, len, &re, &im);
     put(pDp, C{F::conv(re, sf), F::conv(im, sf)});
@@ -65,7 +67,7 @@ inline double scaleOf(int sf) { return __builtin_ldexp(1.0, -std::clamp(sf, -31,
 
 template <class A, class B>
 NuxStatus dot32(double (*sum)(const A*, const B*, int), const A* a, const B* b, int len, Nux32s* pDp, int sf) {
-    if (const NuxStatus st = check(len, 1, a, b, pDp)) return st;
+    if (const NuxStatus st = checkArgs(len, a, b, pDp)) return st;
     const double scale = scaleOf(sf);
     nuxs::RoundModeScope nearest(nuxs::kMxcsrNearest);
     put(pDp, nuxs::stats::scaleSum32(sum(a, b, len), scale));
@@ -75,7 +77,7 @@ NuxStatus dot32(double (*sum)(const A*, const B*, int), const A* a, const B* b, 
 template <class A, class B>
 NuxStatus dot32c(void (*sum)(const A*, const B*, int, double*, double*), const A* a, const B* b, int len, Nux32sc* pDp,
                  int sf) {
-    if (const NuxStatus st = check(len, 1, a, b, pDp)) return st;
+    if (const NuxStatus st = checkArgs(len, a, b, pDp)) return st;
     const double scale = scaleOf(sf);
     nuxs::RoundModeScope nearest(nuxs::kMxcsrNearest);
     double re, im;

@@ -4,13 +4,14 @@
 //   Max, Min:            16s, 32f, 64f
 //   MaxOrder:            16s, 32s, 32f, 64f (warning 9 for non-finite float elements)
 //   MinEvery, MaxEvery:  16s_I, 32s_I, 32f_I
-#include "stats/stats_own.h"
+#include "core/checks.h"
+#include "stats/stats.h"
 
 namespace {
 
 template <class T>
 NuxStatus reduceOne(void (*kernel)(const T*, int, T*), const T* pSrc, int len, T* pRes) {
-    if (const NuxStatus st = nuxs::stats::check(len, 1, pSrc, pRes)) return st;
+    if (const NuxStatus st = nuxs::checkArgs(len, pSrc, pRes)) return st;
     kernel(pSrc, len, pRes);
     return nuxStsNoErr;
 }
@@ -39,7 +40,7 @@ namespace {
 template <class T>
 NuxStatus maxOrderInt(int (*kernel)(const T*, int), const T* pSrc, int len, int* pOrder) {
     if (len < 1) return nuxStsSizeErr;
-    if (nuxs::stats::anyNull(pSrc, pOrder)) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pSrc, pOrder)) return nuxStsNullPtrErr;
     nuxs::stats::put(pOrder, kernel(pSrc, len));
     return nuxStsNoErr;
 }
@@ -47,7 +48,7 @@ NuxStatus maxOrderInt(int (*kernel)(const T*, int), const T* pSrc, int len, int*
 template <class T>
 NuxStatus maxOrderFloat(int (*kernel)(const T*, int, int*), const T* pSrc, int len, int* pOrder) {
     if (len < 1) return nuxStsSizeErr;
-    if (nuxs::stats::anyNull(pSrc, pOrder)) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pSrc, pOrder)) return nuxStsNullPtrErr;
     int order;
     const int nonFinite = kernel(pSrc, len, &order);
     nuxs::stats::put(pOrder, order);
@@ -56,7 +57,7 @@ NuxStatus maxOrderFloat(int (*kernel)(const T*, int, int*), const T* pSrc, int l
 
 template <class T>
 NuxStatus every(void (*kernel)(const T*, T*, int), const T* pSrc, T* pSrcDst, int len) {
-    if (const NuxStatus st = nuxs::stats::check(len, 1, pSrc, pSrcDst)) return st;
+    if (const NuxStatus st = nuxs::checkArgs(len, pSrc, pSrcDst)) return st;
     kernel(pSrc, pSrcDst, len);
     return nuxStsNoErr;
 }

@@ -5,11 +5,12 @@
 //   MinIndx, MaxIndx:    16s, 32f, 64f (the index pointer may be NULL)
 #include <type_traits>
 
-#include "stats/stats_own.h"
+#include "core/checks.h"
+#include "stats/stats.h"
 
 namespace {
 
-using nuxs::stats::anyNull;
+using nuxs::anyNull;
 using nuxs::stats::get;
 using nuxs::stats::put;
 
@@ -18,7 +19,7 @@ using MinMaxKernel = void (*)(const T*, int, T*, T*);
 
 template <class T>
 NuxStatus minMax(MinMaxKernel<T> kernel, const T* pSrc, int len, T* pMin, T* pMax) {
-    if (const NuxStatus st = nuxs::stats::check(len, 1, pSrc, pMin, pMax)) return st;
+    if (const NuxStatus st = nuxs::checkArgs(len, pSrc, pMin, pMax)) return st;
     T mn, mx;
     kernel(pSrc, len, &mn, &mx);
     put(pMin, mn);
@@ -52,7 +53,7 @@ NuxStatus minMaxIndx(MinMaxKernel<T> kernel, const T* pSrc, int len, T* pMin, in
 template <class T>
 NuxStatus indx(int (*kernel)(const T*, int), NuxStatus (*valueOnly)(const T*, int, T*), const T* pSrc, int len,
                T* pRes, int* pIndx) {
-    if (const NuxStatus st = nuxs::stats::check(len, 1, pSrc, pRes)) return st;
+    if (const NuxStatus st = nuxs::checkArgs(len, pSrc, pRes)) return st;
     if (pIndx == nullptr) return valueOnly(pSrc, len, pRes);
     const int i = kernel(pSrc, len);
     put(pRes, get(pSrc, i));

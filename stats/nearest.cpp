@@ -1,7 +1,8 @@
 // Nearest entries of a sorted 16u table.
 //
 //   FindNearestOne_16u (one value), FindNearest_16u (a vector)
-#include "stats/stats_own.h"
+#include "core/checks.h"
+#include "stats/stats.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int nearest(Nux16u v, const Nux16u* table, int n) {
 extern "C" {
 
 NUXS_API NuxStatus nuxsFindNearestOne_16u(Nux16u inp, Nux16u* pOutVal, int* pOutIndx, const Nux16u* pTable, int tblLen) {
-    if (nuxs::stats::anyNull(pOutVal, pOutIndx, pTable)) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pOutVal, pOutIndx, pTable)) return nuxStsNullPtrErr;
     if (tblLen < 1) return nuxStsSizeErr;
     const int i = nearest(inp, pTable, tblLen);
     put(pOutVal, get(pTable, i));
@@ -41,7 +42,7 @@ NUXS_API NuxStatus nuxsFindNearestOne_16u(Nux16u inp, Nux16u* pOutVal, int* pOut
 
 NUXS_API NuxStatus nuxsFindNearest_16u(const Nux16u* pVals, Nux16u* pOutVals, int* pOutIndexes, int len,
                                        const Nux16u* pTable, int tblLen) {
-    if (nuxs::stats::anyNull(pVals, pOutVals, pOutIndexes, pTable)) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pVals, pOutVals, pOutIndexes, pTable)) return nuxStsNullPtrErr;
     if (len < 1 || tblLen < 1) return nuxStsSizeErr;
     for (int k = 0; k < len; ++k) {
         const int i = tblLen == 1 ? 0 : nearest(get(pVals, k), pTable, tblLen);

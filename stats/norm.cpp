@@ -4,11 +4,13 @@
 //   Norm, NormDiff:  Inf_32fc32f, L1_32fc64f, L2_32fc64f, Inf_64fc64f, L1_64fc64f, L2_64fc64f
 #include <cmath>
 
-#include "stats/stats_own.h"
+#include "core/checks.h"
+#include "core/x87.h"
+#include "stats/stats.h"
 
 namespace {
 
-using nuxs::stats::check;
+using nuxs::checkArgs;
 using nuxs::stats::put;
 
 // The 16s32s forms of the infinity and L1 norms: V (never negative) times
@@ -36,7 +38,7 @@ Nux32s scaleL2(std::uint64_t q, int sf) {
 }
 
 inline float toFloat(std::uint64_t v) { return float(double(std::int64_t(v))); }
-inline float sqrtToFloat(std::uint64_t q) { return nuxs::stats::x87ToFloat(__builtin_sqrtl((long double)std::int64_t(q))); }
+inline float sqrtToFloat(std::uint64_t q) { return nuxs::x87::toFloat(__builtin_sqrtl((long double)std::int64_t(q))); }
 
 // A 32-bit sum of magnitudes read as signed and corrected by 2^32, as the
 // single-chunk L1 difference converts it (two roundings above 2^31).
@@ -54,14 +56,14 @@ extern "C" {
 // ---- 32f and 64f ------------------------------------------------------------------------
 #define NUXS_FLOAT_NORM(k, T, t, root)                                                                          \
     NUXS_API NuxStatus nuxsNorm_##k##_##t(const T* pSrc, int len, T* pNorm) {                                  \
-        if (const NuxStatus st = check(len, 1, pSrc, pNorm)) return st;                                       \
+        if (const NuxStatus st = checkArgs(len, pSrc, pNorm)) return st;                                       \
         T r;                                                                                                   \
         ownsNorm_##k##_##t(pSrc, len, &r);                                                                     \
         put(pNorm, root(r));                                                                                   \
         return nuxStsNoErr;                                                                                    \
     }                                                                                                          \
     NUXS_API NuxStatus nuxsNormDiff_##k##_##t(const T* pSrc1, const T* pSrc2, int len, T* pNorm) {            \
-        if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pNorm)) return st;                               \
+        if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pNorm)) return st;                               \
         T r;                                                                                                   \
         ownsNormDiff_##k##_##t(pSrc1, pSrc2, len, &r);                                                         \
         put(pNorm, root(r));                                                                                   \
@@ -81,18 +83,18 @@ NUXS_FLOAT_NORM(L2, Nux64f, 64f, __builtin_sqrt)
 // ---- 16s -------------------------------------------------------------------------------
 #define NUXS_INT_NORM(k, toF, toS)                                                                              \
     NUXS_API NuxStatus nuxsNorm_##k##_16s32f(const Nux16s* pSrc, int len, Nux32f* pNorm) {                     \
-        if (const NuxStatus st = check(len, 1, pSrc, pNorm)) return st;                                       \
+        if (const NuxStatus st = checkArgs(len, pSrc, pNorm)) return st;                                       \
         put(pNorm, toF(ownsNorm_##k##_16s(pSrc, len)));                                                        \
         return nuxStsNoErr;                                                                                    \
     }                                                                                                          \
     NUXS_API NuxStatus nuxsNorm_##k##_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pNorm, int scaleFactor) { \
-        if (const NuxStatus st = check(len, 1, pSrc, pNorm)) return st;                                       \
+        if (const NuxStatus st = checkArgs(len, pSrc, pNorm)) return st;                                       \
         put(pNorm, toS(ownsNorm_##k##_16s(pSrc, len), scaleFactor));                                           \
         return nuxStsNoErr;                                                                                    \
     }                                                                                                          \
     NUXS_API NuxStatus nuxsNormDiff_##k##_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, int len,       \
                                                      Nux32s* pNorm, int scaleFactor) {                        \
-        if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pNorm)) return st;                               \
+        if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pNorm)) return st;                               \
         put(pNorm, toS(ownsNormDiff_##k##_16s(pSrc1, pSrc2, len), scaleFactor));                               \
         return nuxStsNoErr;                                                                                    \
     }
@@ -103,20 +105,20 @@ NUXS_INT_NORM(L2, sqrtToFloat, scaleL2)
 #undef NUXS_INT_NORM
 
 NUXS_API NuxStatus nuxsNormDiff_Inf_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pNorm) {
-    if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pNorm)) return st;
+    if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pNorm)) return st;
     put(pNorm, toFloat(ownsNormDiff_Inf_16s(pSrc1, pSrc2, len)));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsNormDiff_L1_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pNorm) {
-    if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pNorm)) return st;
+    if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pNorm)) return st;
     const std::uint64_t l = ownsNormDiff_L1_16s(pSrc1, pSrc2, len);
     put(pNorm, len <= 65536 ? fromU32(l) : toFloat(l));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsNormDiff_L2_16s32f(const Nux16s* pSrc1, const Nux16s* pSrc2, int len, Nux32f* pNorm) {
-    if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pNorm)) return st;
+    if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pNorm)) return st;
     put(pNorm, sqrtToFloat(ownsNormDiff_L2_16s(pSrc1, pSrc2, len)));
     return nuxStsNoErr;
 }
@@ -124,12 +126,12 @@ NUXS_API NuxStatus nuxsNormDiff_L2_16s32f(const Nux16s* pSrc1, const Nux16s* pSr
 // ---- complex -------------------------------------------------------------------------------
 #define NUXS_COMPLEX_NORM(k, C, c, R, r)                                                                        \
     NUXS_API NuxStatus nuxsNorm_##k##_##c##r(const C* pSrc, int len, R* pNorm) {                               \
-        if (const NuxStatus st = check(len, 1, pSrc, pNorm)) return st;                                       \
+        if (const NuxStatus st = checkArgs(len, pSrc, pNorm)) return st;                                       \
         ownsNorm_##k##_##c(pSrc, len, pNorm);                                                                  \
         return nuxStsNoErr;                                                                                    \
     }                                                                                                          \
     NUXS_API NuxStatus nuxsNormDiff_##k##_##c##r(const C* pSrc1, const C* pSrc2, int len, R* pNorm) {         \
-        if (const NuxStatus st = check(len, 1, pSrc1, pSrc2, pNorm)) return st;                               \
+        if (const NuxStatus st = checkArgs(len, pSrc1, pSrc2, pNorm)) return st;                               \
         ownsNormDiff_##k##_##c(pSrc1, pSrc2, len, pNorm);                                                      \
         return nuxStsNoErr;                                                                                    \
     }

@@ -3,11 +3,13 @@
 //   StdDev: 32f (hint), 64f, 16s32s_Sfs, 16s_Sfs
 #include <algorithm>
 
-#include "stats/stats_own.h"
+#include "core/checks.h"
+#include "core/x87.h"
+#include "stats/stats.h"
 
 namespace {
 
-using nuxs::stats::check;
+using nuxs::checkArgsMin;
 using nuxs::stats::put;
 
 // The deviation of a 16s vector from its exact sums, on the x87 unit under
@@ -25,9 +27,7 @@ Nux32s deviation16s(const Nux16s* pSrc, int len, int scaleFactor) {
     const int k = std::clamp(scaleFactor, -20000, 20000);
     const long double v = __builtin_sqrtl(d / ((n - 1) * n)) * __builtin_ldexpl(1.0L, -k);
     if (v > 2147483647.0L) return 2147483647;
-    Nux32s r;
-    __asm__("fistpl %0" : "=m"(r) : "t"(v) : "st");
-    return r;
+    return nuxs::x87::toInt32(v);
 }
 
 }  // namespace
@@ -35,25 +35,25 @@ Nux32s deviation16s(const Nux16s* pSrc, int len, int scaleFactor) {
 extern "C" {
 
 NUXS_API NuxStatus nuxsStdDev_32f(const Nux32f* pSrc, int len, Nux32f* pStdDev, int hint) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     ownsStdDev_32f(pSrc, len, pStdDev, hint);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsStdDev_64f(const Nux64f* pSrc, int len, Nux64f* pStdDev) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     ownsStdDev_64f(pSrc, len, pStdDev);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsStdDev_16s32s_Sfs(const Nux16s* pSrc, int len, Nux32s* pStdDev, int scaleFactor) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     put(pStdDev, deviation16s(pSrc, len, scaleFactor));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsStdDev_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pStdDev, int scaleFactor) {
-    if (const NuxStatus st = check(len, 2, pSrc, pStdDev)) return st;
+    if (const NuxStatus st = checkArgsMin(len, 2, pSrc, pStdDev)) return st;
     put(pStdDev, Nux16s(std::min(deviation16s(pSrc, len, scaleFactor), 32767)));
     return nuxStsNoErr;
 }

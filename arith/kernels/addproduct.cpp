@@ -4,26 +4,24 @@
 // interleaved pairs (a, d) and (b, 1), which is exact in 32 bits.
 #include "arith/kernels/addproduct.h"
 
-#include "arith/sfs.h"
 #include "core/fpu.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 namespace {
 
 using nuxs::simd::forEach;
+using nuxs::simd::Store;
 
-// forEach with the destination stores chosen once: aligned after the head
-// when the destination lies on a multiple of its element size, unaligned
-// throughout otherwise (it never reaches a 16-byte boundary then).
+// forEach with the destination read and written aligned after the head, or
+// unaligned throughout when it is off its element size (it never reaches a
+// 16-byte boundary then).
 template <std::size_t Block, class T, class Element, class BlockFn>
 inline void walk(int len, int threshold, const T* pDst, Element&& element, BlockFn&& block) {
-    const std::size_t n = std::size_t(len);
-    if (std::uintptr_t(pDst) % sizeof(T) == 0)
-        forEach<Block>(n, std::size_t(threshold), pDst, sizeof(T), element,
-                       [&](std::size_t i) { block.template operator()<true>(i); });
-    else
-        forEach<Block>(n, std::size_t(threshold), pDst, sizeof(T), element,
-                       [&](std::size_t i) { block.template operator()<false>(i); });
+    forEach<Block>(
+        std::size_t(len), pDst, sizeof(T), element,
+        [&](auto tag, std::size_t i) { block.template operator()<decltype(tag)::value == Store::Aligned>(i); },
+        {std::size_t(threshold)});
 }
 
 inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
@@ -52,10 +50,6 @@ inline void addProduct16s(const Nux16s* a, const Nux16s* b, Nux16s* d, int len, 
                         nuxs::simd::store<A>(d + k, _mm_packs_epi32(f(lo), f(hi)));
                     }
                 });
-}
-
-inline __m128i clamp16(__m128i v) {
-    return nuxs::simd::max32(nuxs::simd::min32(v, _mm_set1_epi32(32767)), _mm_set1_epi32(-32768));
 }
 
 // p = a*b for four 16-bit lanes (the low half of a and b) as 32-bit lanes.
@@ -103,7 +97,7 @@ void ownsAddProduct_16s_NegSfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s*
                          const std::int32_t s = nuxs::sfs::saturate<Nux16s>(x);
                          return nuxs::sfs::saturate<Nux16s>(std::int32_t(std::uint32_t(s) << shift));
                      },
-                     [count](__m128i x) { return _mm_sll_epi32(clamp16(x), count); });
+                     [count](__m128i x) { return _mm_sll_epi32(nuxs::sfs::clamp16(x), count); });
 }
 
 // ---- 16s32s -------------------------------------------------------------------
@@ -195,24 +189,6 @@ inline void addProduct32s(const Nux32s* a, const Nux32s* b, Nux32s* d, int len, 
             });
 }
 
-// Round to nearest for the call when the caller has another mode; only the
-// rounding field is given back, so flags raised meanwhile stay set.
-class NearestForCall {
-public:
-    NearestForCall() : saved_(nuxs::getMxcsr()) {
-        if (saved_ & nuxs::kMxcsrRoundMask) nuxs::setMxcsr(saved_ & ~nuxs::kMxcsrRoundMask);
-    }
-    ~NearestForCall() {
-        if (saved_ & nuxs::kMxcsrRoundMask)
-            nuxs::setMxcsr((nuxs::getMxcsr() & ~nuxs::kMxcsrRoundMask) | (saved_ & nuxs::kMxcsrRoundMask));
-    }
-    NearestForCall(const NearestForCall&) = delete;
-    NearestForCall& operator=(const NearestForCall&) = delete;
-
-private:
-    unsigned saved_;
-};
-
 }  // namespace
 
 void ownsAddProduct_32s(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len) {
@@ -223,7 +199,7 @@ void ownsAddProduct_32s(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDs
 
 void ownsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len, int sf) {
     const double scale = nuxsBits<double>(std::uint64_t(1023 - sf) << 52);  // 2^-sf, normal for -30 .. 62
-    NearestForCall nearest;
+    const nuxs::NearestFieldScope nearest;
     addProduct32s(pSrc1, pSrc2, pSrcDst, len, scale, [](double v) { return Nux32s(_mm_cvtsd_si32(_mm_set_sd(v))); },
                   [](__m128d v) { return _mm_cvtpd_epi32(v); });
 }

@@ -45,24 +45,15 @@ void pairs(const Nux16s* a, const Nux16s* b, Nux32f* d, int n) {
     const std::size_t len = std::size_t(n);
     const bool stream = len / 8 > kStreamBlocks && aligned16(a) && aligned16(b);
     nuxs::simd::forEach<8>(
-        len, 11, d, sizeof(Nux32f),
-        [&](std::size_t i) { d[i] = Nux32f(pairScalar<P>(a[i], b[i])); },
-        [&](std::size_t i) {
+        len, d, sizeof(Nux32f), [&](std::size_t i) { d[i] = Nux32f(pairScalar<P>(a[i], b[i])); },
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
             __m128i lo, hi;
             pairVec<P>(nuxs::simd::load<false>(a + i), nuxs::simd::load<false>(b + i), lo, hi);
-            const __m128 f0 = _mm_cvtepi32_ps(lo), f1 = _mm_cvtepi32_ps(hi);
-            if (!aligned16(d + i)) {
-                _mm_storeu_ps(d + i, f0);
-                _mm_storeu_ps(d + i + 4, f1);
-            } else if (stream) {
-                _mm_stream_ps(d + i, f0);
-                _mm_stream_ps(d + i + 4, f1);
-            } else {
-                _mm_store_ps(d + i, f0);
-                _mm_store_ps(d + i + 4, f1);
-            }
-        });
-    if (stream) _mm_sfence();
+            nuxs::simd::store<M>(d + i, _mm_cvtepi32_ps(lo));
+            nuxs::simd::store<M>(d + i + 4, _mm_cvtepi32_ps(hi));
+        },
+        {11, stream ? 0 : SIZE_MAX});
 }
 
 // The product clamped to [-32768, 32767] before the conversion: in-range
@@ -76,20 +67,22 @@ inline __m128i clampConvert(__m128 p) {
 void scaleTo16s(const Nux32f* s, Nux32f val, Nux16s* d, int n) {
     const __m128 v = _mm_set1_ps(val);
     nuxs::simd::forEach<16>(
-        std::size_t(n), 23, d, sizeof(Nux16s),
+        std::size_t(n), d, sizeof(Nux16s),
         [&](std::size_t i) {
             const __m128 p = _mm_mul_ss(_mm_load_ss(s + i), v);
             d[i] = Nux16s(_mm_cvtsi128_si32(clampConvert(p)));
         },
-        [&](std::size_t i) {
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
             const float* x = s + i;
             const __m128i q0 = clampConvert(_mm_mul_ps(_mm_loadu_ps(x), v));
             const __m128i q1 = clampConvert(_mm_mul_ps(_mm_loadu_ps(x + 4), v));
             const __m128i q2 = clampConvert(_mm_mul_ps(_mm_loadu_ps(x + 8), v));
             const __m128i q3 = clampConvert(_mm_mul_ps(_mm_loadu_ps(x + 12), v));
-            nuxs::simd::store<false>(d + i, _mm_packs_epi32(q0, q1));
-            nuxs::simd::store<false>(d + i + 8, _mm_packs_epi32(q2, q3));
-        });
+            nuxs::simd::store<M>(d + i, _mm_packs_epi32(q0, q1));
+            nuxs::simd::store<M>(d + i + 8, _mm_packs_epi32(q2, q3));
+        },
+        {23});
 }
 
 }  // namespace

@@ -26,8 +26,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "arith/sfs.h"
+#include "core/checks.h"
 #include "core/own.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 namespace nuxs::intk {
@@ -48,14 +49,6 @@ inline T get(const T* p, size_t i) {
 template <class T>
 inline void put(T* p, size_t i, T v) {
     std::memcpy(p + i, &v, sizeof v);
-}
-
-template <class F>
-inline void withFlag(bool b, F&& f) {
-    if (b)
-        f(Yes{});
-    else
-        f(No{});
 }
 
 // ---- operands -------------------------------------------------------------------
@@ -130,27 +123,23 @@ struct None {
 };
 
 // ---- stores ------------------------------------------------------------------------
-struct StoreU {};
-struct StoreA {};
-struct StoreS {};  // non-temporal
-
-inline void store(void* p, __m128i v, StoreU) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-inline void store(void* p, __m128i v, StoreA) { _mm_store_si128(static_cast<__m128i*>(p), v); }
-inline void store(void* p, __m128i v, StoreS) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+using simd::Store;
+using simd::StoreTag;
+using simd::withFlag;
 
 // Two registers of results from one register of each operand.
 struct Pair {
     __m128i lo, hi;
 };
 
-template <class D, class St>
-inline void storeOut(D* d, __m128i v, St st) {
-    store(d, v, st);
+template <Store M, class D>
+inline void storeOut(D* d, __m128i v, StoreTag<M>) {
+    simd::store<M>(d, v);
 }
-template <class D, class St>
-inline void storeOut(D* d, Pair v, St st) {
-    store(d, v.lo, st);
-    store(d + 16 / sizeof(D), v.hi, st);
+template <Store M, class D>
+inline void storeOut(D* d, Pair v, StoreTag<M>) {
+    simd::store<M>(d, v.lo);
+    simd::store<M>(d + 16 / sizeof(D), v.hi);
 }
 
 // Streaming stores pay off only when the destination would not stay in the
@@ -173,7 +162,7 @@ void run(const Op& op_, X x, Y y, D* d, size_t n, size_t unit = sizeof(D)) {
     auto rest = [&](size_t i, size_t end) {
         if constexpr (Op::kShortGroups) {
             static_assert(sizeof(D) == 4 && sizeof(S) == 4);
-            for (; i + 4 <= end; i += 4) store(d + i, op.vec(x.load(i, No{}), y.load(i, No{})), StoreU{});
+            for (; i + 4 <= end; i += 4) simd::store<Store::Unaligned>(d + i, op.vec(x.load(i, No{}), y.load(i, No{})));
             if (i + 2 <= end) {
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), op.vec(x.load8(i), y.load8(i)));
                 i += 2;
@@ -205,12 +194,12 @@ void run(const Op& op_, X x, Y y, D* d, size_t n, size_t unit = sizeof(D)) {
         x.alignedAt(i, [&](auto ax) {
             y.alignedAt(i, [&](auto ay) {
                 if constexpr (Op::kStream) {
-                    if (stream) return blocks(StoreS{}, ax, ay);
+                    if (stream) return blocks(StoreTag<Store::Stream>{}, ax, ay);
                 }
                 if (lead)
-                    blocks(StoreA{}, ax, ay);
+                    blocks(StoreTag<Store::Aligned>{}, ax, ay);
                 else
-                    blocks(StoreU{}, ax, ay);
+                    blocks(StoreTag<Store::Unaligned>{}, ax, ay);
             });
         });
         if constexpr (Op::kStream) {
@@ -221,17 +210,6 @@ void run(const Op& op_, X x, Y y, D* d, size_t n, size_t unit = sizeof(D)) {
 }
 
 // ---- wrappers ----------------------------------------------------------------------
-// Every pointer first, then the length.
-template <class... P>
-inline NuxStatus check(int len, const P*... p) {
-    if (((p == nullptr) || ...)) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
-
-// The count of a complex call handed to its real form: 2 * len as a signed
-// 32-bit value, so that a len of 2^30 or more arrives negative there.
-inline int doubled(int len) { return int(unsigned(len) * 2u); }
-
 template <Case C>
 using CaseTag = std::integral_constant<Case, C>;
 

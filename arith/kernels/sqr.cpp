@@ -9,7 +9,7 @@
 #include "arith/kernels/abs_sqr.h"
 
 #include "arith/kernels/lanes.h"
-#include "arith/sfs.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 using nuxs::lanes::asPd;
@@ -136,18 +136,14 @@ inline void sqr16sc(const Nux16sc* s, Nux16sc* d, int len, Re re, Im im) {
     });
 }
 
-inline __m128i clamp16(__m128i v) {
-    return nuxs::simd::max32(nuxs::simd::min32(v, _mm_set1_epi32(32767)), _mm_set1_epi32(-32768));
-}
-
 // sf = -n <= 0: the real part is sat(sat(u) * 2^n), the imaginary part
 // sat(sat(q) * 2^(n+1)), which equals doubling the saturated q first.  Both
 // shifted values stay within 32 bits for n <= 15, and n = 15 saturates every
 // nonzero part (the sign-saturation case of the front end).
 inline void sqr16scLeft(const Nux16sc* s, Nux16sc* d, int len, int n) {
     const __m128i cr = _mm_cvtsi32_si128(n), ci = _mm_cvtsi32_si128(n + 1);
-    sqr16sc(s, d, len, [cr](__m128i u) { return _mm_sll_epi32(clamp16(u), cr); },
-            [ci](__m128i q) { return _mm_sll_epi32(clamp16(q), ci); });
+    sqr16sc(s, d, len, [cr](__m128i u) { return _mm_sll_epi32(nuxs::sfs::clamp16(u), cr); },
+            [ci](__m128i q) { return _mm_sll_epi32(nuxs::sfs::clamp16(q), ci); });
 }
 
 }  // namespace

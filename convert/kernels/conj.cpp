@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
 
 namespace {

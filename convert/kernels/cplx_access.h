@@ -2,7 +2,7 @@
 // give four (or two) complex elements as separate lanes of real and imaginary
 // parts, whatever the layout of the source, the checks of the one-destination
 // wrappers and the MXCSR flag epilogues.  The scalar routes that these
-// families define in the x87 unit use the helpers of elementary/kernels/x87.h.
+// families define in the x87 unit use the helpers of core/x87.h.
 #pragma once
 
 #include <emmintrin.h>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace nuxs::cplx {
@@ -163,35 +164,5 @@ struct Inter64fc {
     Nux64f real(std::size_t i) const { return p[i].re; }
     Nux64f imag(std::size_t i) const { return p[i].im; }
 };
-
-// ---- wrappers ---------------------------------------------------------------------------
-// The checks of the exported forms: -8 when any pointer (in argument order)
-// is NULL, then -6 for len < 1; otherwise work() runs and the call succeeds.
-template <class Work, class... P>
-NuxStatus checkedRun(int len, Work&& work, const P*... ptrs) {
-    if (((ptrs == nullptr) || ...)) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    work();
-    return nuxStsNoErr;
-}
-
-template <class S, class D, void (*Kernel)(const S*, D*, int)>
-NuxStatus checkedComplex(const S* pSrc, D* pDst, int len) {
-    return checkedRun(len, [&] { Kernel(pSrc, pDst, len); }, pSrc, pDst);
-}
-
-template <class S, class D, void (*Kernel)(const S*, const S*, D*, int)>
-NuxStatus checkedSplit(const S* pRe, const S* pIm, D* pDst, int len) {
-    return checkedRun(len, [&] { Kernel(pRe, pIm, pDst, len); }, pRe, pIm, pDst);
-}
-
-// ---- MXCSR flag epilogues ---------------------------------------------------------------
-// Clears `clear` from the MXCSR when any bit of `test` is set.
-inline void clearFlagsIf(unsigned test, unsigned clear) {
-    const unsigned m = _mm_getcsr();
-    if (m & test) _mm_setcsr(m & ~clear);
-}
-
-constexpr unsigned kIE = 0x01, kDE = 0x02, kZE = 0x04, kOE = 0x08, kUE = 0x10, kPE = 0x20;
 
 }  // namespace nuxs::cplx

@@ -8,7 +8,7 @@
 // product that overflows is an infinity of the right sign and saturates by it).
 #include <emmintrin.h>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
 #include "convert/kernels/sfs_factor.h"
 #include "core/fpu.h"

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
 #include "core/fpu.h"
 

@@ -60,15 +60,17 @@ inline __m128 magnitude4(const Src& src, std::size_t i, std::size_t n, __m128 s)
 template <class Src>
 void magnitudeFloat(const Src& src, Nux32f* pDst, int len) {
     forEach<8>(
-        std::size_t(len), 8, pDst, 4,
+        std::size_t(len), pDst, 4,
         [&](std::size_t i) {
             const float re = src.real(i), im = src.imag(i);
             _mm_store_ss(pDst + i, magnitude4(src, i, 1, _mm_set_ss(re * re + im * im)));
         },
-        [&](std::size_t i) {
-            _mm_store_ps(pDst + i, magnitude4(src, i, 4, src.squares4(i)));
-            _mm_store_ps(pDst + i + 4, magnitude4(src, i + 4, 4, src.squares4(i + 4)));
-        });
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
+            nuxs::simd::store<M>(pDst + i, magnitude4(src, i, 4, src.squares4(i)));
+            nuxs::simd::store<M>(pDst + i + 4, magnitude4(src, i + 4, 4, src.squares4(i + 4)));
+        },
+        {8});
 }
 
 // The 16-bit sums are exact integers from 0 to 2^31: always zero or normal.
@@ -77,27 +79,31 @@ inline __m128 magnitudeInt4(__m128i pairs) { return sqrtEstimate(sumSquaresToFlo
 template <class Src>
 void magnitudeInt(const Src& src, Nux32f* pDst, int len) {
     forEach<8>(
-        std::size_t(len), 8, pDst, 4,
+        std::size_t(len), pDst, 4,
         [&](std::size_t i) { _mm_store_ss(pDst + i, magnitudeInt4(pairsPartial(src, i, 1))); },
-        [&](std::size_t i) {
-            _mm_store_ps(pDst + i, magnitudeInt4(src.pairs4(i)));
-            _mm_store_ps(pDst + i + 4, magnitudeInt4(src.pairs4(i + 4)));
-        });
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
+            nuxs::simd::store<M>(pDst + i, magnitudeInt4(src.pairs4(i)));
+            nuxs::simd::store<M>(pDst + i + 4, magnitudeInt4(src.pairs4(i + 4)));
+        },
+        {8});
 }
 
 template <class Src>
 void magnitudeDouble(const Src& src, Nux64f* pDst, int len) {
     forEach<2>(
-        std::size_t(len), 2, pDst, 8,
+        std::size_t(len), pDst, 8,
         [&](std::size_t i) {
             const double r = src.real(i), m = src.imag(i);
             pDst[i] = std::sqrt(r * r + m * m);
         },
-        [&](std::size_t i) {
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
             __m128d r, m;
             src.load2(i, r, m);
-            _mm_store_pd(pDst + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m))));
-        });
+            nuxs::simd::store<M>(pDst + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m))));
+        },
+        {2});
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ void ownsMagnitude_16s_Sfs_krn(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16
 }
 
 void ownsMagnitude_32sc_Sfs_krn(const Nux32sc* pSrc, Nux32s* pDst, int len, int sf) {
-    const unsigned saved = _mm_getcsr();
-    if (saved & nuxs::kMxcsrRoundMask) _mm_setcsr(saved & ~nuxs::kMxcsrRoundMask);
+    const nuxs::NearestFieldScope nearest;
     const __m128d scale = _mm_set1_pd(std::ldexp(1.0, -sf));
     const __m128d top = _mm_set1_pd(2147483647.0);
     auto two = [&](__m128i v) {  // (re0, im0, re1, im1) -> two results
@@ -81,6 +80,4 @@ void ownsMagnitude_32sc_Sfs_krn(const Nux32sc* pSrc, Nux32s* pDst, int len, int 
         _mm_storel_epi64(reinterpret_cast<__m128i*>(pDst + i),
                          two(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i))));
     if (i < n) pDst[i] = _mm_cvtsi128_si32(two(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc + i))));
-    if (saved & nuxs::kMxcsrRoundMask)
-        _mm_setcsr((_mm_getcsr() & ~nuxs::kMxcsrRoundMask) | (saved & nuxs::kMxcsrRoundMask));
 }

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
-#include "convert/convert_kernels.h"
-#include "convert/kernels/round_shift.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
+#include "core/sfs.h"
 
 namespace {
 
 using namespace nuxs::convert;
+using nuxs::sfs::RoundShift32;
+using nuxs::sfs::roundShift32;
 using std::size_t;
 
 // Long conversions stream their blocks past the cache from this many

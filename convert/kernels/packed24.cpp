@@ -6,15 +6,18 @@
 
 #include <cstdint>
 
-#include "convert/convert_kernels.h"
-#include "convert/kernels/round_shift.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
 #include "core/fpu.h"
+#include "core/sfs.h"
 #include "core/simd.h"
 
 namespace {
 
 using namespace nuxs::convert;
+using nuxs::sfs::RoundShift32;
+using nuxs::sfs::roundShift32;
+using nuxs::sfs::roundShift32u;
 using std::int32_t;
 using std::size_t;
 using std::uint32_t;

@@ -11,8 +11,9 @@
 
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
+#include "core/fpu.h"
 #include "core/simd.h"
-#include "elementary/kernels/x87.h"
+#include "core/x87.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void phaseDouble(const Src& src, Nux64f* pDst, std::size_t len) {
         const double x = src.real(i), y = src.imag(i);
         pDst[i] = zero(x) ? zeroRealPart(y) : double(x87::atan2(y, x));
     }
-    clearFlagsIf(kDE | kUE, kIE | kDE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrDE | nuxs::kMxcsrUE, nuxs::kMxcsrIE | nuxs::kMxcsrDE | nuxs::kMxcsrUE);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "convert/kernels/phase_lanes.h"
+#include "core/fpu.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void phaseFloat(const Src& src, Nux32f* pDst, std::size_t len) {
         const Nux32f x = src.real(i), y = src.imag(i);
         pDst[i] = isSpecial(x, y) ? specialPhase(x, y, false) : x87Phase(x, y);
     }
-    clearFlagsIf(kIE | kUE, kIE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrUE, nuxs::kMxcsrIE | nuxs::kMxcsrUE);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "convert/kernels/phase_lanes.h"
-#include "elementary/kernels/x87.h"
+#include "core/fpu.h"
+#include "core/x87.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void phase16To32f(const Src& src, Nux32f* pDst, std::size_t len) {
     groupsThenTail(
         src, len, [&](std::size_t i, __m128 x, __m128 y) { _mm_storeu_ps(pDst + i, rationalOfIntegers(x, y)); },
         [&](std::size_t i, int x, int y) { pDst[i] = x == 0 ? axisPhase32f(y) : Nux32f(x87Phase(y, x)); });
-    clearFlagsIf(kIE, kIE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE, nuxs::kMxcsrIE | nuxs::kMxcsrUE);
 }
 
 // The x87 arctangent rounded to an integer in the x87 rounding mode.
@@ -79,7 +80,7 @@ void phase16NoSfs(const Src& src, Nux16s* pDst, std::size_t len) {
     groupsThenTail(
         src, len, [&](std::size_t i, __m128 x, __m128 y) { store4(pDst + i, linearOfIntegers(x, y)); },
         [&](std::size_t i, int x, int y) { pDst[i] = Nux16s(x == 0 ? axisPhaseInt(y) : x87PhaseInt(y, x)); });
-    clearFlagsIf(kIE, kIE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE, nuxs::kMxcsrIE | nuxs::kMxcsrUE);
 }
 
 template <class Src>
@@ -90,7 +91,7 @@ void phase16Sfs(const Src& src, Nux16s* pDst, std::size_t len, float f) {
         splitPairs(pairs, r, m);
         return _mm_cvtps_epi32(_mm_mul_ps(rationalOfIntegers(_mm_cvtepi32_ps(r), _mm_cvtepi32_ps(m)), scale));
     });
-    clearFlagsIf(kIE | kOE, kIE | kOE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrOE, nuxs::kMxcsrIE | nuxs::kMxcsrOE | nuxs::kMxcsrUE);
 }
 
 // The scaled 32sc results: a * f limited to [-2^31, 2147483520] (the largest
@@ -126,7 +127,7 @@ void ownsPhase_32sc_NoSfs(const Nux32sc* pSrc, Nux32s* pDst, int len) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), linearOfIntegers(x, y));
         },
         [&](std::size_t i, int x, int y) { pDst[i] = x == 0 ? axisPhaseInt(y) : x87PhaseInt(y, x); });
-    clearFlagsIf(kIE | kDE, kIE | kDE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrDE, nuxs::kMxcsrIE | nuxs::kMxcsrDE | nuxs::kMxcsrUE);
 }
 
 void ownsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, Nux32f f) {
@@ -142,5 +143,5 @@ void ownsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, Nux32f f) {
                                     : _mm_set_ss(Nux32f(x87Phase(y, x) * (long double)f));
             pDst[i] = _mm_cvtsi128_si32(limitAndConvert(v));
         });
-    clearFlagsIf(kIE | kDE, kIE | kDE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrDE, nuxs::kMxcsrIE | nuxs::kMxcsrDE | nuxs::kMxcsrUE);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "convert/kernels/phase_kernels.h"
+#include "core/fpu.h"
 #include "core/simd.h"
 
 namespace {
@@ -16,8 +17,8 @@ namespace {
 // underflow flags (every flag the call raised is dropped with it).
 class PolarMxcsr {
 public:
-    PolarMxcsr() : saved_(_mm_getcsr()) {}
-    ~PolarMxcsr() { _mm_setcsr(saved_ & ~0x12u); }
+    PolarMxcsr() : saved_(nuxs::getMxcsr()) {}
+    ~PolarMxcsr() { nuxs::setMxcsr(saved_ & ~(nuxs::kMxcsrDE | nuxs::kMxcsrUE)); }
     PolarMxcsr(const PolarMxcsr&) = delete;
     PolarMxcsr& operator=(const PolarMxcsr&) = delete;
 

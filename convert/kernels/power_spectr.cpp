@@ -10,6 +10,7 @@
 
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/magnitude_kernels.h"
+#include "core/fpu.h"
 #include "core/simd.h"
 
 namespace {
@@ -47,12 +48,14 @@ void powerDouble(const Src& src, Nux64f* pDst, std::size_t len) {
 template <class Src>
 void power16To32f(const Src& src, Nux32f* pDst, std::size_t len) {
     nuxs::simd::forEach<8>(
-        len, 8, pDst, 4,
+        len, pDst, 4,
         [&](std::size_t i) { _mm_store_ss(pDst + i, sumSquaresToFloat(sumSquares(pairsPartial(src, i, 1)))); },
-        [&](std::size_t i) {
-            _mm_store_ps(pDst + i, sumSquaresToFloat(sumSquares(src.pairs4(i))));
-            _mm_store_ps(pDst + i + 4, sumSquaresToFloat(sumSquares(src.pairs4(i + 4))));
-        });
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
+            nuxs::simd::store<M>(pDst + i, sumSquaresToFloat(sumSquares(src.pairs4(i))));
+            nuxs::simd::store<M>(pDst + i + 4, sumSquaresToFloat(sumSquares(src.pairs4(i + 4))));
+        },
+        {8});
 }
 
 // min(x >> sf, 32767) (sf >= 0, a logical shift: 32 and more give 0) or
@@ -128,5 +131,5 @@ void ownsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, Nux3
         const float v = float(re * re + im * im);
         pDst[i] = _mm_cvtsi128_si32(finish(_mm_set_ss(v)));
     }
-    clearFlagsIf(kIE | kUE, kIE | kUE);
+    nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrUE, nuxs::kMxcsrIE | nuxs::kMxcsrUE);
 }

@@ -1,8 +1,7 @@
-// The loop shape and store vocabulary of the conversion kernels: single
-// elements until the destination reaches a 16-byte boundary, whole blocks,
-// single elements for the rest.  A destination that can never reach a
-// boundary (not aligned to its element size) runs the blocks with unaligned
-// stores; long vectors may stream their blocks past the cache.
+// What the conversion kernels share beyond core/simd.h: element access at
+// any address, the widening of integer lanes, the general streaming
+// threshold of the bulk conversions, and their loop shape (simd::forEach
+// with blocks from the first whole one on).
 #pragma once
 
 #include <emmintrin.h>
@@ -12,9 +11,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/simd.h"
+
 namespace nuxs::convert {
 
-enum class Store { Unaligned, Aligned, Stream };
+using simd::Store;
+using simd::StoreTag;
 
 // Destinations of more than this many bytes are streamed past the cache by
 // the bulk conversions: they would not stay cached anyway, and streamed stores
@@ -22,26 +24,10 @@ enum class Store { Unaligned, Aligned, Stream };
 constexpr std::size_t kStreamLargeBytes = std::size_t(1) << 22;
 template <class D>
 constexpr std::size_t streamLarge() { return kStreamLargeBytes / sizeof(D); }
-template <Store S>
-using StoreTag = std::integral_constant<Store, S>;
 
-template <Store S>
-inline void put(void* p, __m128i v) {
-    if constexpr (S == Store::Stream) _mm_stream_si128(static_cast<__m128i*>(p), v);
-    else if constexpr (S == Store::Aligned) _mm_store_si128(static_cast<__m128i*>(p), v);
-    else _mm_storeu_si128(static_cast<__m128i*>(p), v);
-}
-template <Store S>
-inline void put(float* p, __m128 v) {
-    if constexpr (S == Store::Stream) _mm_stream_ps(p, v);
-    else if constexpr (S == Store::Aligned) _mm_store_ps(p, v);
-    else _mm_storeu_ps(p, v);
-}
-template <Store S>
-inline void put(double* p, __m128d v) {
-    if constexpr (S == Store::Stream) _mm_stream_pd(p, v);
-    else if constexpr (S == Store::Aligned) _mm_store_pd(p, v);
-    else _mm_storeu_pd(p, v);
+template <Store S, class P, class V>
+inline void put(P* p, V v) {
+    simd::store<S>(p, v);
 }
 
 // Element access that tolerates pointers not aligned to their element size.
@@ -82,31 +68,12 @@ inline Halves widen16s(__m128i v) {
 }
 inline Halves widen16u(__m128i v) { return {lo16to32u(v), hi16to32u(v)}; }
 
-// Runs element(i) for every i in [0, len): a head of single elements until
-// pDst is 16-byte aligned, block(tag, i) for every whole block of Block
-// elements, and single elements for the tail.  `tag` is a StoreTag: Aligned,
-// Stream (when more than streamAbove elements remain after the head), or
-// Unaligned for a destination not aligned to its element size.  Every path
-// must give the same value per element.
+// simd::forEach without a threshold: the blocks whenever whole ones remain,
+// streamed when more than streamAbove elements remain after the head.
 template <std::size_t Block, class Element, class BlockFn>
 inline void alignedLoop(std::size_t len, const void* pDst, std::size_t elemBytes, Element&& element,
                         BlockFn&& block, std::size_t streamAbove = SIZE_MAX) {
-    std::size_t i = 0;
-    const std::uintptr_t mis = std::uintptr_t(pDst) & 15;
-    if (mis % elemBytes == 0) {
-        std::size_t head = mis ? (16 - mis) / elemBytes : 0;
-        if (head > len) head = len;
-        for (; i < head; ++i) element(i);
-        if (len - i > streamAbove) {
-            for (; i + Block <= len; i += Block) block(StoreTag<Store::Stream>{}, i);
-            _mm_sfence();
-        } else {
-            for (; i + Block <= len; i += Block) block(StoreTag<Store::Aligned>{}, i);
-        }
-    } else {
-        for (; i + Block <= len; i += Block) block(StoreTag<Store::Unaligned>{}, i);
-    }
-    for (; i < len; ++i) element(i);
+    simd::forEach<Block>(len, pDst, elemBytes, element, block, {0, streamAbove});
 }
 
 }  // namespace nuxs::convert

@@ -268,20 +268,22 @@ void value32(const Nux32fc* s, Nux32fc* d, std::size_t len, float level, Nux32fc
     const __m128 L = _mm_set1_ps(l2);
     const __m128 V = _mm_setr_ps(value.re, value.im, value.re, value.im);
     forEach<4>(
-        len, 4, d, sizeof(Nux32fc),
+        len, d, sizeof(Nux32fc),
         [&](std::size_t i) {
             const float m = s[i].re * s[i].re + s[i].im * s[i].im;
             d[i] = (Lt ? m < l2 : !(m <= l2)) ? value : s[i];
         },
-        [&](std::size_t i) {
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
             const __m128 a = _mm_loadu_ps(&s[i].re), b = _mm_loadu_ps(&s[i + 2].re);
             const __m128 m = squares4(a, b);
             const __m128 sel = Lt ? _mm_cmplt_ps(m, L) : _mm_cmpnle_ps(m, L);
             __m128 sa, sb;
             spread(sel, sa, sb);
-            _mm_storeu_ps(&d[i].re, select(sa, V, a));
-            _mm_storeu_ps(&d[i + 2].re, select(sb, V, b));
-        });
+            nuxs::simd::store<M>(&d[i].re, select(sa, V, a));
+            nuxs::simd::store<M>(&d[i + 2].re, select(sb, V, b));
+        },
+        {4});
 }
 
 template <bool Lt>
@@ -290,18 +292,20 @@ void value64(const Nux64fc* s, Nux64fc* d, std::size_t len, double level, Nux64f
     const __m128d L = _mm_set1_pd(l2);
     const __m128d V = _mm_setr_pd(value.re, value.im);
     forEach<2>(
-        len, 2, d, sizeof(Nux64fc),
+        len, d, sizeof(Nux64fc),
         [&](std::size_t i) {
             const double m = s[i].re * s[i].re + s[i].im * s[i].im;
             d[i] = (Lt ? m < l2 : !(m <= l2)) ? value : s[i];
         },
-        [&](std::size_t i) {
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
             const __m128d a = _mm_loadu_pd(&s[i].re), b = _mm_loadu_pd(&s[i + 1].re);
             const __m128d m = _mm_hadd_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b));
             const __m128d sel = Lt ? _mm_cmplt_pd(m, L) : _mm_cmpnle_pd(m, L);
-            _mm_storeu_pd(&d[i].re, select(_mm_unpacklo_pd(sel, sel), V, a));
-            _mm_storeu_pd(&d[i + 1].re, select(_mm_unpackhi_pd(sel, sel), V, b));
-        });
+            nuxs::simd::store<M>(&d[i].re, select(_mm_unpacklo_pd(sel, sel), V, a));
+            nuxs::simd::store<M>(&d[i + 1].re, select(_mm_unpackhi_pd(sel, sel), V, b));
+        },
+        {2});
 }
 
 template <bool Lt>
@@ -310,17 +314,19 @@ void value16(const Nux16sc* s, Nux16sc* d, std::size_t len, Nux16s level, Nux16s
     const __m128i L = _mm_set1_epi32(int(l2));
     const __m128i V = _mm_set1_epi32(int(nuxsBits<std::uint32_t>(value)));
     forEach<4>(
-        len, 4, d, sizeof(Nux16sc),
+        len, d, sizeof(Nux16sc),
         [&](std::size_t i) {
             const std::uint32_t m = squares(s[i]);
             d[i] = (Lt ? m < l2 : m > l2) ? value : s[i];
         },
-        [&](std::size_t i) {
+        [&](auto tag, std::size_t i) {
+            constexpr nuxs::simd::Store M = decltype(tag)::value;
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i m = sumSquares(v);
             const __m128i sel = Lt ? below(m, L) : above(m, L);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), select(sel, V, v));
-        });
+            nuxs::simd::store<M>(d + i, select(sel, V, v));
+        },
+        {4});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "convert/kernels/threshold_kernels.h"
 #include "core/fpu.h"
 #include "core/simd.h"
-#include "elementary/kernels/x87.h"
+#include "core/x87.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ using namespace nuxs::cplx;
 namespace x87 = nuxs::x87;
 using nuxs::simd::select;
 
-constexpr unsigned kMasks = 0x1F80;      // every exception masked
-constexpr unsigned kMasks5 = 0x0F80;     // all but the precision mask
-constexpr unsigned kFlags = 0x3F;
+constexpr unsigned kMasks5 = 0x0F80;  // every mask but the precision mask
 
 // The double-precision kernels mask the invalid, denormal, zero-divide,
 // overflow and underflow exceptions for the call when the caller has not;
@@ -36,11 +34,11 @@ constexpr unsigned kFlags = 0x3F;
 // whenever anything but the precision flag changed.
 class Mask5Scope {
 public:
-    Mask5Scope() : saved_(_mm_getcsr()) {
-        if ((saved_ & kMasks5) != kMasks5) _mm_setcsr((saved_ | kMasks5) & ~(kFlags | nuxs::kMxcsrDAZ));
+    Mask5Scope() : saved_(nuxs::getMxcsr()) {
+        if ((saved_ & kMasks5) != kMasks5) nuxs::setMxcsr((saved_ | kMasks5) & ~(nuxs::kMxcsrFlags | nuxs::kMxcsrDAZ));
     }
     ~Mask5Scope() {
-        if ((_mm_getcsr() ^ saved_) & ~(kPE | nuxs::kMxcsrDAZ)) _mm_setcsr(saved_ & ~nuxs::kMxcsrDAZ);
+        if ((nuxs::getMxcsr() ^ saved_) & ~(nuxs::kMxcsrPE | nuxs::kMxcsrDAZ)) nuxs::setMxcsr(saved_ & ~nuxs::kMxcsrDAZ);
     }
     Mask5Scope(const Mask5Scope&) = delete;
     Mask5Scope& operator=(const Mask5Scope&) = delete;
@@ -239,11 +237,11 @@ int inverse64Zero(const Nux64fc* s, Nux64fc* d, std::size_t len) {
 
 int ownsThreshold_LTInv_32f(Nux32f level, const Nux32f* pSrc, Nux32f* pDst, int len) {
     // Every exception masked for the call; the caller's exact MXCSR afterwards.
-    const unsigned saved = _mm_getcsr();
+    const unsigned saved = nuxs::getMxcsr();
     const bool zeroLevel = level == 0;
-    unsigned want = saved | kMasks;
-    if (zeroLevel) want &= ~kZE;
-    if (want != saved) _mm_setcsr(want);
+    unsigned want = saved | nuxs::kMxcsrMasks;
+    if (zeroLevel) want &= ~nuxs::kMxcsrZE;
+    if (want != saved) nuxs::setMxcsr(want);
     const __m128 L = _mm_set1_ps(level), sign = _mm_set1_ps(-0.0f);
     auto floor4 = [&](__m128 x) {
         return zeroLevel ? x : _mm_or_ps(_mm_max_ps(_mm_andnot_ps(sign, x), L), _mm_and_ps(sign, x));
@@ -264,7 +262,7 @@ int ownsThreshold_LTInv_32f(Nux32f level, const Nux32f* pSrc, Nux32f* pDst, int 
         _mm_store_ps(r, reciprocal4(floor4(v)));
         for (std::size_t k = 0; i + k < n; ++k) pDst[i + k] = r[k];
     }
-    if (_mm_getcsr() != saved) _mm_setcsr(saved);
+    if (nuxs::getMxcsr() != saved) nuxs::setMxcsr(saved);
     return zeros != 0;
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 using nuxs::simd::select;
+using nuxs::simd::Store;
 
 template <class T>
 struct Lanes;
@@ -17,28 +18,28 @@ struct Lanes<float> {
     using V = __m128;
     static V set(float v) { return _mm_set1_ps(v); }
     static V load(const float* p) { return _mm_loadu_ps(p); }
-    static void store(float* p, V v) { _mm_store_ps(p, v); }
+    template <Store M> static void store(float* p, V v) { nuxs::simd::store<M>(p, v); }
 };
 template <>
 struct Lanes<double> {
     using V = __m128d;
     static V set(double v) { return _mm_set1_pd(v); }
     static V load(const double* p) { return _mm_loadu_pd(p); }
-    static void store(double* p, V v) { _mm_store_pd(p, v); }
+    template <Store M> static void store(double* p, V v) { nuxs::simd::store<M>(p, v); }
 };
 template <>
 struct Lanes<Nux16s> {
     using V = __m128i;
     static V set(Nux16s v) { return _mm_set1_epi16(v); }
     static V load(const Nux16s* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void store(Nux16s* p, V v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+    template <Store M> static void store(Nux16s* p, V v) { nuxs::simd::store<M>(p, v); }
 };
 template <>
 struct Lanes<Nux32s> {
     using V = __m128i;
     static V set(Nux32s v) { return _mm_set1_epi32(v); }
     static V load(const Nux32s* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void store(Nux32s* p, V v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+    template <Store M> static void store(Nux32s* p, V v) { nuxs::simd::store<M>(p, v); }
 };
 
 // dst[i] = one(src[i]); blocks of two registers through many(v).
@@ -47,12 +48,14 @@ void mapElements(const T* pSrc, T* pDst, int len, One one, Many many) {
     using L = Lanes<T>;
     constexpr std::size_t kLanes = 16 / sizeof(T);
     nuxs::simd::forEach<2 * kLanes>(
-        std::size_t(len), 2 * kLanes, pDst, sizeof(T), [&](std::size_t i) { pDst[i] = one(pSrc[i]); },
-        [&](std::size_t i) {
+        std::size_t(len), pDst, sizeof(T), [&](std::size_t i) { pDst[i] = one(pSrc[i]); },
+        [&](auto tag, std::size_t i) {
+            constexpr Store M = decltype(tag)::value;
             const typename L::V a = L::load(pSrc + i), b = L::load(pSrc + i + kLanes);
-            L::store(pDst + i, many(a));
-            L::store(pDst + i + kLanes, many(b));
-        });
+            L::template store<M>(pDst + i, many(a));
+            L::template store<M>(pDst + i + kLanes, many(b));
+        },
+        {2 * kLanes});
 }
 
 inline __m128 vmax(__m128 a, __m128 b) { return _mm_max_ps(a, b); }

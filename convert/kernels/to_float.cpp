@@ -2,7 +2,7 @@
 // and without an exact power-of-two factor), 32f to 64f and 64f to 32f.
 #include <emmintrin.h>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 
 #include "core/simd.h"
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 

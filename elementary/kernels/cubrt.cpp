@@ -10,8 +10,8 @@
 #include <initializer_list>
 
 #include "core/simd.h"
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 

@@ -12,14 +12,13 @@
 
 #include "core/fpu.h"
 #include "core/simd.h"
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 
 void clearInvalidUnderflow() {
-    const unsigned m = getMxcsr();
-    if (m & 0x11u) setMxcsr(m & ~0x11u);
+    clearFlagsIf(kMxcsrIE | kMxcsrUE, kMxcsrIE | kMxcsrUE);
 }
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "core/fpu.h"
 #include "core/simd.h"
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 #include "elementary/kernels/ln32.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "core/fpu.h"
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 #include "elementary/kernels/ln32.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 

@@ -11,8 +11,8 @@
 
 #include "core/fpu.h"
 #include "core/simd.h"
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 

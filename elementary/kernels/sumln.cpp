@@ -7,8 +7,8 @@
 // of eight, so that one split serves two samples.
 #include <emmintrin.h>
 
+#include "core/x87.h"
 #include "elementary/kernels/kernels.h"
-#include "elementary/kernels/x87.h"
 
 namespace nuxs::elem {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/simd.h"
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 namespace {
 

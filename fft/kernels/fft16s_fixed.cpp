@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "core/simd.h"
-#include "fft/fft16s_internal.h"
+#include "fft/fft16s.h"
 
 namespace {
 

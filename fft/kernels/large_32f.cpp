@@ -8,7 +8,7 @@
 // of n, so its pass gives Y_t[p]; the gathered column p holds
 // Y_t[p] * e^(-2 pi i rev_k(t) p / N) at position t, in bit-reversed order of
 // rev_k(t), and its K-point transform yields outputs p + q*R in natural order.
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 #include "fft/kernels/quad_split.h"
 
 using namespace nuxs::fft;

@@ -3,7 +3,7 @@
 // the caller's buffer in the quad-split layout whatever the vectors'
 // alignment, so the destinations are written once, by the output step; their
 // arithmetic is that of the interleaved kernels, value for value.
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 #include "fft/kernels/quad_split.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // order.  Both run the same first stages, butterflies and twiddles in the
 // quad-split layout, so a gather-and-transform equals a permutation followed
 // by the blocked pass bit for bit.
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 #include "fft/kernels/quad_split.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // N/2 - k.  Four pairs per step from both ends towards the middle, with the
 // split tables laid out four first components, four second components.
 #include "core/simd.h"
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 namespace {
 

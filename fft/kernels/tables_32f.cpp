@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 namespace {
 

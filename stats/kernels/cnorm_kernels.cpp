@@ -11,7 +11,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "stats/stats_own.h"
+#include "core/fpu.h"
+#include "stats/stats.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ using nuxs::stats::put;
 enum class Kind { Inf, L1, L2 };
 
 inline void clearInvalidUnderflow() {
-    const unsigned m = nuxs::stats::readMxcsr();
-    constexpr unsigned f = nuxs::stats::kMxcsrInvalid | nuxs::stats::kMxcsrUnderflow;
-    if (m & f) nuxs::stats::writeMxcsr(m & ~f);
+    constexpr unsigned f = nuxs::kMxcsrIE | nuxs::kMxcsrUE;
+    nuxs::clearFlagsIf(f, f);
 }
 
 template <class C>

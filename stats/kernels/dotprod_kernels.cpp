@@ -5,7 +5,7 @@
 // products are added in increasing index order.  Complex operands are not
 // conjugated.
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

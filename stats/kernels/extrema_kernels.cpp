@@ -9,7 +9,7 @@
 // of the vector (see firstNaN), so no alignment can make a NaN drop other
 // elements or vanish.
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace nuxs::stats {
 

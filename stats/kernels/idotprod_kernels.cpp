@@ -3,7 +3,7 @@
 // schemes and converts the scaled sum under round-to-nearest.
 #include "core/fpu.h"
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

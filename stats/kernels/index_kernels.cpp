@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

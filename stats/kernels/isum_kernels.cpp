@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Kernels of the maximum order and of the element-wise minimum and maximum.
 #include <type_traits>
 
+#include "core/fpu.h"
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "stats/stats.h"
 
 namespace {
 
@@ -62,10 +63,10 @@ int ownsMaxOrder_32f(const Nux32f* pSrc, int len, int* pOrder) {
     m = _mm_max_ps(m, _mm_movehl_ps(m, m));
     m = _mm_max_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
     std::uint32_t top = std::uint32_t(_mm_cvtsi128_si32(_mm_castps_si128(m)));
-    nuxs::stats::settle(top);
-    const unsigned csr = nuxs::stats::readMxcsr();
+    nuxs::settle(top);
+    const unsigned csr = nuxs::getMxcsr();
     bool noted = false;
-    if ((csr & nuxs::stats::kMxcsrInvalid) || top > 0x7F7FFFFFu) {
+    if ((csr & nuxs::kMxcsrIE) || top > 0x7F7FFFFFu) {
         const __m128i finite = _mm_set1_epi32(0x7F7FFFFF), mask = _mm_set1_epi32(0x7FFFFFFF);
         __m128i best = _mm_setzero_si128(), bad = best;
         std::size_t k = 0;
@@ -88,7 +89,7 @@ int ownsMaxOrder_32f(const Nux32f* pSrc, int len, int* pOrder) {
         }
     }
     *pOrder = top == 0 ? 0 : int(top >> 23) - 126;
-    if (csr & nuxs::stats::kMxcsrInvalid) nuxs::stats::writeMxcsr(csr & 0xFFFEu);
+    if (csr & nuxs::kMxcsrIE) nuxs::setMxcsr(csr & 0xFFFEu);
     return noted ? 2 : 0;
 }
 
@@ -99,8 +100,8 @@ int ownsMaxOrder_32f(const Nux32f* pSrc, int len, int* pOrder) {
 // elements, which counts non-finite ones as 0.
 int ownsMaxOrder_64f(const Nux64f* pSrc, int len, int* pOrder) {
     const std::size_t n = std::size_t(len);
-    const unsigned entry = nuxs::stats::readMxcsr();
-    if (entry & nuxs::stats::kMxcsrInvalid) nuxs::stats::writeMxcsr(entry & 0xFFFEu);
+    const unsigned entry = nuxs::getMxcsr();
+    if (entry & nuxs::kMxcsrIE) nuxs::setMxcsr(entry & 0xFFFEu);
     const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
     __m128d a0 = _mm_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
     std::size_t i = 0;
@@ -114,9 +115,9 @@ int ownsMaxOrder_64f(const Nux64f* pSrc, int len, int* pOrder) {
     __m128d m = _mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3));
     m = _mm_max_sd(m, _mm_unpackhi_pd(m, m));
     std::uint64_t top = nuxsBits<std::uint64_t>(_mm_cvtsd_f64(m));
-    nuxs::stats::settle(top);
-    const unsigned csr = nuxs::stats::readMxcsr();
-    bool noted = (csr & nuxs::stats::kMxcsrInvalid) != 0;
+    nuxs::settle(top);
+    const unsigned csr = nuxs::getMxcsr();
+    bool noted = (csr & nuxs::kMxcsrIE) != 0;
     std::uint32_t hi = std::uint32_t(top >> 32);
     if ((hi >> 20) == 0x7FF) {
         std::uint32_t best = 0;
@@ -130,7 +131,7 @@ int ownsMaxOrder_64f(const Nux64f* pSrc, int len, int* pOrder) {
         hi = best << 16;
     }
     *pOrder = hi == 0 ? 0 : int(hi >> 20) - 1022;
-    if (csr & nuxs::stats::kMxcsrInvalid) nuxs::stats::writeMxcsr(csr & 0xFFFEu);
+    if (csr & nuxs::kMxcsrIE) nuxs::setMxcsr(csr & 0xFFFEu);
     return noted ? 2 : 0;
 }
 

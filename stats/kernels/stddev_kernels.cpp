@@ -5,7 +5,8 @@
 #include <type_traits>
 
 #include "core/simd.h"
-#include "stats/stats_own.h"
+#include "core/x87.h"
+#include "stats/stats.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void ownsStdDev_32f(const Nux32f* pSrc, int len, Nux32f* pStdDev, int hint) {
     const long double v = d / ((ln - 1) * ln);
     // A variance below zero (cancellation) or -0 gives +0; a NaN variance
     // (an infinite or NaN element) stays NaN.
-    const float r = v == v && std::signbit(double(v)) ? 0.0f : nuxs::stats::x87ToFloat(__builtin_sqrtl(v));
+    const float r = v == v && std::signbit(double(v)) ? 0.0f : nuxs::x87::toFloat(__builtin_sqrtl(v));
     nuxs::stats::put(pStdDev, r);
 }
 

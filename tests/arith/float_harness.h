@@ -17,6 +17,7 @@
 
 #include <nuxs.h>
 
+#include "support/buffer.h"
 #include "support/guarded.h"
 #include "support/reference.h"
 #include "support/sweep.h"
@@ -88,23 +89,11 @@ template <class T> std::vector<T> data(std::size_t n, Rng& rng, bool specials = 
 
 // A vector of T in guard bytes, `misalign` scalars past a 32-byte boundary
 // (so complex elements can sit off their natural alignment too).
-template <class T> class Vec {
+template <class T> class Vec : public Buffer<T> {
 public:
     using S = typename Fp<T>::S;
-    Vec(std::size_t n, std::size_t misalign) : g_(n * Fp<T>::K, misalign), n_(n) {}
-    Vec(const T* src, std::size_t n, std::size_t misalign) : Vec(n, misalign) {
-        std::memcpy(static_cast<void*>(g_.data()), src, n * sizeof(T));
-    }
-    T* data() { return reinterpret_cast<T*>(g_.data()); }
-    T& operator[](std::size_t i) { return data()[i]; }
-    bool guardsIntact() { return g_.guardsIntact(); }
-    bool untouched() const { return g_.untouched(); }
-    void fillPattern() { g_.fillPattern(); }
-    std::size_t size() const { return n_; }
-
-private:
-    Guarded<S> g_;
-    std::size_t n_;
+    Vec(std::size_t n, std::size_t misalign) : Buffer<T>(n, misalign * sizeof(S)) {}
+    Vec(const T* src, std::size_t n, std::size_t misalign) : Buffer<T>(src, n, misalign * sizeof(S)) {}
 };
 
 // Where one call's vectors lie, for checks whose expectation depends on the route.

@@ -78,7 +78,7 @@ TEST(IntAddSub8u, ExhaustiveOverValuesAndScaleFactors) {
     std::vector<int> sfs = {INT_MIN, INT_MAX};
     for (int sf = -9; sf <= 11; ++sf) sfs.push_back(sf);
     const int n = 65536;
-    Buf<Nux8u> a(n, 0), b(n, 0), d(n, 3);
+    Buffer<Nux8u> a(n, 0), b(n, 0), d(n, 3);
     for (int i = 0; i < n; ++i) a.set(i, Nux8u(i)), b.set(i, Nux8u(i >> 8));
     for (int sf : sfs) {
         ASSERT_EQ(nuxsAdd_8u_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
@@ -86,7 +86,7 @@ TEST(IntAddSub8u, ExhaustiveOverValuesAndScaleFactors) {
         ASSERT_EQ(nuxsSub_8u_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
         for (int i = 0; i < n; ++i) ASSERT_EQ(d.get(i), diffRef<Nux8u>(Nux8u(i), Nux8u(i >> 8), sf)) << i << " sf " << sf;
     }
-    Buf<Nux8u> x(256, 1), y(256, 0);
+    Buffer<Nux8u> x(256, 1), y(256, 0);
     for (int i = 0; i < 256; ++i) x.set(i, Nux8u(i));
     for (int val = 0; val < 256; ++val)
         for (int sf : sfs) {
@@ -200,7 +200,7 @@ std::vector<Nux16s> grid16s() {
 TEST(IntAddSub16s, DenseGridAtEveryScaleFactor) {
     const auto g = grid16s();
     const std::size_t n = g.size() * g.size();
-    Buf<Nux16s> a(n, 0), b(n, 0), d(n, 0);
+    Buffer<Nux16s> a(n, 0), b(n, 0), d(n, 0);
     for (std::size_t i = 0; i < n; ++i) a.set(i, g[i % g.size()]), b.set(i, g[i / g.size()]);
     std::vector<int> sfs = {INT_MIN, -40, INT_MAX, 40};
     for (int sf = -17; sf <= 18; ++sf) sfs.push_back(sf);
@@ -311,7 +311,7 @@ TEST(IntAddSub32s, EveryExportAgainstTheReference) {
 TEST(IntAddSub32s, TiesAtEveryShift) {
     Rng rng(33);
     const int n = 64;
-    Buf<Nux32s> a(n, 4), b(n, 0), d(n, 0);
+    Buffer<Nux32s> a(n, 4), b(n, 0), d(n, 0);
     for (int sf = 1; sf <= 32; ++sf)
         for (int rep = 0; rep < 40; ++rep) {
             for (int i = 0; i < n; ++i) {
@@ -433,8 +433,8 @@ TEST(IntAddSub, ArgumentChecks) {
 // The complex two-vector forms run their real form over 2 * len values: from
 // len = 2^30 on that count is negative there, whatever the buffers.
 TEST(IntAddSub, DoubledComplexCountsOutOfRange) {
-    Buf<Nux16sc> a(4, 0), d(4, 0);
-    Buf<Nux32sc> b(4, 0), e(4, 0);
+    Buffer<Nux16sc> a(4, 0), d(4, 0);
+    Buffer<Nux32sc> b(4, 0), e(4, 0);
     d.fillPattern();
     e.fillPattern();
     for (int len : {1 << 30, (1 << 30) + 1, INT_MAX}) {
@@ -454,7 +454,7 @@ TEST(IntAddSub, LargeVectors) {
     const int n = 300000 + 3;
     {
         const auto va = draw<Nux32s>(rng, n), vb = draw<Nux32s>(rng, n);
-        Buf<Nux32s> a(n, 4), b(n, 0), d(n, 0);
+        Buffer<Nux32s> a(n, 4), b(n, 0), d(n, 0);
         a.assign(va), b.assign(vb);
         for (int sf : {0, 1, 2, 7, -3}) {
             ASSERT_EQ(nuxsAdd_32s_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
@@ -466,8 +466,8 @@ TEST(IntAddSub, LargeVectors) {
     }
     {
         const auto va = draw<Nux8u>(rng, n), vb = draw<Nux8u>(rng, n);
-        Buf<Nux8u> a(n, 1), b(n, 0);
-        Buf<Nux16u> d(n, 0);
+        Buffer<Nux8u> a(n, 1), b(n, 0);
+        Buffer<Nux16u> d(n, 0);
         a.assign(va), b.assign(vb);
         ASSERT_EQ(nuxsAdd_8u16u(a.data(), b.data(), d.data(), n), nuxStsNoErr);
         for (int i = 0; i < n; ++i) ASSERT_EQ(d.get(i), va[i] + vb[i]);
@@ -475,7 +475,7 @@ TEST(IntAddSub, LargeVectors) {
     }
     {
         const auto va = draw<Nux16sc>(rng, n);
-        Buf<Nux16sc> a(n, 0), d(n, 4);
+        Buffer<Nux16sc> a(n, 0), d(n, 4);
         a.assign(va);
         const Nux16sc val = {-3, 32767};
         for (int sf : {0, -4, -20}) {

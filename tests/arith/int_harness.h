@@ -18,49 +18,12 @@
 
 #include <nuxs.h>
 
+#include "support/buffer.h"
 #include "support/guarded.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 
 namespace nuxs::test::intarith {
-
-// A vector starting `offset` bytes past a 32-byte boundary, also at
-// addresses that are no multiple of its element size.  Elements are read and
-// written through memcpy.
-template <class T>
-class Buf {
-public:
-    Buf(std::size_t len, std::size_t offset) : len_(len), g_(len * sizeof(T), offset) {}
-    T* data() { return reinterpret_cast<T*>(g_.data()); }
-    T get(std::size_t i) const {
-        T v;
-        std::memcpy(&v, g_.data() + i * sizeof(T), sizeof v);
-        return v;
-    }
-    void set(std::size_t i, T v) { std::memcpy(g_.data() + i * sizeof(T), &v, sizeof v); }
-    void assign(const std::vector<T>& v) {
-        for (std::size_t i = 0; i < len_; ++i) set(i, v[i]);
-    }
-    std::size_t size() const { return len_; }
-    bool guardsIntact() { return g_.guardsIntact(); }
-    void fillPattern() { g_.fillPattern(); }
-    bool untouched() const { return g_.untouched(); }
-
-private:
-    std::size_t len_;
-    Guarded<unsigned char> g_;
-};
-
-// Byte offsets: whole elements 0 to 3, and one or two that break the
-// element alignment.
-template <class T>
-std::vector<std::size_t> offsetsFor() {
-    constexpr std::size_t s = sizeof(T);
-    std::vector<std::size_t> o = {0, s, 2 * s, 3 * s};
-    if (s > 1) o.push_back(1);
-    if (s >= 4) o.push_back(s / 2);
-    return o;
-}
 
 // Scale factors in and around every case of limits U and L.
 inline std::vector<int> scaleFactors(int U, int L) {
@@ -145,7 +108,7 @@ struct Layout {
 };
 template <class A, class B, class D>
 std::vector<Layout> layouts(std::initializer_list<int> thresholds) {
-    const auto oa = offsetsFor<A>(), ob = offsetsFor<B>(), od = offsetsFor<D>();
+    const auto oa = byteOffsets(sizeof(A)), ob = byteOffsets(sizeof(B)), od = byteOffsets(sizeof(D));
     std::vector<Layout> out;
     const auto lens = lengthsAcross(thresholds);
     for (std::size_t j = 0; j < lens.size(); ++j)
@@ -167,9 +130,9 @@ void checkVectors(const char* name, Call call, Ref ref, bool inPlace, std::initi
         const std::size_t n = std::size_t(l.len);
         const auto va = draw<A>(rng, n);
         const auto vb = draw<B>(rng, n);
-        Buf<A> a(n, l.oa);
-        Buf<B> b(n, l.ob);
-        Buf<D> d(n, l.od);
+        Buffer<A> a(n, l.oa);
+        Buffer<B> b(n, l.ob);
+        Buffer<D> d(n, l.od);
         a.assign(va);
         b.assign(vb);
         for (int sf : sfs) {
@@ -204,8 +167,8 @@ void checkConst(const char* name, Call call, Ref ref, bool inPlace, std::initial
     for (const Layout& l : layouts<A, A, D>(thresholds)) {
         const std::size_t n = std::size_t(l.len);
         const auto va = draw<A>(rng, n);
-        Buf<A> a(n, l.oa);
-        Buf<D> d(n, l.od);
+        Buffer<A> a(n, l.oa);
+        Buffer<D> d(n, l.od);
         a.assign(va);
         // Two constants per layout, rotating through the list.
         for (int rep = 0; rep < 2; ++rep) {
@@ -239,7 +202,7 @@ void checkConst(const char* name, Call call, Ref ref, bool inPlace, std::initial
 template <class Call>
 void checkArguments(const char* name, Call call, int pointers, bool lenFirst) {
     alignas(16) unsigned char a[64] = {}, b[64] = {};
-    Buf<unsigned char> d(64, 0);
+    Buffer<unsigned char> d(64, 0);
     d.fillPattern();
     void* ptr[3] = {a, b, b};
     ptr[pointers - 1] = d.data();  // the destination comes last
@@ -262,9 +225,9 @@ template <class A, class B, class D, class Call>
 void expectVectors(const char* name, Call call, bool inPlace, A a, B b, int sf, D want) {
     for (int len : {1, 5, 40, 67}) {
         const std::size_t n = std::size_t(len);
-        Buf<A> pa(n, 0);
-        Buf<B> pb(n, 0);
-        Buf<D> pd(n, 0);
+        Buffer<A> pa(n, 0);
+        Buffer<B> pb(n, 0);
+        Buffer<D> pd(n, 0);
         for (std::size_t i = 0; i < n; ++i) pa.set(i, a), pb.set(i, b);
         if (inPlace) {
             if constexpr (std::is_same_v<B, D>)
@@ -286,8 +249,8 @@ template <class A, class V, class D, class Call>
 void expectConst(const char* name, Call call, bool inPlace, A a, V val, int sf, D want) {
     for (int len : {1, 5, 40, 67}) {
         const std::size_t n = std::size_t(len);
-        Buf<A> pa(n, 0);
-        Buf<D> pd(n, 0);
+        Buffer<A> pa(n, 0);
+        Buffer<D> pd(n, 0);
         for (std::size_t i = 0; i < n; ++i) pa.set(i, a);
         if (inPlace) {
             if constexpr (std::is_same_v<A, D>)

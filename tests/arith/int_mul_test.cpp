@@ -87,14 +87,14 @@ TEST(IntMul, Exhaustive8uAndDense16s) {
     std::vector<int> sfs = {INT_MIN, INT_MAX};
     for (int sf = -9; sf <= 18; ++sf) sfs.push_back(sf);
     const int n = 65536;
-    Buf<Nux8u> a(n, 0), b(n, 5), d(n, 0);
+    Buffer<Nux8u> a(n, 0), b(n, 5), d(n, 0);
     for (int i = 0; i < n; ++i) a.set(i, Nux8u(i)), b.set(i, Nux8u(i >> 8));
     for (int sf : sfs) {
         ASSERT_EQ(nuxsMul_8u_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(d.get(i), (productRef<Nux8u, int, int>(i & 255, i >> 8, sf))) << i << " sf " << sf;
     }
-    Buf<Nux8u> x(256, 3), y(256, 0);
+    Buffer<Nux8u> x(256, 3), y(256, 0);
     for (int i = 0; i < 256; ++i) x.set(i, Nux8u(i));
     for (int val = 0; val < 256; ++val)
         for (int sf : sfs) {
@@ -110,9 +110,9 @@ TEST(IntMul, Exhaustive8uAndDense16s) {
             for (int sign : {-1, 1}) s.insert(std::clamp(sign * ((1 << p) + dlt), -32768, 32767));
     const std::vector<Nux16s> g(s.begin(), s.end());
     const std::size_t m = g.size() * g.size();
-    Buf<Nux16s> p(m, 0), q(m, 2), r(m, 0);
-    Buf<Nux16u> u(m, 6);
-    Buf<Nux32s> w(m, 0);
+    Buffer<Nux16s> p(m, 0), q(m, 2), r(m, 0);
+    Buffer<Nux16u> u(m, 6);
+    Buffer<Nux32s> w(m, 0);
     for (std::size_t i = 0; i < m; ++i) {
         p.set(i, g[i % g.size()]), q.set(i, g[i / g.size()]);
         u.set(i, Nux16u(g[i / g.size()]));  // the same bits read unsigned
@@ -203,7 +203,7 @@ TEST(IntMul, ComponentGrid16sc) {
     for (Nux16s re : comp)
         for (Nux16s im : comp) e.push_back({re, im});
     const std::size_t n = e.size() * e.size();
-    Buf<Nux16sc> a(n, 0), b(n, 4), d(n, 0);
+    Buffer<Nux16sc> a(n, 0), b(n, 4), d(n, 0);
     for (std::size_t i = 0; i < n; ++i) a.set(i, e[i % e.size()]), b.set(i, e[i / e.size()]);
     std::vector<int> sfs = {INT_MIN, INT_MAX, -40, 40};
     for (int sf = -17; sf <= 33; ++sf) sfs.push_back(sf);
@@ -216,11 +216,11 @@ TEST(IntMul, ComponentGrid16sc) {
         }
     }
     // Every constant of the grid, so that both constant routes meet every element.
-    Buf<Nux16sc> x(e.size(), 1), y(e.size(), 0);
+    Buffer<Nux16sc> x(e.size(), 1), y(e.size(), 0);
     for (std::size_t i = 0; i < e.size(); ++i) x.set(i, e[i]);
     for (const Nux16sc val : e)
         for (int sf : {-16, -15, -1, 0, 1, 2, 16, 17, 31, 32}) {
-            Buf<Nux16sc> z(e.size(), 0);
+            Buffer<Nux16sc> z(e.size(), 0);
             for (std::size_t i = 0; i < e.size(); ++i) z.set(i, e[i]);
             ASSERT_EQ(nuxsMulC_16sc_ISfs(val, z.data(), int(e.size()), sf), nuxStsNoErr);
             ASSERT_EQ(nuxsMulC_16sc_Sfs(x.data(), val, y.data(), int(e.size()), sf), nuxStsNoErr);
@@ -257,7 +257,7 @@ TEST(IntMul, EdgeCases16sc) {
         expectConst<C, C, C>("MulC_16sc_ISfs", NUXS_CI(nuxsMulC_16sc_ISfs), true, r.a, r.b, r.sf, r.want);
     }
     // pSrc equal to pSrcDst squares every element.
-    Buf<C> v(20, 0);
+    Buffer<C> v(20, 0);
     for (int i = 0; i < 20; ++i) v.set(i, C{Nux16s(i - 7), Nux16s(3 * i)});
     ASSERT_EQ(nuxsMul_16sc_ISfs(v.data(), v.data(), 20, 0), nuxStsNoErr);
     for (int i = 0; i < 20; ++i) {
@@ -332,7 +332,7 @@ TEST(IntMul, EdgeCases32) {
 // mode, and give the caller's rounding field back; flags they raise stay.
 TEST(IntMul, DoubleRouteRoundingMode) {
     const int n = 37;
-    Buf<Nux32s> a(n, 0), b(n, 4), d(n, 0);
+    Buffer<Nux32s> a(n, 0), b(n, 4), d(n, 0);
     for (int i = 0; i < n; ++i) a.set(i, INT_MAX - i), b.set(i, (1 << 30) - 1 - 3 * i);
     for (unsigned mode : {0x1F80u, 0x3F80u, 0x5F80u, 0x7F80u}) {
         ScopedMxcsr caller(mode);
@@ -355,7 +355,7 @@ TEST(IntMul, DoubleRouteRoundingMode) {
 TEST(IntMul, DoubleRouteAgreesWithTheExactRule) {
     Rng rng(53);
     const int n = 64;
-    Buf<Nux32s> a(n, 0), b(n, 0), d(n, 0), e(n, 0);
+    Buffer<Nux32s> a(n, 0), b(n, 0), d(n, 0), e(n, 0);
     for (int rep = 0; rep < 60; ++rep) {
         const auto va = draw<Nux32s>(rng, n), vb = draw<Nux32s>(rng, n);
         a.assign(va), b.assign(vb);

@@ -5,7 +5,7 @@
 
 #include <nuxs.h>
 
-#include "arith/sfs.h"
+#include "core/sfs.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 

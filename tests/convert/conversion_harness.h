@@ -12,28 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "support/buffer.h"
 #include "support/guarded.h"
 #include "support/sweep.h"
 
 namespace nuxs::test {
-
-// Byte offsets of a vector of elements of `size` bytes: 0..3 elements, one
-// byte for elements wider than a byte, and half an element for elements of 4
-// bytes and more (a complex vector whose parts are aligned but whose elements
-// are not).
-inline std::vector<std::size_t> byteOffsets(std::size_t size) {
-    std::vector<std::size_t> v = {0, size, 2 * size, 3 * size};
-    if (size > 1) v.push_back(1);
-    if (size >= 4) v.push_back(size / 2);
-    return v;
-}
-
-template <class T>
-T readAt(const unsigned char* p, std::size_t i) {
-    T v;
-    std::memcpy(&v, p + i * sizeof(T), sizeof(T));
-    return v;
-}
 
 template <class T>
 std::string bitsOf(const T& v) {
@@ -62,16 +45,14 @@ void sweepConversion(const char* name, const std::vector<S>& pool, Call call, Re
             if (!oddOffsets && so % sizeof(S)) continue;
             for (std::size_t dof : byteOffsets(sizeof(D))) {
                 if (!oddOffsets && dof % sizeof(D)) continue;
-                Guarded<unsigned char> src(n * sizeof(S), so);
-                Guarded<unsigned char> dst(n * sizeof(D), dof);
                 std::vector<S> in(n);
                 for (std::size_t i = 0; i < n; ++i) in[i] = pool[(start + i) % pool.size()];
-                std::memcpy(src.data(), in.data(), n * sizeof(S));
+                Buffer<S> src(in, so);
+                Buffer<D> dst(n, dof);
                 dst.fillPattern();
-                ASSERT_EQ(call(reinterpret_cast<const S*>(src.data()), reinterpret_cast<D*>(dst.data()), len), 0)
-                    << name << " len " << len;
+                ASSERT_EQ(call(src.data(), dst.data(), len), 0) << name << " len " << len;
                 for (std::size_t i = 0; i < n; ++i) {
-                    const D got = readAt<D>(dst.data(), i);
+                    const D got = dst.get(i);
                     const D want = ref(in[i]);
                     ASSERT_EQ(std::memcmp(&got, &want, sizeof(D)), 0)
                         << name << " len " << len << " src+" << so << " dst+" << dof << " element " << i
@@ -92,13 +73,12 @@ void sweepInPlace(const char* name, const std::vector<T>& pool, Call call, Ref r
     for (int len : lengths) {
         const std::size_t n = std::size_t(len);
         for (std::size_t off : byteOffsets(sizeof(T))) {
-            Guarded<unsigned char> buf(n * sizeof(T), off);
             std::vector<T> in(n);
             for (std::size_t i = 0; i < n; ++i) in[i] = pool[(start + i) % pool.size()];
-            std::memcpy(buf.data(), in.data(), n * sizeof(T));
-            ASSERT_EQ(call(reinterpret_cast<T*>(buf.data()), len), 0) << name << " len " << len;
+            Buffer<T> buf(in, off);
+            ASSERT_EQ(call(buf.data(), len), 0) << name << " len " << len;
             for (std::size_t i = 0; i < n; ++i) {
-                const T got = readAt<T>(buf.data(), i);
+                const T got = buf.get(i);
                 const T want = ref(in[i]);
                 ASSERT_EQ(std::memcmp(&got, &want, sizeof(T)), 0)
                     << name << " len " << len << " at +" << off << " element " << i << ": " << bitsOf(in[i])

@@ -11,7 +11,7 @@
 
 #include <nuxs.h>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "support/fpenv.h"
 #include "support/guarded.h"
 #include "support/sweep.h"

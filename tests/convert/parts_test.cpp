@@ -170,17 +170,16 @@ void checkFlips(const char* name, NuxStatus (*flip)(const T*, T*, int), NuxStatu
                 const std::size_t n = std::size_t(len);
                 std::vector<T> v(n);
                 for (auto& x : v) x = T(rng.engine()());
-                Guarded<unsigned char> src(n * sizeof(T), so), dst(n * sizeof(T), dof);
-                std::memcpy(src.data(), v.data(), n * sizeof(T));
-                ASSERT_EQ(flip(reinterpret_cast<const T*>(src.data()), reinterpret_cast<T*>(dst.data()), len), 0);
+                nuxs::test::Buffer<T> src(v, so), dst(n, dof);
+                ASSERT_EQ(flip(src.data(), dst.data(), len), 0);
                 for (std::size_t i = 0; i < n; ++i)
-                    ASSERT_EQ(nuxs::test::readAt<T>(dst.data(), i), v[n - 1 - i]) << name << " len " << len << " i " << i;
+                    ASSERT_EQ(dst.get(i), v[n - 1 - i]) << name << " len " << len << " i " << i;
                 ASSERT_TRUE(dst.guardsIntact()) << name << " len " << len;
                 if (dof != 0) continue;
                 // In place at the source's offset.
-                ASSERT_EQ(flipI(reinterpret_cast<T*>(src.data()), len), 0);
+                ASSERT_EQ(flipI(src.data(), len), 0);
                 for (std::size_t i = 0; i < n; ++i)
-                    ASSERT_EQ(nuxs::test::readAt<T>(src.data(), i), v[n - 1 - i]) << name << "_I len " << len << " i " << i;
+                    ASSERT_EQ(src.get(i), v[n - 1 - i]) << name << "_I len " << len << " i " << i;
                 ASSERT_TRUE(src.guardsIntact()) << name << "_I len " << len;
             }
     T one = 5;

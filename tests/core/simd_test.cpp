@@ -1,6 +1,7 @@
 // The shared SSE vocabulary: the loop shape and the lane helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,26 +11,41 @@ namespace {
 
 using namespace nuxs::simd;
 
-// Every element is visited once, in order, and block() only ever sees a
-// 16-byte aligned destination, also when the destination cannot be aligned.
-TEST(Simd, ForEachVisitsEveryElementOnceWithAlignedBlocks) {
+// Every element is visited once, in order; block() is told Aligned only for
+// a 16-byte aligned destination, Unaligned only for a destination that whole
+// elements cannot align, and Stream only past the streaming threshold.
+TEST(Simd, ForEachVisitsEveryElementOnceWithTheStoreKindOfItsDestination) {
     alignas(16) unsigned char buf[512];
     for (std::size_t byteOffset : {0u, 2u, 4u, 6u, 8u, 12u, 13u})
-        for (std::size_t len : {1u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 100u}) {
-            float* dst = reinterpret_cast<float*>(buf + byteOffset);
-            std::vector<int> seen(len, 0);
-            std::size_t next = 0;
-            bool ordered = true, aligned = true;
-            forEach<8>(len, 8, dst, 4,
-                       [&](std::size_t i) { ordered &= i == next++; ++seen[i]; },
-                       [&](std::size_t i) {
-                           aligned &= aligned16(dst + i);
-                           for (std::size_t k = 0; k < 8; ++k) ordered &= i + k == next++, ++seen[i + k];
-                       });
-            EXPECT_TRUE(ordered) << byteOffset << " " << len;
-            EXPECT_TRUE(aligned) << byteOffset << " " << len;
-            for (int s : seen) EXPECT_EQ(s, 1);
-        }
+        for (std::size_t len : {1u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 100u})
+            for (std::size_t streamAbove : {std::size_t(SIZE_MAX), std::size_t(20)}) {
+                float* dst = reinterpret_cast<float*>(buf + byteOffset);
+                std::vector<int> seen(len, 0);
+                std::size_t next = 0, blocks = 0;
+                bool ordered = true, kindsRight = true;
+                const bool elementAligned = byteOffset % 4 == 0;
+                const std::size_t mis = byteOffset % 16, head = std::min<std::size_t>(len, mis ? (16 - mis) / 4 : 0);
+                const bool streams = elementAligned && len - head > streamAbove;
+                forEach<8>(
+                    len, dst, 4, [&](std::size_t i) { ordered &= i == next++; ++seen[i]; },
+                    [&](auto tag, std::size_t i) {
+                        constexpr Store M = decltype(tag)::value;
+                        ++blocks;
+                        if (M == Store::Unaligned) kindsRight &= !elementAligned;
+                        else kindsRight &= elementAligned && aligned16(dst + i) && (M == Store::Stream) == streams;
+                        for (std::size_t k = 0; k < 8; ++k) ordered &= i + k == next++, ++seen[i + k];
+                    },
+                    {9, streamAbove});
+                EXPECT_TRUE(ordered) << byteOffset << " " << len;
+                EXPECT_TRUE(kindsRight) << byteOffset << " " << len << " " << streamAbove;
+                if (len < 9) {
+                    EXPECT_EQ(blocks, 0u) << "below the threshold, len " << len;
+                }
+                if (len >= 24) {
+                    EXPECT_GT(blocks, 0u) << byteOffset << " " << len;
+                }
+                for (int s : seen) EXPECT_EQ(s, 1);
+            }
 }
 
 TEST(Simd, LaneHelpers) {

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <thread>
 
-#include "fft/fft16s_internal.h"
+#include "fft/fft16s.h"
 #include "fft64_test_util.h"
 #include "support/guarded.h"
 

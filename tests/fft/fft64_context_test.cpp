@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 #include "fft64_test_util.h"
 #include "fft_kinds.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 #include "fft64_test_util.h"
 #include "support/guarded.h"
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 #include "fft_kinds.h"
 #include "fft_test_util.h"
 

@@ -4,7 +4,7 @@
 // radix-4, blocked and split kernels that the routes rely on.
 #include <gtest/gtest.h>
 
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 #include "fft_test_util.h"
 #include "support/guarded.h"
 

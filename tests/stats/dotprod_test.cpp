@@ -180,8 +180,8 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
             for (std::size_t ob : offs) {
                 const auto a = rng.reals<float>(n, -10, 10), b = rng.reals<float>(n, -10, 10);
                 const auto ac = complexes<Nux32fc>(rng, n, 10), bc = complexes<Nux32fc>(rng, n, 10);
-                Vec<float> va(a, oa), vb(b, ob);
-                Vec<Nux32fc> vac(ac, oa), vbc(bc, ob);
+                Buffer<float> va(a, oa), vb(b, ob);
+                Buffer<Nux32fc> vac(ac, oa), vbc(bc, ob);
                 float r;
                 double d;
                 Nux32fc c;
@@ -218,8 +218,8 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
             for (std::size_t ob : {0u, 8u, 16u, 4u}) {
                 const auto a = rng.reals<double>(n, -10, 10), b = rng.reals<double>(n, -10, 10);
                 const auto ac = complexes<Nux64fc>(rng, n, 10), bc = complexes<Nux64fc>(rng, n, 10);
-                Vec<double> va(a, oa), vb(b, ob);
-                Vec<Nux64fc> vac(ac, oa), vbc(bc, ob);
+                Buffer<double> va(a, oa), vb(b, ob);
+                Buffer<Nux64fc> vac(ac, oa), vbc(bc, ob);
                 double d;
                 Nux64fc cd;
                 nuxsDotProd_64f(va.data(), vb.data(), n, &d);
@@ -243,7 +243,7 @@ TEST(DotProd, FloatWorkedCases) {
     EXPECT_EQ(r, 16777218.0f);
     std::vector<float> ones(16, 1.0f), big(16, 1.0f);
     big[0] = 16777216.0f;
-    Vec<float> a(ones, 0), b0(big, 0), b4(big, 4);
+    Buffer<float> a(ones, 0), b0(big, 0), b4(big, 4);
     nuxsDotProd_32f(a.data(), b0.data(), 16, &r);
     EXPECT_EQ(r, 16777216.0f + 14);
     nuxsDotProd_32f(a.data(), b4.data(), 16, &r);
@@ -296,8 +296,8 @@ TEST(DotProd, SixteenBitFamilyIsExact) {
                 mre += Wide(a[i]) * bc[i].re;
                 mim += Wide(a[i]) * bc[i].im;
             }
-            Vec<Nux16s> va(a, off), vb(b, (off + 4) % 16);
-            Vec<Nux16sc> vac(ac, off), vbc(bc, (off + 4) % 16);
+            Buffer<Nux16s> va(a, off), vb(b, (off + 4) % 16);
+            Buffer<Nux16sc> vac(ac, off), vbc(bc, (off + 4) % 16);
             Nux64s r64;
             Nux64sc c64;
             nuxsDotProd_16s64s(va.data(), vb.data(), n, &r64);
@@ -379,9 +379,9 @@ TEST(DotProd, ThirtyTwoBitFamily) {
                 const auto h = rng.ints<Nux16s>(n, -32768, 32767);
                 std::vector<Nux32sc> bc(n), ac(n);
                 for (int i = 0; i < n; ++i) ac[i] = {a[i], b[n - 1 - i]}, bc[i] = {b[i], a[n - 1 - i]};
-                Vec<Nux32s> va(a, off), vb(b, off + 4);
-                Vec<Nux16s> vh(h, off);
-                Vec<Nux32sc> vac(ac, off), vbc(bc, off);
+                Buffer<Nux32s> va(a, off), vb(b, off + 4);
+                Buffer<Nux16s> vh(h, off);
+                Buffer<Nux32sc> vac(ac, off), vbc(bc, off);
                 std::vector<double> p(n), q(n), re(n), im(n);
                 for (int i = 0; i < n; ++i) p[i] = double(a[i]) * double(b[i]), q[i] = double(h[i]) * double(b[i]);
                 Nux32s r;

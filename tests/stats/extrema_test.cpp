@@ -104,7 +104,7 @@ void sweepValues(Fn<T> maxFn, Fn<T> minFn, bool withOdd, Gen gen) {
         for (int n : lens) {
             std::vector<T> x(n);
             for (auto& v : x) v = gen(rng);
-            Vec<T> src(x, off), hi(1, 0), lo(1, 0);
+            Buffer<T> src(x, off), hi(1, 0), lo(1, 0);
             ASSERT_EQ(maxFn(src.data(), n, hi.data()), nuxStsNoErr);
             ASSERT_EQ(minFn(src.data(), n, lo.data()), nuxStsNoErr);
             ASSERT_EQ(hi.get(0), *std::max_element(x.begin(), x.end())) << "n " << n << " offset " << off;
@@ -128,11 +128,11 @@ TEST(Extrema, ExtremeAtEveryPosition16s) {
             for (std::size_t off : {0u, 1u, 2u, 6u}) {
                 std::vector<Nux16s> x(n, 0);
                 x[pos] = 32767;
-                Vec<Nux16s> a(x, off), r(1, 0);
+                Buffer<Nux16s> a(x, off), r(1, 0);
                 nuxsMax_16s(a.data(), n, r.data());
                 ASSERT_EQ(r.get(0), 32767) << n << " " << pos;
                 x[pos] = -32768;
-                Vec<Nux16s> b(x, off);
+                Buffer<Nux16s> b(x, off);
                 nuxsMin_16s(b.data(), n, r.data());
                 ASSERT_EQ(r.get(0), -32768) << n << " " << pos;
             }
@@ -150,7 +150,7 @@ TEST(Extrema, SignedZerosFollowTheLaneOrder) {
                     up[i] = k == 0 ? 0.0f : k == 1 ? -0.0f : -float(k);
                     dn[i] = -up[i];
                 }
-                Vec<float> a(up, off), b(dn, off), r(1, 0);
+                Buffer<float> a(up, off), b(dn, off), r(1, 0);
                 nuxsMax_32f(a.data(), n, r.data());
                 ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model32f<true>(up, a.addr()))) << "n " << n << " offset " << off;
                 nuxsMin_32f(b.data(), n, r.data());
@@ -165,7 +165,7 @@ TEST(Extrema, SignedZerosFollowTheLaneOrder) {
                     up[i] = k == 0 ? 0.0 : k == 1 ? -0.0 : -double(k);
                     dn[i] = -up[i];
                 }
-                Vec<double> a(up, off), b(dn, off), r(1, 0);
+                Buffer<double> a(up, off), b(dn, off), r(1, 0);
                 nuxsMax_64f(a.data(), n, r.data());
                 ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model64f<true>(up, a.addr()))) << "n " << n << " offset " << off;
                 nuxsMin_64f(b.data(), n, r.data());
@@ -184,13 +184,13 @@ TEST(Extrema, WorkedCases) {
         {{3.0f, -7.0f, 5.0f}, 2, false, -7.0f},
     };
     for (const auto& r : rows) {
-        Vec<float> a(r.x, r.off), res(1, 0);
+        Buffer<float> a(r.x, r.off), res(1, 0);
         (r.isMax ? nuxsMax_32f : nuxsMin_32f)(a.data(), int(r.x.size()), res.data());
         EXPECT_SAME_BITS(res.get(0), r.want) << "offset " << r.off;
     }
     // 64f (+0, -0): +0 on a 16-byte boundary, -0 eight bytes past one.
     for (std::size_t off : {0u, 8u}) {
-        Vec<double> a(std::vector<double>{0.0, -0.0}, off), res(1, 0);
+        Buffer<double> a(std::vector<double>{0.0, -0.0}, off), res(1, 0);
         nuxsMax_64f(a.data(), 2, res.data());
         EXPECT_SAME_BITS(res.get(0), off ? -0.0 : 0.0);
     }
@@ -206,7 +206,7 @@ TEST(Extrema, FirstNaNIsTheResult) {
                 const int first = rng.uniformInt<int>(0, n - 1);
                 x[first] = nanf(0x1000 + first, rep == 1);
                 for (int k = first + 1; k < n; k += 3) x[k] = nanf(0x2000 + k);
-                Vec<float> a(x, off), res(1, 0);
+                Buffer<float> a(x, off), res(1, 0);
                 nuxsMax_32f(a.data(), n, res.data());
                 ASSERT_EQ(bitsOf(res.get(0)), bitsOf(x[first])) << "n " << n << " offset " << off;
                 nuxsMin_32f(a.data(), n, res.data());
@@ -218,7 +218,7 @@ TEST(Extrema, FirstNaNIsTheResult) {
             std::vector<double> x = rng.reals<double>(n, -100, 100);
             const int first = rng.uniformInt<int>(0, n - 1);
             x[first] = nand(0x1000 + first, true);
-            Vec<double> a(x, off), res(1, 0);
+            Buffer<double> a(x, off), res(1, 0);
             nuxsMax_64f(a.data(), n, res.data());
             ASSERT_EQ(bitsOf(res.get(0)), bitsOf(x[first])) << "n " << n << " offset " << off;
             nuxsMin_64f(a.data(), n, res.data());
@@ -226,7 +226,7 @@ TEST(Extrema, FirstNaNIsTheResult) {
         }
     // The vector from the description of the fault: the NaN no longer hides 100.
     const float nf = nanf(1);
-    Vec<float> a(std::vector<float>{1, 100, nf, 2}, 0), res(1, 0);
+    Buffer<float> a(std::vector<float>{1, 100, nf, 2}, 0), res(1, 0);
     nuxsMax_32f(a.data(), 4, res.data());
     EXPECT_TRUE(std::isnan(res.get(0)));
 }

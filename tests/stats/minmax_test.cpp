@@ -35,8 +35,8 @@ int firstOf(const std::vector<T>& x, T v) {
 template <class T>
 void minMaxChecks(MinMaxFn<T> mm, MinMaxIndxFn<T> mmi, const char* name) {
     SCOPED_TRACE(name);
-    Vec<T> src(std::vector<T>(4), 0), lo(1, 0), hi(1, 0);
-    Vec<int> il(1, 0), ih(1, 0);
+    Buffer<T> src(std::vector<T>(4), 0), lo(1, 0), hi(1, 0);
+    Buffer<int> il(1, 0), ih(1, 0);
     lo.fillPattern(), hi.fillPattern(), il.fillPattern(), ih.fillPattern();
     auto written = [&] { return !lo.untouched() || !hi.untouched() || !il.untouched() || !ih.untouched(); };
     expectChecks(
@@ -55,8 +55,8 @@ void minMaxChecks(MinMaxFn<T> mm, MinMaxIndxFn<T> mmi, const char* name) {
 template <class T>
 void indxChecks(IndxFn<T> fn, const char* name) {
     SCOPED_TRACE(name);
-    Vec<T> src(std::vector<T>{T(3), T(1), T(2)}, 0), res(1, 0);
-    Vec<int> idx(1, 0);
+    Buffer<T> src(std::vector<T>{T(3), T(1), T(2)}, 0), res(1, 0);
+    Buffer<int> idx(1, 0);
     res.fillPattern(), idx.fillPattern();
     expectChecks(
         2, 1, [&](int m, int len) { return fn(maybeNull(m, 0, src.data()), len, maybeNull(m, 1, res.data()), idx.data()); },
@@ -94,8 +94,8 @@ void sweepMinMax(MinMaxFn<T> mm, MinMaxIndxFn<T> mmi, std::vector<T> pool, std::
             std::vector<T> x(n);
             for (auto& v : x) v = pool[rng.uniformInt<std::size_t>(0, pool.size() - 1)];
             const T lo = *std::min_element(x.begin(), x.end()), hi = *std::max_element(x.begin(), x.end());
-            Vec<T> a(x, off), rl(1, 0), rh(1, 0);
-            Vec<int> il(1, 0), ih(1, 0);
+            Buffer<T> a(x, off), rl(1, 0), rh(1, 0);
+            Buffer<int> il(1, 0), ih(1, 0);
             ASSERT_EQ(mm(a.data(), n, rl.data(), rh.data()), nuxStsNoErr);
             ASSERT_EQ(raw(rl.get(0)), raw(lo)) << "n " << n << " offset " << off;
             ASSERT_EQ(raw(rh.get(0)), raw(hi)) << "n " << n << " offset " << off;
@@ -157,13 +157,13 @@ TEST(MinMax, SignedZerosFollowTheLaneOrder) {
                     dn[i] = -up[i];
                     upd[i] = up[i], dnd[i] = dn[i];
                 }
-                Vec<float> a(up, off), b(dn, off);
+                Buffer<float> a(up, off), b(dn, off);
                 float lo, hi;
                 nuxsMinMax_32f(a.data(), n, &lo, &hi);
                 ASSERT_EQ(bitsOf(hi), bitsOf(modelMinMax<true>(up))) << "n " << n << " offset " << off;
                 nuxsMinMax_32f(b.data(), n, &lo, &hi);
                 ASSERT_EQ(bitsOf(lo), bitsOf(modelMinMax<false>(dn))) << "n " << n << " offset " << off;
-                Vec<double> c(upd, off), d(dnd, off);
+                Buffer<double> c(upd, off), d(dnd, off);
                 double lod, hid;
                 nuxsMinMax_64f(c.data(), n, &lod, &hid);
                 ASSERT_EQ(bitsOf(hid), bitsOf(modelMinMax<true>(upd))) << "n " << n << " offset " << off;
@@ -193,7 +193,7 @@ TEST(MinMax, FirstNaNIsBothExtremes) {
             const int first = rng.uniformInt(0, n - 1);
             x[first] = nanf(0x33 + first, first % 2);
             for (int k = first + 1; k < n; k += 5) x[k] = nanf(0x77);
-            Vec<float> a(x, off);
+            Buffer<float> a(x, off);
             float lo, hi;
             int il, ih;
             nuxsMinMaxIndx_32f(a.data(), n, &lo, &il, &hi, &ih);
@@ -203,7 +203,7 @@ TEST(MinMax, FirstNaNIsBothExtremes) {
             ASSERT_EQ(ih, first);
             std::vector<double> d(x.begin(), x.end());
             d[first] = nand(0x33 + first);
-            Vec<double> b(d, off * 2);
+            Buffer<double> b(d, off * 2);
             double lod, hid;
             nuxsMinMaxIndx_64f(b.data(), n, &lod, &il, &hid, &ih);
             ASSERT_EQ(bitsOf(lod), bitsOf(d[first]));
@@ -234,7 +234,7 @@ void sweepIndx(IndxFn<T> minFn, IndxFn<T> maxFn, std::vector<T> pool, std::vecto
             std::vector<T> x(n);
             for (auto& v : x) v = pool[rng.uniformInt<std::size_t>(0, pool.size() - 1)];
             if (n > 100) x[rng.uniformInt(n / 2, n - 1)] = std::numeric_limits<T>::max();  // a late extreme, in a later block
-            Vec<T> a(x, off);
+            Buffer<T> a(x, off);
             for (int isMax = 0; isMax < 2; ++isMax) {
                 const T want = isMax ? *std::max_element(x.begin(), x.end()) : *std::min_element(x.begin(), x.end());
                 T r;
@@ -292,7 +292,7 @@ TEST(Indx, WorkedCases) {
     ones[1] = 0.0f;
     ones[9] = -0.0f;
     for (auto [off, wantIdx, neg] : {std::tuple{0u, 9, true}, std::tuple{8u, 1, false}, std::tuple{1u, 1, false}}) {
-        Vec<float> v(ones, off);
+        Buffer<float> v(ones, off);
         nuxsMinIndx_32f(v.data(), 40, &fr, &i);
         EXPECT_EQ(i, wantIdx) << "offset " << off;
         EXPECT_SAME_BITS(fr, neg ? -0.0f : 0.0f);
@@ -310,7 +310,7 @@ TEST(Indx, BlockwiseZerosFollowTheBlockLanes) {
             std::vector<float> x(n);
             for (auto& v : x) v = rng.uniformInt(0, 3) == 0 ? 1.0f : rng.uniformInt(0, 1) ? 0.0f : -0.0f;
             x[0] = 1.0f;
-            Vec<float> a(x, 0);  // on a 32-byte boundary: no head
+            Buffer<float> a(x, 0);  // on a 32-byte boundary: no head
             float r = x[0];
             int idx = 0;
             const int body = n - n % 8;
@@ -350,7 +350,7 @@ TEST(Indx, FirstNaN) {
                 const int first = rep == 0 ? 0 : rng.uniformInt(0, n - 1);
                 x[first] = nanf(0x55, rep == 2);
                 if (first + 1 < n) x[n - 1] = nanf(0x66);
-                Vec<float> a(x, off);
+                Buffer<float> a(x, off);
                 float r;
                 int i;
                 for (auto fn : {nuxsMinIndx_32f, nuxsMaxIndx_32f}) {
@@ -362,7 +362,7 @@ TEST(Indx, FirstNaN) {
                 }
                 std::vector<double> d(x.begin(), x.end());
                 d[first] = nand(0x55);
-                Vec<double> b(d, off * 2);
+                Buffer<double> b(d, off * 2);
                 double rd;
                 for (auto fn : {nuxsMinIndx_64f, nuxsMaxIndx_64f}) {
                     fn(b.data(), n, &rd, &i);
@@ -385,7 +385,7 @@ TEST(Indx, BlockwiseStaysInsideUnderFlushToZero) {
                 x[0] = 1.0f;  // the running value starts above every subnormal for the minimum
                 std::vector<float> y = x;
                 y[0] = -1.0f;
-                Vec<float> a(x, off), b(y, off);
+                Buffer<float> a(x, off), b(y, off);
                 ScopedMxcsr mx(0x1F80 | mode);
                 float r;
                 int i = -1;

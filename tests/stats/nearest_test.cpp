@@ -71,8 +71,8 @@ TEST(FindNearest, SortedTablesAgainstTheReference) {
             const int len = 300;
             std::vector<Nux16u> src = rng.ints<Nux16u>(len, 0, 65535);
             for (int i = 0; i < len / 3; ++i) src[i] = table[rng.uniformInt(0, n - 1)] + rng.uniformInt(-1, 1);
-            Vec<Nux16u> s(src, 2), t(table, 6), vals(len, 0);
-            Vec<int> idxs(len, 4);
+            Buffer<Nux16u> s(src, 2), t(table, 6), vals(len, 0);
+            Buffer<int> idxs(len, 4);
             ASSERT_EQ(nuxsFindNearest_16u(s.data(), vals.data(), idxs.data(), len, t.data(), n), nuxStsNoErr);
             for (int i = 0; i < len; ++i) {
                 const int want = nearestRef(table, src[i]);

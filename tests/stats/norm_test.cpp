@@ -120,9 +120,9 @@ TEST(Norm, RealFloatFormsFollowTheLanes) {
         for (std::size_t off : offsetsOf(4, true))
             for (std::size_t off2 : {std::size_t(0), off ^ 4}) {
                 const std::vector<float> x = rng.reals<float>(n, -100, 100), y = rng.reals<float>(n, -100, 100);
-                Vec<float> a(x, off), b(y, off2);
+                Buffer<float> a(x, off), b(y, off2);
                 for (int k = Inf; k <= L2; ++k) {
-                    Vec<float> r(1, 0), rd(1, 0);
+                    Buffer<float> r(1, 0), rd(1, 0);
                     ASSERT_EQ(n32[k](a.data(), n, r.data()), nuxStsNoErr);
                     ASSERT_EQ(d32[k](a.data(), b.data(), n, rd.data()), nuxStsNoErr);
                     const auto e = elementValues(x, nullptr, Kind(k)), ed = elementValues(x, &y, Kind(k));
@@ -145,9 +145,9 @@ TEST(Norm, RealFloatFormsFollowTheLanes) {
     for (int n : lens)
         for (std::size_t off : offsetsOf(8, true)) {
             const std::vector<double> x = rng.reals<double>(n, -100, 100), y = rng.reals<double>(n, -100, 100);
-            Vec<double> a(x, off), b(y, off % 16);
+            Buffer<double> a(x, off), b(y, off % 16);
             for (int k = Inf; k <= L2; ++k) {
-                Vec<double> r(1, 0), rd(1, 0);
+                Buffer<double> r(1, 0), rd(1, 0);
                 ASSERT_EQ(n64[k](a.data(), n, r.data()), nuxStsNoErr);
                 ASSERT_EQ(d64[k](a.data(), b.data(), n, rd.data()), nuxStsNoErr);
                 const auto e = elementValues(x, nullptr, Kind(k)), ed = elementValues(x, &y, Kind(k));
@@ -185,7 +185,7 @@ TEST(Norm, IntegerFormsAreExact) {
             const int mode = n % 4;  // extremes of the range for some lengths
             std::vector<Nux16s> x = mode == 0 ? std::vector<Nux16s>(n, -32768) : rng.ints<Nux16s>(n, -32768, 32767);
             std::vector<Nux16s> y = mode == 0 ? std::vector<Nux16s>(n, 32767) : rng.ints<Nux16s>(n, -32768, 32767);
-            Vec<Nux16s> a(x, off), b(y, (off + 2) % 8);
+            Buffer<Nux16s> a(x, off), b(y, (off + 2) % 8);
             Wide M = 0, L = 0, Q = 0, Md = 0, Ld = 0, Qd = 0;
             for (int i = 0; i < n; ++i) {
                 const Wide v = x[i] < 0 ? -Wide(x[i]) : Wide(x[i]);
@@ -314,7 +314,7 @@ TEST(Norm, NaNMagnitudes) {
             const int first = rng.uniformInt<int>(0, n - 1);
             x[first] = nanf(0x100 + first, true);
             if (first + 2 < n) x[first + 2] = nanf(0x7);
-            Vec<float> a(x, off);
+            Buffer<float> a(x, off);
             float r;
             nuxsNorm_Inf_32f(a.data(), n, &r);
             ASSERT_EQ(bitsOf(r), bitsOf(x[first]) & 0x7FFFFFFF) << "n " << n << " offset " << off;
@@ -324,7 +324,7 @@ TEST(Norm, NaNMagnitudes) {
             ASSERT_TRUE(std::isnan(r));
             std::vector<double> d(x.begin(), x.end());
             d[first] = nand(0x100 + first, true);
-            Vec<double> b(d, off / 4 * 8 % 32);
+            Buffer<double> b(d, off / 4 * 8 % 32);
             double rd;
             nuxsNorm_Inf_64f(b.data(), n, &rd);
             ASSERT_EQ(bitsOf(rd), bitsOf(d[first]) & 0x7FFFFFFFFFFFFFFFull);
@@ -332,7 +332,7 @@ TEST(Norm, NaNMagnitudes) {
     // The examples of the lane order: the NaN no longer drops out.
     float v[8] = {1, 2, 3, 4, 5, 6, nanf(1), 8};
     for (std::size_t off : {0u, 4u}) {
-        Vec<float> a(std::vector<float>(v, v + 8), off);
+        Buffer<float> a(std::vector<float>(v, v + 8), off);
         float r;
         nuxsNorm_Inf_32f(a.data(), 8, &r);
         EXPECT_TRUE(std::isnan(r)) << off;
@@ -361,8 +361,8 @@ TEST(Norm, ComplexForms) {
         for (std::size_t off : {0u, 8u, 4u, 1u}) {
             const auto x = complexes<Nux32fc>(rng, n, 100), y = complexes<Nux32fc>(rng, n, 100);
             const auto xd = complexes<Nux64fc>(rng, n, 100), yd = complexes<Nux64fc>(rng, n, 100);
-            Vec<Nux32fc> a(x, off), b(y, (off + 8) % 16);
-            Vec<Nux64fc> c(xd, off), d(yd, (off + 8) % 16);
+            Buffer<Nux32fc> a(x, off), b(y, (off + 8) % 16);
+            Buffer<Nux64fc> c(xd, off), d(yd, (off + 8) % 16);
             for (int diff = 0; diff < 2; ++diff) {
                 // 32fc L2: the lane model (no estimate involved).
                 float l[4] = {};
@@ -467,7 +467,7 @@ TEST(Norm, ComplexGroupsOutsideTheEstimateRange) {
     };
     for (const auto& row : rows)
         for (std::size_t off : {0u, 8u, 4u}) {
-            Vec<Nux32fc> a(row.x, off);
+            Buffer<Nux32fc> a(row.x, off);
             double l1;
             float inf;
             nuxsNorm_L1_32fc64f(a.data(), 4, &l1);

@@ -54,8 +54,8 @@ TEST(MaxOrder, OverLengthsAndOffsets) {
             std::uint64_t ma = 0, mb = 0;
             for (Nux16s v : a) ma = std::max<std::uint64_t>(ma, std::uint64_t(std::abs(int(v))));
             for (Nux32s v : b) mb = std::max<std::uint64_t>(mb, std::uint64_t(std::abs((long long)v)));
-            Vec<Nux16s> va(a, off);
-            Vec<Nux32s> vb(b, off);
+            Buffer<Nux16s> va(a, off);
+            Buffer<Nux32s> vb(b, off);
             int order;
             ASSERT_EQ(nuxsMaxOrder_16s(va.data(), n, &order), nuxStsNoErr);
             ASSERT_EQ(order, bitLength(ma)) << "n " << n;
@@ -76,8 +76,8 @@ TEST(MaxOrder, OverLengthsAndOffsets) {
                 if (std::isfinite(v)) mf = std::max(mf, std::fabs(v));
             for (double v : d)
                 if (std::isfinite(v)) md = std::max(md, std::fabs(v));
-            Vec<float> vf(f, off);
-            Vec<double> vd(d, off);
+            Buffer<float> vf(f, off);
+            Buffer<double> vd(d, off);
             ASSERT_EQ(nuxsMaxOrder_32f(vf.data(), n, &order), special ? nuxStsNanArg : nuxStsNoErr);
             const int wantF = mf == 0 ? 0 : mf < FLT_MIN ? -126 : orderRef(mf);
             ASSERT_EQ(order, wantF) << "n " << n << " max " << mf;
@@ -168,7 +168,7 @@ void sweepEvery(NuxStatus (*minFn)(const T*, T*, int), NuxStatus (*maxFn)(const 
                 std::vector<T> s(n), d(n);
                 for (int i = 0; i < n; ++i) s[i] = pool[rng.uniformInt<std::size_t>(0, pool.size() - 1)], d[i] = pool[rng.uniformInt<std::size_t>(0, pool.size() - 1)];
                 for (int isMax = 0; isMax < 2; ++isMax) {
-                    Vec<T> vs(s, soff), vd(d, doff);
+                    Buffer<T> vs(s, soff), vd(d, doff);
                     ASSERT_EQ((isMax ? maxFn : minFn)(vs.data(), vd.data(), n), nuxStsNoErr);
                     for (int i = 0; i < n; ++i)
                         ASSERT_EQ(rawBits(vd.get(i)), rawBits(everyRef(isMax, s[i], d[i])))
@@ -182,7 +182,7 @@ void sweepEvery(NuxStatus (*minFn)(const T*, T*, int), NuxStatus (*maxFn)(const 
 TEST(Every, ArgumentChecks) {
     auto run = [](auto fn, auto tag, const char* name) {
         using T = decltype(tag);
-        Vec<T> s(std::vector<T>(4), 0), d(std::vector<T>(4), 0);
+        Buffer<T> s(std::vector<T>(4), 0), d(std::vector<T>(4), 0);
         d.fillPattern();
         expectChecks(
             2, 1, [&](int m, int len) { return fn(maybeNull(m, 0, s.data()), maybeNull(m, 1, d.data()), len); },

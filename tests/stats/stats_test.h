@@ -1,5 +1,5 @@
-// Support of the statistics tests: vectors at any byte offset with guard
-// bytes, the argument-check table, and small helpers on bits.
+// Support of the statistics tests: the byte offsets they sweep, the
+// argument-check table, and small helpers on bits.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,43 +12,12 @@
 
 #include <nuxs.h>
 
+#include "support/buffer.h"
 #include "support/guarded.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 
 namespace nuxs::test::stats {
-
-// A vector `offset` bytes past a 32-byte boundary, guard bytes on both sides.
-// The float forms accept any address, so the offset need not be a multiple of
-// the element size; test code reads and writes it through memcpy.
-template <class T>
-class Vec {
-public:
-    Vec(std::size_t n, std::size_t offset) : g_(n * sizeof(T), offset), n_(n) {}
-    Vec(const std::vector<T>& v, std::size_t offset) : Vec(v.size(), offset) {
-        if (!v.empty()) std::memcpy(g_.data(), v.data(), v.size() * sizeof(T));
-    }
-    T* data() { return reinterpret_cast<T*>(g_.data()); }
-    std::uintptr_t addr() { return std::uintptr_t(g_.data()); }
-    std::size_t size() const { return n_; }
-    T get(std::size_t i) const {
-        T v;
-        std::memcpy(&v, g_.data() + i * sizeof(T), sizeof(T));
-        return v;
-    }
-    std::vector<T> vec() const {
-        std::vector<T> v(n_);
-        if (n_) std::memcpy(v.data(), g_.data(), n_ * sizeof(T));
-        return v;
-    }
-    void fillPattern() { g_.fillPattern(); }
-    bool untouched() const { return g_.untouched(); }
-    bool guardsIntact() { return g_.guardsIntact(); }
-
-private:
-    Guarded<unsigned char> g_;
-    std::size_t n_;
-};
 
 // Byte offsets from a 32-byte boundary: every element position within 32
 // bytes, and (withOdd) offsets that are not multiples of the element size.
@@ -115,8 +84,8 @@ P* maybeNull(int mask, int bit, P* p) {
 // The checks of the shape (source, len, result, extra...).
 template <class S, class R, class... X>
 void checkOneSource(NuxStatus (*fn)(const S*, int, R*, X...), const char* name, int minLen, X... extra) {
-    Vec<S> src(std::vector<S>(8), 0);
-    Vec<R> res(1, 0);
+    Buffer<S> src(std::vector<S>(8), 0);
+    Buffer<R> res(1, 0);
     res.fillPattern();
     expectChecks(
         2, minLen,
@@ -127,9 +96,9 @@ void checkOneSource(NuxStatus (*fn)(const S*, int, R*, X...), const char* name, 
 // The checks of the shape (source, source, len, result, extra...).
 template <class S1, class S2, class R, class... X>
 void checkTwoSources(NuxStatus (*fn)(const S1*, const S2*, int, R*, X...), const char* name, X... extra) {
-    Vec<S1> a(std::vector<S1>(8), 0);
-    Vec<S2> b(std::vector<S2>(8), 0);
-    Vec<R> res(1, 0);
+    Buffer<S1> a(std::vector<S1>(8), 0);
+    Buffer<S2> b(std::vector<S2>(8), 0);
+    Buffer<R> res(1, 0);
     res.fillPattern();
     expectChecks(
         3, 1,

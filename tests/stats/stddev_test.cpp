@@ -112,7 +112,7 @@ TEST(StdDev, FloatFormsFollowTheirOrder) {
             for (std::size_t off : offsetsOf(4, true)) {
                 // Offset data: the deviation is small against the values, so the orders show.
                 std::vector<float> x = rng.reals<float>(n, 90, 110);
-                Vec<float> a(x, off);
+                Buffer<float> a(x, off);
                 long double exactMean = 0;
                 for (float v : x) exactMean += v;
                 exactMean /= n;
@@ -120,7 +120,7 @@ TEST(StdDev, FloatFormsFollowTheirOrder) {
                 for (float v : x) ss += (v - exactMean) * (v - exactMean);
                 const long double exact = sqrtl(ss / (n - 1));
                 for (int hint : {0, 1}) {
-                    Vec<float> r(1, 0);
+                    Buffer<float> r(1, 0);
                     ASSERT_EQ(nuxsStdDev_32f(a.data(), n, r.data(), hint), nuxStsNoErr);
                     long double S, Q;
                     if (hint == 1)
@@ -142,7 +142,7 @@ TEST(StdDev, FloatFormsFollowTheirOrder) {
         if (n < 2) continue;
         for (std::size_t off : offsetsOf(8, true)) {
             std::vector<double> x = rng.reals<double>(n, -1000, 1000);
-            Vec<double> a(x, off), r(1, 0);
+            Buffer<double> a(x, off), r(1, 0);
             ASSERT_EQ(nuxsStdDev_64f(a.data(), n, r.data()), nuxStsNoErr);
             ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model64f(x, a.addr()))) << "n " << n << " offset " << off;
             EXPECT_GUARDS(r);
@@ -159,7 +159,7 @@ TEST(StdDev, Integer) {
             if (n < 2) continue;
             std::vector<Nux16s> x = n % 5 == 0 ? std::vector<Nux16s>(n, -32768) : rng.ints<Nux16s>(n, -32768, 32767);
             if (n % 7 == 0) x[0] = 32767;
-            Vec<Nux16s> a(x, off);
+            Buffer<Nux16s> a(x, off);
             Wide S = 0, Q = 0;
             for (Nux16s v : x) S += v, Q += Wide(v) * v;
             const long double var = ((long double)n * (long double)Q - (long double)S * (long double)S) / ((long double)n * (n - 1));
@@ -179,10 +179,10 @@ TEST(StdDev, Integer) {
 
 TEST(StdDev, WorkedCases) {
     for (int hint : {0, 1, 7}) {
-        Vec<float> a(std::vector<float>{1, 2, 3, 4}, 0), r(1, 0);
+        Buffer<float> a(std::vector<float>{1, 2, 3, 4}, 0), r(1, 0);
         nuxsStdDev_32f(a.data(), 4, r.data(), hint);
         EXPECT_EQ(r.get(0), float(std::sqrt(5.0L / 3.0L)));
-        Vec<float> c(std::vector<float>{3, 3, 3}, 0);
+        Buffer<float> c(std::vector<float>{3, 3, 3}, 0);
         nuxsStdDev_32f(c.data(), 3, r.data(), hint);
         EXPECT_SAME_BITS(r.get(0), 0.0f);
     }
@@ -215,11 +215,11 @@ TEST(StdDev, NonFiniteElementsGiveNaN) {
                 for (int hint : {0, 1}) {
                     std::vector<float> x(n, 2.0f);
                     x[pos] = s;
-                    Vec<float> a(x, 0), r(1, 0);
+                    Buffer<float> a(x, 0), r(1, 0);
                     ASSERT_EQ(nuxsStdDev_32f(a.data(), n, r.data(), hint), nuxStsNoErr);
                     EXPECT_TRUE(std::isnan(r.get(0))) << s << " n " << n << " hint " << hint;
                     std::vector<double> d(x.begin(), x.end());
-                    Vec<double> b(d, 8), rd(1, 0);
+                    Buffer<double> b(d, 8), rd(1, 0);
                     ASSERT_EQ(nuxsStdDev_64f(b.data(), n, rd.data()), nuxStsNoErr);
                     EXPECT_TRUE(std::isnan(rd.get(0))) << s << " n " << n;
                 }

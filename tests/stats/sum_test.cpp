@@ -162,18 +162,18 @@ TEST(Sum, FloatFormsFollowTheirOrder) {
             for (std::size_t off : offsetsOf(4, true)) {
                 if (n > 2000 && off % 8 != 0 && off != 4) continue;  // long vectors: the distinct paths only
                 std::vector<float> x = rng.reals<float>(n, -1000, 1000);
-                Vec<float> a(x, off);
+                Buffer<float> a(x, off);
                 const long double exact = [&] { long double s = 0; for (float v : x) s += v; return s; }();
                 const long double mag = sumAbs(x);
                 for (int hint : {0, 1, 2, -5}) {
-                    Vec<float> r(1, 0);
+                    Buffer<float> r(1, 0);
                     ASSERT_EQ(nuxsSum_32f(a.data(), n, r.data(), hint), nuxStsNoErr);
                     const long double t = hint == 1 ? modelFast32f(x, a.addr()) : modelAccurate32f(x);
                     ASSERT_EQ(bitsOf(r.get(0)), bitsOf(float(t))) << "n " << n << " offset " << off << " hint " << hint;
                     // Fast path: at most 2048 single-precision additions deep per block, plus the final rounding.
                     const long double bound = (hint == 1 ? 2100.0L * FLT_EPSILON : 4.0L * FLT_EPSILON) * mag;
                     ASSERT_LE(std::fabs((long double)r.get(0) - exact), bound + std::fabs(exact) * FLT_EPSILON);
-                    Vec<float> m(1, 0);
+                    Buffer<float> m(1, 0);
                     ASSERT_EQ(nuxsMean_32f(a.data(), n, m.data(), hint), nuxStsNoErr);
                     ASSERT_EQ(bitsOf(m.get(0)), bitsOf(float(double(t) / n))) << "mean n " << n;
                     EXPECT_GUARDS(r);
@@ -190,11 +190,11 @@ TEST(Sum, ComplexSinglePrecision) {
         for (std::size_t off : offsetsOf(8, true)) {
             if (n > 2000 && off > 8) continue;
             std::vector<float> f = rng.reals<float>(2 * std::size_t(n), -1000, 1000);
-            Vec<float> a(f, off);
+            Buffer<float> a(f, off);
             for (int hint : {0, 1, 3}) {
                 double want[2];
                 model32fc(f, a.addr(), hint, want);
-                Vec<Nux32fc> r(1, 0), m(1, 0);
+                Buffer<Nux32fc> r(1, 0), m(1, 0);
                 ASSERT_EQ(nuxsSum_32fc(reinterpret_cast<Nux32fc*>(a.data()), n, r.data(), hint), nuxStsNoErr);
                 ASSERT_EQ(nuxsMean_32fc(reinterpret_cast<Nux32fc*>(a.data()), n, m.data(), hint), nuxStsNoErr);
                 ASSERT_EQ(bitsOf(r.get(0).re), bitsOf(float(want[0]))) << "n " << n << " offset " << off << " hint " << hint;
@@ -213,9 +213,9 @@ TEST(Sum, DoublePrecision) {
         for (std::size_t off : offsetsOf(8, true)) {
             std::vector<double> x = rng.reals<double>(n, -1e6, 1e6);
             std::vector<double> f = rng.reals<double>(2 * std::size_t(n), -1e6, 1e6);
-            Vec<double> a(x, off), c(f, off);
-            Vec<double> r(1, 0), m(1, 0);
-            Vec<Nux64fc> rc(1, 0), mc(1, 0);
+            Buffer<double> a(x, off), c(f, off);
+            Buffer<double> r(1, 0), m(1, 0);
+            Buffer<Nux64fc> rc(1, 0), mc(1, 0);
             ASSERT_EQ(nuxsSum_64f(a.data(), n, r.data()), nuxStsNoErr);
             ASSERT_EQ(nuxsMean_64f(a.data(), n, m.data()), nuxStsNoErr);
             ASSERT_EQ(nuxsSum_64fc(reinterpret_cast<Nux64fc*>(c.data()), n, rc.data()), nuxStsNoErr);
@@ -241,7 +241,7 @@ TEST(Sum, WorkedCases) {
     const float F = FLT_MAX;
     const std::vector<float> big = {F, 0, 0, 0, F, 0, 0, 0, -F, 0, 0, 0};
     {
-        Vec<float> a(big, 0), b(big, 4), r(1, 0);
+        Buffer<float> a(big, 0), b(big, 4), r(1, 0);
         nuxsSum_32f(a.data(), 12, r.data(), 1);
         EXPECT_EQ(r.get(0), INFINITY) << "a single-precision lane overflows";
         nuxsSum_32f(a.data(), 12, r.data(), 0);
@@ -250,34 +250,34 @@ TEST(Sum, WorkedCases) {
         EXPECT_EQ(r.get(0), F) << "4 bytes past a 16-byte boundary every addition is on the x87 unit";
     }
     {
-        Vec<double> a(std::vector<double>{1e16, 1.0, -1e16}, 0), b(std::vector<double>{1e16, 1.0, -1e16}, 8), r(1, 0);
+        Buffer<double> a(std::vector<double>{1e16, 1.0, -1e16}, 0), b(std::vector<double>{1e16, 1.0, -1e16}, 8), r(1, 0);
         nuxsSum_64f(a.data(), 3, r.data());
         EXPECT_EQ(r.get(0), 1.0);
         nuxsSum_64f(b.data(), 3, r.data());
         EXPECT_EQ(r.get(0), 0.0);
     }
     {
-        Vec<Nux64fc> c(std::vector<Nux64fc>(49, Nux64fc{1, 0}), 0), m(1, 0);
+        Buffer<Nux64fc> c(std::vector<Nux64fc>(49, Nux64fc{1, 0}), 0), m(1, 0);
         nuxsMean_64fc(c.data(), 49, m.data());
         EXPECT_EQ(m.get(0).re, 0.9999999999999999);
-        Vec<double> d(std::vector<double>(49, 1.0), 0);
-        Vec<double> md(1, 0);
+        Buffer<double> d(std::vector<double>(49, 1.0), 0);
+        Buffer<double> md(1, 0);
         nuxsMean_64f(d.data(), 49, md.data());
         EXPECT_EQ(md.get(0), 1.0);
-        Vec<float> f(std::vector<float>(49, 1.0f), 0), mf(1, 0);
+        Buffer<float> f(std::vector<float>(49, 1.0f), 0), mf(1, 0);
         nuxsMean_32f(f.data(), 49, mf.data(), 0);
         EXPECT_EQ(mf.get(0), 1.0f);
     }
     // A single -0: +0 from every form that adds it, (-0, +0) from the shifted 64fc form.
     {
-        Vec<float> a(std::vector<float>{-0.0f}, 0), r(1, 0);
+        Buffer<float> a(std::vector<float>{-0.0f}, 0), r(1, 0);
         nuxsSum_32f(a.data(), 1, r.data(), 0);
         EXPECT_SAME_BITS(r.get(0), 0.0f);
-        Vec<double> d(std::vector<double>{-0.0}, 0), rd(1, 0);
+        Buffer<double> d(std::vector<double>{-0.0}, 0), rd(1, 0);
         nuxsSum_64f(d.data(), 1, rd.data());
         EXPECT_SAME_BITS(rd.get(0), 0.0);
         for (std::size_t off : {0u, 8u}) {
-            Vec<Nux64fc> c(std::vector<Nux64fc>{{-0.0, -0.0}}, off), rc(1, 0);
+            Buffer<Nux64fc> c(std::vector<Nux64fc>{{-0.0, -0.0}}, off), rc(1, 0);
             nuxsSum_64fc(c.data(), 1, rc.data());
             EXPECT_SAME_BITS(rc.get(0).re, off ? -0.0 : 0.0);
             EXPECT_SAME_BITS(rc.get(0).im, 0.0);
@@ -299,14 +299,14 @@ TEST(Sum, SpecialValues) {
             for (std::size_t off : {0u, 4u}) {
                 std::vector<float> x = row.x;
                 x.resize(x.size() + 40, 1.0f);  // through the block kernel too
-                Vec<float> a(x, off), r(1, 0);
+                Buffer<float> a(x, off), r(1, 0);
                 nuxsSum_32f(a.data(), int(x.size()), r.data(), hint);
                 if (row.isNan)
                     EXPECT_TRUE(std::isnan(r.get(0)));
                 else
                     EXPECT_EQ(r.get(0), row.value);
                 std::vector<double> d(x.begin(), x.end());
-                Vec<double> b(d, off / 4 * 8), rd(1, 0);
+                Buffer<double> b(d, off / 4 * 8), rd(1, 0);
                 nuxsSum_64f(b.data(), int(d.size()), rd.data());
                 if (row.isNan)
                     EXPECT_TRUE(std::isnan(rd.get(0)));
@@ -340,9 +340,9 @@ TEST(SumInt, ExactOverLengthsAndOffsets) {
             std::vector<Nux32s> w = extreme ? std::vector<Nux32s>(n, INT_MIN) : rng.ints<Nux32s>(n, INT_MIN, INT_MAX);
             Wide s = 0, sre = 0, sim = 0, sw = 0;
             for (int i = 0; i < n; ++i) s += x[i], sre += c[i].re, sim += c[i].im, sw += w[i];
-            Vec<Nux16s> a(x, off);
-            Vec<Nux16sc> b(c, off);
-            Vec<Nux32s> d(w, off);
+            Buffer<Nux16s> a(x, off);
+            Buffer<Nux16sc> b(c, off);
+            Buffer<Nux32s> d(w, off);
             for (int sf : sfs) {
                 Nux32s r32;
                 Nux16s r16;

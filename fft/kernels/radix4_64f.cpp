@@ -5,7 +5,7 @@
 // the same first pass, butterflies and twiddles in the pair-split layout, so a
 // gather-and-transform equals a permutation followed by the block transform
 // bit for bit, and the split results equal the interleaved ones.
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 #include "fft/kernels/fft64_pair_split.h"
 
 namespace {

@@ -1,8 +1,9 @@
-// The x87 instructions the elementary functions need, as small inline
-// helpers on extended-precision values.  Arithmetic between them is plain
-// long double code, which the compiler also emits for the x87 unit, so every
-// helper and every operation in between runs at the precision and rounding of
-// the x87 control word in force (the caller's, or one a kernel loads for the
+// The x87 instructions the library needs (the elementary functions, the
+// phase and inverse-threshold routes, the roundings of the statistics), as
+// small inline helpers on extended-precision values.  Arithmetic between them
+// is plain long double code, which the compiler also emits for the x87 unit,
+// so every helper and every operation in between runs at the precision and
+// rounding of the x87 control word in force (the caller's, or one a kernel loads for the
 // call through nuxs::X87ControlScope).
 #pragma once
 
@@ -79,6 +80,11 @@ inline float toFloat(ext x) {
 inline double toDouble(ext x) {
     double r;
     __asm__("fstpl %0" : "=m"(r) : "t"(x) : "st");
+    return r;
+}
+inline std::int32_t toInt32(ext x) {
+    std::int32_t r;
+    __asm__("fistpl %0" : "=m"(r) : "t"(x) : "st");
     return r;
 }
 inline std::int64_t toInt64(ext x) {

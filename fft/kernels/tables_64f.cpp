@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // layout; only the last scatter of level 0 interleaves.
 #include <climits>
 
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 #include "fft/kernels/fft64_pair_split.h"
 
 using namespace nuxs::fft;

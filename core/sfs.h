@@ -12,6 +12,10 @@
 // U and L are per family and operation: U is the largest sf at which a nonzero
 // result is still possible, L the most negative sf at which a nonzero v can
 // still escape saturation, so both outer cases give exactly what the rule gives.
+//
+// Every family that scales or saturates integers takes the rule from here:
+// the scalar forms, the 32-bit lane forms, and the exact divisions by 2^n of
+// 32-bit values whatever their magnitude.
 #pragma once
 
 #include <emmintrin.h>
@@ -19,6 +23,8 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#include "core/simd.h"
 
 namespace nuxs::sfs {
 
@@ -132,6 +138,47 @@ struct RightShift {
     __m128i bias;
     explicit RightShift(int sf)
         : count(_mm_cvtsi32_si128(sf)), bias(_mm_set1_epi32(int((1u << (sf - 1)) - 1))) {}
+};
+
+// Signed 32-bit lanes clamped to the 16-bit range.
+inline __m128i clamp16(__m128i v) {
+    return simd::max32(simd::min32(v, _mm_set1_epi32(32767)), _mm_set1_epi32(-32768));
+}
+
+// ---- division by 2^n of any 32-bit value -------------------------------------------
+// Rounded to nearest with ties to even for n in 1..31, exact for every 32-bit
+// value (roundShift needs room for v + 2^(n-1) above the value): the quotient
+// of the shift plus the carry of the dropped bits.  The carry sum (dropped
+// bits + 2^(n-1) - 1 + parity of the quotient) stays below 2^32, so it is
+// formed unsigned and never overflows.
+inline std::int32_t roundShift32(std::int32_t x, int n) {
+    const std::int32_t q = x >> n;
+    const std::uint32_t r = std::uint32_t(x) & ((std::uint32_t(1) << n) - 1);
+    const std::uint32_t carry = (r + ((std::uint32_t(1) << (n - 1)) - 1) + std::uint32_t(q & 1)) >> n;
+    return std::int32_t(std::uint32_t(q) + carry);
+}
+
+inline std::uint32_t roundShift32u(std::uint32_t x, int n) {
+    const std::uint32_t q = x >> n;
+    const std::uint32_t r = x & ((std::uint32_t(1) << n) - 1);
+    return q + ((r + ((std::uint32_t(1) << (n - 1)) - 1) + (q & 1)) >> n);
+}
+
+// The same on four 32-bit lanes, signed or unsigned.
+template <bool Signed>
+struct RoundShift32 {
+    __m128i count, mask, bias, one;
+    explicit RoundShift32(int n)
+        : count(_mm_cvtsi32_si128(n)),
+          mask(_mm_set1_epi32(int((std::uint32_t(1) << n) - 1))),
+          bias(_mm_set1_epi32(int((std::uint32_t(1) << (n - 1)) - 1))),
+          one(_mm_set1_epi32(1)) {}
+    __m128i operator()(__m128i x) const {
+        const __m128i q = Signed ? _mm_sra_epi32(x, count) : _mm_srl_epi32(x, count);
+        const __m128i r = _mm_and_si128(x, mask);
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(r, bias), _mm_and_si128(q, one));
+        return _mm_add_epi32(q, _mm_srl_epi32(sum, count));
+    }
 };
 
 }  // namespace nuxs::sfs

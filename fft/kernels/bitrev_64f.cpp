@@ -6,7 +6,7 @@
 // table therefore stands for four exchanges of positions, a self-mapped index
 // for one (2i + 1 with h + 2i).
 #include "core/simd.h"
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // argument.
 #pragma once
 
-#include "fft/fft_internal.h"
+#include "fft/fft32f.h"
 
 // The record of kinds 7 (C_64fc), 8 (C_64f) and 9 (R_64f): the 32f record
 // with a double scale; the table slots are the same fields.

@@ -1,6 +1,5 @@
-// Internal helpers of the statistics family: argument checks, the x87
-// rounding steps, ordered access to the MXCSR, the NaN policy of the
-// extremes, and the declarations of the kernels.
+// Internal helpers of the statistics family: the NaN policy of the extremes,
+// and the declarations of the kernels.
 #pragma once
 
 #include <emmintrin.h>
@@ -12,20 +11,6 @@
 #include "core/own.h"
 
 namespace nuxs::stats {
-
-// ---- argument checks: every pointer first (in argument order), then the length ----
-template <class... P>
-inline bool anyNull(const P*... p) {
-    return ((p == nullptr) || ...);
-}
-
-// -8 for a NULL pointer, then -6 for a length below minLen, else 0.
-template <class... P>
-inline NuxStatus check(int len, int minLen, const P*... p) {
-    if (anyNull(p...)) return nuxStsNullPtrErr;
-    if (len < minLen) return nuxStsSizeErr;
-    return nuxStsNoErr;
-}
 
 inline bool addrBit(const void* p, unsigned mask) { return (std::uintptr_t(p) & mask) != 0; }
 inline unsigned addrLow(const void* p, unsigned mask) { return unsigned(std::uintptr_t(p) & mask); }
@@ -43,33 +28,6 @@ template <class T>
 inline void put(T* p, const T& v) {
     __builtin_memcpy(p, &v, sizeof(T));
 }
-
-// ---- x87 steps the compiler must not fold away ----------------------------------
-// The value rounded to float by an x87 store (the caller's x87 rounding control).
-inline float x87ToFloat(long double v) {
-    float r;
-    __asm__("fstps %0" : "=m"(r) : "t"(v) : "st");
-    return r;
-}
-
-// ---- ordered MXCSR access ----------------------------------------------------------
-// The compiler does not order floating-point arithmetic against _mm_getcsr;
-// these read and write the register inside volatile asm, which stays in
-// program order relative to the other volatile asm below.
-inline unsigned readMxcsr() {
-    unsigned v;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(v) : : "memory");
-    return v;
-}
-inline void writeMxcsr(unsigned v) { __asm__ __volatile__("ldmxcsr %0" : : "m"(v) : "memory"); }
-// Makes a value's computation happen before the next volatile asm.
-template <class T>
-inline void settle(T& v) {
-    __asm__ __volatile__("" : "+m"(v) : : "memory");
-}
-
-constexpr unsigned kMxcsrInvalid = 0x01;
-constexpr unsigned kMxcsrUnderflow = 0x10;
 
 // ---- complex dot products with one slot -----------------------------------------------
 // The four sums ar*br, ar*bi, ai*br, ai*bi over all elements in index order,

@@ -8,7 +8,7 @@
 // ends towards the middle, two values of k per step (k and k + 1 in the two
 // lanes of a vector, with the table block of j = k, k + 1).
 #include "core/simd.h"
-#include "fft/fft64_internal.h"
+#include "fft/fft64f.h"
 
 namespace {
 
