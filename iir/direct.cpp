@@ -36,8 +36,8 @@ inline Nux32s roundShift(Nux32s acc, int s) {
 
 // One sample of order N through taps b0..bN, s, a1..aN.
 Nux32s oneArb(Nux16s x, const Nux16s* t, int N, Nux32s* d) {
-    const int s = t[N + 1];
-    const U32 bx = u(Nux32s(t[0]) * x);
+    const int s = ld(t + N + 1);
+    const U32 bx = u(Nux32s(ld(t)) * x);
     Nux32s y;
     if (N == 0) {
         // Halves upward here.
@@ -45,11 +45,11 @@ Nux32s oneArb(Nux16s x, const Nux16s* t, int N, Nux32s* d) {
         if (s >= 32) return 0;
         return wrap(bx + (U32(1) << (s - 1))) >> s;
     }
-    y = roundShift(wrap(bx + u(d[0])), s);
-    const Nux16s* a = t + N + 1;  // a[k] = a_k
+    y = roundShift(wrap(bx + u(ld(d))), s);
+    const Nux16s* a = t + N + 1;  // a + k: a_k
     for (int i = 0; i < N; ++i) {
-        const U32 next = i + 1 < N ? u(d[i + 1]) : 0;
-        d[i] = wrap(u(Nux32s(t[i + 1]) * x) - u(a[i + 1]) * u(y) + next);
+        const U32 next = i + 1 < N ? u(ld(d + i + 1)) : 0;
+        st(d + i, wrap(u(Nux32s(ld(t + i + 1)) * x) - u(ld(a + i + 1)) * u(y) + next));
     }
     return y;
 }
@@ -58,12 +58,12 @@ Nux32s oneArb(Nux16s x, const Nux16s* t, int N, Nux32s* d) {
 Nux32s oneBq(Nux16s x16, const Nux16s* t, int numBq, Nux32s* d) {
     Nux32s x = x16;
     for (int k = 0; k < numBq; ++k) {
-        const Nux16s* c = t + 6 * k;
-        Nux32s& d0 = d[2 * k];
-        Nux32s& d1 = d[2 * k + 1];
+        Nux16s c[6];
+        __builtin_memcpy(c, t + 6 * k, sizeof c);
+        const Nux32s d0 = ld(d + 2 * k), d1 = ld(d + 2 * k + 1);
         const Nux32s y = roundShift(wrap(u(c[0]) * u(x) + u(d0)), c[3]);
-        d0 = wrap(u(c[1]) * u(x) + u(d1) - u(c[4]) * u(y));
-        d1 = wrap(u(c[2]) * u(x) - u(c[5]) * u(y));
+        st(d + 2 * k, wrap(u(c[1]) * u(x) + u(d1) - u(c[4]) * u(y)));
+        st(d + 2 * k + 1, wrap(u(c[2]) * u(x) - u(c[5]) * u(y)));
         x = y;
     }
     return x;
@@ -71,7 +71,7 @@ Nux32s oneBq(Nux16s x16, const Nux16s* t, int numBq, Nux32s* d) {
 
 bool anyNegativeShift(const Nux16s* t, int numBq) {
     for (int k = 0; k < numBq; ++k)
-        if (t[6 * k + 3] < 0) return true;
+        if (ld(t + 6 * k + 3) < 0) return true;
     return false;
 }
 
@@ -125,14 +125,14 @@ NUXS_API NuxStatus nuxsIIROne_Direct_16s(Nux16s src, Nux16s* pDstVal, const Nux1
                                          Nux32s* pDlyLine) {
     if (order < 0) return nuxStsIIROrderErr;
     if (pDstVal == nullptr || pTaps == nullptr || pDlyLine == nullptr) return nuxStsNullPtrErr;
-    if (pTaps[order + 1] < 0) return nuxStsScaleRangeErr;
-    *pDstVal = saturate16(oneArb(src, pTaps, order, pDlyLine));
+    if (ld(pTaps + order + 1) < 0) return nuxStsScaleRangeErr;
+    st(pDstVal, saturate16(oneArb(src, pTaps, order, pDlyLine)));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsIIROne_Direct_16s_I(Nux16s* pSrcDst, const Nux16s* pTaps, int order, Nux32s* pDlyLine) {
     if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    return nuxsIIROne_Direct_16s(*pSrcDst, pSrcDst, pTaps, order, pDlyLine);
+    return nuxsIIROne_Direct_16s(ld(pSrcDst), pSrcDst, pTaps, order, pDlyLine);
 }
 
 NUXS_API NuxStatus nuxsIIROne_BiQuadDirect_16s(Nux16s src, Nux16s* pDstVal, const Nux16s* pTaps, int numBq,
@@ -140,33 +140,33 @@ NUXS_API NuxStatus nuxsIIROne_BiQuadDirect_16s(Nux16s src, Nux16s* pDstVal, cons
     if (numBq < 1) return nuxStsIIROrderErr;
     if (pDstVal == nullptr || pTaps == nullptr || pDlyLine == nullptr) return nuxStsNullPtrErr;
     if (anyNegativeShift(pTaps, numBq)) return nuxStsScaleRangeErr;
-    *pDstVal = saturate16(oneBq(src, pTaps, numBq, pDlyLine));
+    st(pDstVal, saturate16(oneBq(src, pTaps, numBq, pDlyLine)));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsIIROne_BiQuadDirect_16s_I(Nux16s* pSrcDst, const Nux16s* pTaps, int numBq, Nux32s* pDlyLine) {
     if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    return nuxsIIROne_BiQuadDirect_16s(*pSrcDst, pSrcDst, pTaps, numBq, pDlyLine);
+    return nuxsIIROne_BiQuadDirect_16s(ld(pSrcDst), pSrcDst, pTaps, numBq, pDlyLine);
 }
 
 NUXS_API NuxStatus nuxsIIR_Direct_16s(const Nux16s* pSrc, Nux16s* pDst, int len, const Nux16s* pTaps, int order,
                                       Nux32s* pDlyLine) {
     if (order < 0) return nuxStsIIROrderErr;
     if (pSrc == nullptr || pTaps == nullptr || pDlyLine == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    const int s = pTaps[order + 1];
+    const int s = ld(pTaps + order + 1);
     if (s < 0) return nuxStsScaleRangeErr;
     if (len < 1) return nuxStsSizeErr;
     TempState tmp(false, order);
     if (!tmp.ok()) return nuxStsMemAllocErr;
     float* ft = tmp.taps();
     const float m = invPow2(s);
-    for (int i = 0; i <= order; ++i) ft[i] = float(pTaps[i]) * m;
+    for (int i = 0; i <= order; ++i) ft[i] = float(ld(pTaps + i)) * m;
     ft[order + 1] = 1.0f;
-    for (int k = 1; k <= order; ++k) ft[order + 1 + k] = float(pTaps[order + 1 + k]) * m;
-    for (int i = 0; i < order; ++i) tmp.dly()[i] = float(std::ldexp(double(pDlyLine[i]), -s));
-    State* st = tmp.build();
-    filterVec<P32f16s>(st, pSrc, pDst, len, 0);
-    if (order > 0) nuxsConvert_32f32s_Sfs(static_cast<const Nux32f*>(st->pDlyLine), pDlyLine, order, 1, -s);
+    for (int k = 1; k <= order; ++k) ft[order + 1 + k] = float(ld(pTaps + order + 1 + k)) * m;
+    for (int i = 0; i < order; ++i) tmp.dly()[i] = float(std::ldexp(double(ld(pDlyLine + i)), -s));
+    State* state = tmp.build();
+    filterVec<P32f16s>(state, pSrc, pDst, len, 0);
+    if (order > 0) nuxsConvert_32f32s_Sfs(static_cast<const Nux32f*>(state->pDlyLine), pDlyLine, order, 1, -s);
     return nuxStsNoErr;
 }
 
@@ -183,24 +183,23 @@ NUXS_API NuxStatus nuxsIIR_BiQuadDirect_16s(const Nux16s* pSrc, Nux16s* pDst, in
     if (!tmp.ok()) return nuxStsMemAllocErr;
     if (anyNegativeShift(pTaps, numBq)) return nuxStsScaleRangeErr;
     for (int k = 0; k < numBq; ++k) {
-        const Nux16s* t = pTaps + 6 * k;
+        Nux16s t[6];
+        __builtin_memcpy(t, pTaps + 6 * k, sizeof t);
         float* ft = tmp.taps() + 6 * k;
         const float m = invPow2(t[3]);
         ft[0] = float(t[0]) * m, ft[1] = float(t[1]) * m, ft[2] = float(t[2]) * m;
         ft[3] = 1.0f, ft[4] = float(t[4]) * m, ft[5] = float(t[5]) * m;
-        for (int i = 0; i < 2; ++i) tmp.dly()[2 * k + i] = float(std::ldexp(double(pDlyLine[2 * k + i]), -t[3]));
+        for (int i = 0; i < 2; ++i) tmp.dly()[2 * k + i] = float(std::ldexp(double(ld(pDlyLine + 2 * k + i)), -t[3]));
     }
-    State* st = tmp.build();
-    filterVec<P32f16s>(st, pSrc, pDst, len, 0);
+    State* state = tmp.build();
+    filterVec<P32f16s>(state, pSrc, pDst, len, 0);
     // Back to accumulator units, truncated toward zero and saturated.
-    const float* fd = static_cast<const float*>(st->pDlyLine);
+    const float* fd = static_cast<const float*>(state->pDlyLine);
     for (int k = 0; k < numBq; ++k)
         for (int i = 0; i < 2; ++i) {
-            const double v = std::ldexp(double(fd[2 * k + i]), pTaps[6 * k + 3]);
-            Nux32s& out = pDlyLine[2 * k + i];
-            if (v >= 2147483648.0) out = 2147483647;
-            else if (v >= -2147483648.0) out = Nux32s(v);
-            else out = -2147483647 - 1;  // below, or NaN
+            const double v = std::ldexp(double(fd[2 * k + i]), ld(pTaps + 6 * k + 3));
+            const Nux32s out = v >= 2147483648.0 ? 2147483647 : v >= -2147483648.0 ? Nux32s(v) : -2147483647 - 1;
+            st(pDlyLine + 2 * k + i, out);  // (the last case: below the range, or NaN)
         }
     return nuxStsNoErr;
 }

@@ -27,27 +27,27 @@ void blockArb(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L)
     using R = typename TT::Real;
     const int N = s->dlyLen;
     if (L <= 4 * N) {
-        for (int i = 0; i < L; ++i) y[i] = stepArb<TT>(s, x[i]);
+        for (int i = 0; i < L; ++i) st(y + i, stepArb<TT>(s, ld(x + i)));
         return;
     }
     E* v = static_cast<E*>(s->pWork);
     numerator<TT>(x, v, L - N, static_cast<const R*>(s->pNumTab), N);
-    for (int i = 0; i < N; ++i) y[i] = stepArb<TT>(s, x[i]);
+    for (int i = 0; i < N; ++i) st(y + i, stepArb<TT>(s, ld(x + i)));
     // d_i = sum over m of b'(i+m) x[L-m], from the block's last inputs,
     // before the recursion overwrites them when x is y.
     const E* b = static_cast<const E*>(s->pTaps);
     const E* a = b + N;  // a[k] = a'k
     E* d = static_cast<E*>(s->pDlyLine);
     for (int i = 0; i < N; ++i) {
-        E acc = b[i + 1] * x[L - 1];
-        for (int m = 2; m <= N - i; ++m) acc = acc + b[i + m] * x[L - m];
+        E acc = b[i + 1] * ld(x + L - 1);
+        for (int m = 2; m <= N - i; ++m) acc = acc + b[i + m] * ld(x + L - m);
         d[i] = acc;
     }
     recursion<TT>(v, y, L - N, static_cast<const R*>(s->pLookAhead), N);
     // d_i -= sum over m of a'(i+m) y[L-m], from the unrounded outputs.
     for (int i = 0; i < N; ++i) {
-        E acc = a[i + 1] * y[L - 1];
-        for (int m = 2; m <= N - i; ++m) acc = acc + a[i + m] * y[L - m];
+        E acc = a[i + 1] * ld(y + L - 1);
+        for (int m = 2; m <= N - i; ++m) acc = acc + a[i + m] * ld(y + L - m);
         d[i] = d[i] - acc;
     }
 }
@@ -58,7 +58,7 @@ void blockBq(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L) 
     using R = typename TT::Real;
     const int B = s->numBq;
     if (L <= 4 * B) {
-        for (int i = 0; i < L; ++i) y[i] = stepBq<TT>(s, x[i]);
+        for (int i = 0; i < L; ++i) st(y + i, stepBq<TT>(s, ld(x + i)));
         return;
     }
     E* v = static_cast<E*>(s->pWork);
@@ -72,17 +72,17 @@ void blockBq(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L) 
         E& d0 = dl[2 * k];
         E& d1 = dl[2 * k + 1];
         numerator<TT>(in, v, L - 2, num + 3 * numSlot<TT>() * k, 2);
-        const E in0 = in[0], in1 = in[1], last = in[L - 1], before = in[L - 2];
+        const E in0 = ld(in), in1 = ld(in + 1), last = ld(in + L - 1), before = ld(in + L - 2);
         const E y0 = t[0] * in0 + d0;
         const E y1 = ((t[0] * in1 + t[1] * in0) + d1) - t[3] * y0;
-        y[0] = y0;
-        y[1] = y1;
+        st(y, y0);
+        st(y + 1, y1);
         d0 = t[1] * last + t[2] * before;
         d1 = t[2] * last;
         recursion<TT>(v, y, L - 2, la + laPerSection<TT>() * k, 2);
         const E c1 = -t[3], c2 = -t[4];
-        d0 = (d0 + c1 * y[L - 1]) + c2 * y[L - 2];
-        d1 = d1 + c2 * y[L - 1];
+        d0 = (d0 + c1 * ld(y + L - 1)) + c2 * ld(y + L - 2);
+        d1 = d1 + c2 * ld(y + L - 1);
     }
 }
 

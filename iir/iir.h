@@ -46,6 +46,19 @@ constexpr Nux32u idWord(int k) {
     return (Nux32u('I') << 24) | (Nux32u('I') << 16) | (Nux32u('0' + k / 10) << 8) | Nux32u('0' + k % 10);
 }
 
+// Element access to the caller's vectors, which may start at any byte: a
+// copy of the bytes, which compiles to a plain load or store.
+template <class T>
+inline T ld(const T* p) {
+    T v;
+    __builtin_memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <class T>
+inline void st(T* p, const T& v) {
+    __builtin_memcpy(p, &v, sizeof(T));
+}
+
 // ---- taps types ------------------------------------------------------------------
 
 template <class R>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/checks.h"
 #include "iir/iir.h"
 #include "iir/kernels/kernels.h"
 
@@ -204,14 +205,13 @@ NuxStatus iirOne(typename P::Data src, typename P::Data* pDstVal, void* pState, 
     if (!ofPair<P>(s)) return nuxStsContextMatchErr;
     const typename TT::Elem x = toTaps<TT>(src);
     const typename TT::Elem y = s->idWord == P::kIdBq ? stepBq<TT>(s, x) : stepArb<TT>(s, x);
-    *pDstVal = fromTaps<P>(y, scaleOf(static_cast<typename TT::Real*>(nullptr), sf));
+    st(pDstVal, fromTaps<P>(y, scaleOf(static_cast<typename TT::Real*>(nullptr), sf)));
     return nuxStsNoErr;
 }
 
 template <class P>
 NuxStatus iirVec(const typename P::Data* pSrc, typename P::Data* pDst, int len, void* pState, int sf) {
-    if (pState == nullptr || pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus status = checkArgs(len, pState, pSrc, pDst)) return status;
     State* s = asState(pState);
     if (!ofPair<P>(s)) return nuxStsContextMatchErr;
     filterVec<P>(s, pSrc, pDst, len, sf);
@@ -220,8 +220,7 @@ NuxStatus iirVec(const typename P::Data* pSrc, typename P::Data* pDst, int len, 
 
 template <class P>
 NuxStatus iirInPlace(typename P::Data* pSrcDst, int len, void* pState, int sf) {
-    if (pState == nullptr || pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus status = checkArgs(len, pState, pSrcDst)) return status;
     State* s = asState(pState);
     if (!ofPair<P>(s)) return nuxStsContextMatchErr;
     filterVec<P>(s, pSrcDst, pSrcDst, len, sf);

@@ -5,7 +5,7 @@
 // element route give the same value for every input, NaN included.
 #include <emmintrin.h>
 
-#include "convert/convert_kernels.h"
+#include "convert/kernels/convert.h"
 #include "iir/kernels/kernels.h"
 
 namespace nuxs::iir {
@@ -62,7 +62,7 @@ void toInt16(const float* y, Nux16s* d, std::size_t n, const Scale<float>& s) {
         const __m128i a = conv(_mm_loadu_ps(y + i)), b = conv(_mm_loadu_ps(y + i + 4));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packs_epi32(a, b));
     }
-    for (; i < n; ++i) d[i] = convertOne(y[i], d, s);
+    for (; i < n; ++i) st(d + i, convertOne(y[i], d, s));
 }
 
 // min(v, top) gives top for a NaN (the second operand).
@@ -84,7 +84,7 @@ void toInt16(const double* y, Nux16s* d, std::size_t n, const Scale<double>& s) 
         const __m128i a = doublesToInt32<Two>(y + i, m1, m2, top), b = doublesToInt32<Two>(y + i + 4, m1, m2, top);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packs_epi32(a, b));
     }
-    for (; i < n; ++i) d[i] = convertOne(y[i], d, s);
+    for (; i < n; ++i) st(d + i, convertOne(y[i], d, s));
 }
 
 template <bool Two>
@@ -93,7 +93,7 @@ void toInt32(const double* y, Nux32s* d, std::size_t n, const Scale<double>& s) 
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), doublesToInt32<Two>(y + i, m1, m2, top));
-    for (; i < n; ++i) d[i] = convertOne(y[i], d, s);
+    for (; i < n; ++i) st(d + i, convertOne(y[i], d, s));
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void convertOut(const double* y, Nux32f* dst, std::size_t n, const Scale<double>
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4)
         _mm_storeu_ps(dst + i, _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(y + i)), _mm_cvtpd_ps(_mm_loadu_pd(y + i + 2))));
-    for (; i < n; ++i) dst[i] = convertOne(y[i], dst, s);
+    for (; i < n; ++i) st(dst + i, convertOne(y[i], dst, s));
 }
 
 void convertIn(const Nux16s* x, float* dst, std::size_t n) { ownsConvert_16s32f(x, dst, int(n)); }

@@ -10,8 +10,6 @@
 namespace nuxs::iir {
 namespace {
 
-using namespace lane;
-
 // What one table slot holds in registers, and the product of a tap with the
 // register of samples at x.  kPer: elements per register; kSlot: reals per
 // slot.
@@ -19,11 +17,11 @@ template <class TT> struct NumOps;
 
 template <class R>
 struct RealOps {
-    static constexpr int kPer = Reg<R>::kLanes;
-    static constexpr int kSlot = Reg<R>::kLanes;
+    static constexpr int kPer = kLanes<R>;
+    static constexpr int kSlot = kLanes<R>;
     struct Tap { V<R> b; };
-    static Tap tap(const R* t) { return {load(t)}; }
-    static V<R> prod(const Tap& t, const R* x) { return mul(t.b, loadu(x)); }
+    static Tap tap(const R* t) { return {L<R>::template load<true>(t)}; }
+    static V<R> prod(const Tap& t, const R* x) { return L<R>::mul(t.b, L<R>::template load<false>(x)); }
     static R one(const R* t, R x) { return t[0] * x; }
 };
 template <> struct NumOps<T32f> : RealOps<float> {};
@@ -34,10 +32,11 @@ template <> struct NumOps<T32fc> {
     static constexpr int kPer = 2;
     static constexpr int kSlot = 8;
     struct Tap { __m128 re, im; };
-    static Tap tap(const float* t) { return {load(t), load(t + 4)}; }
+    static Tap tap(const float* t) { return {_mm_load_ps(t), _mm_load_ps(t + 4)}; }
     static __m128 prod(const Tap& t, const float* x) {
-        const __m128 v = loadu(x);
-        return add(mul(v, t.re), mul(swapPairs(v), t.im));
+        using F = L<float>;
+        const __m128 v = _mm_loadu_ps(x);
+        return F::add(F::mul(v, t.re), F::mul(F::swap(v), t.im));
     }
     static Cx<float> one(const float* t, Cx<float> x) { return Cx<float>{t[0], t[5]} * x; }
 };
@@ -47,10 +46,11 @@ template <> struct NumOps<T64fc> {
     static constexpr int kPer = 1;
     static constexpr int kSlot = 4;
     struct Tap { __m128d a, b; };
-    static Tap tap(const double* t) { return {load(t), load(t + 2)}; }
+    static Tap tap(const double* t) { return {_mm_load_pd(t), _mm_load_pd(t + 2)}; }
     static __m128d prod(const Tap& t, const double* x) {
-        const __m128d v = loadu(x);
-        return _mm_addsub_pd(mul(bcast<0>(v), t.a), mul(bcast<1>(v), t.b));
+        using D = L<double>;
+        const __m128d v = _mm_loadu_pd(x);
+        return D::addsub(D::mul(bcast<0>(v), t.a), D::mul(bcast<1>(v), t.b));
     }
     static Cx<double> one(const double* t, Cx<double> x) { return Cx<double>{t[0], t[1]} * x; }
 };
@@ -69,9 +69,9 @@ inline void outputs(const typename TT::Real* x, typename TT::Real* out, const ty
     for (int k = N - 1; k >= 0; --k) {
         const auto t = Ops::tap(tab + Ops::kSlot * k);
         const R* p = x + (N - k) * int(TT::kParts);
-        for (int u = 0; u < U; ++u) acc[u] = add(acc[u], Ops::prod(t, p + u * kStep));
+        for (int u = 0; u < U; ++u) acc[u] = L<R>::add(acc[u], Ops::prod(t, p + u * kStep));
     }
-    for (int u = 0; u < U; ++u) store(out + u * kStep, acc[u]);
+    for (int u = 0; u < U; ++u) L<R>::template store<true>(out + u * kStep, acc[u]);
 }
 
 }  // namespace
@@ -89,8 +89,8 @@ void numerator(const typename TT::Elem* x, typename TT::Elem* out, int count, co
     for (; j + 4 * P <= count; j += 4 * P) outputs<TT, 4>(xr + j * kParts, outr + j * kParts, tab, N);
     for (; j + P <= count; j += P) outputs<TT, 1>(xr + j * kParts, outr + j * kParts, tab, N);
     for (; j < count; ++j) {
-        auto acc = Ops::one(tab + Ops::kSlot * N, x[j]);
-        for (int k = N - 1; k >= 0; --k) acc = acc + Ops::one(tab + Ops::kSlot * k, x[j + N - k]);
+        auto acc = Ops::one(tab + Ops::kSlot * N, ld(x + j));
+        for (int k = N - 1; k >= 0; --k) acc = acc + Ops::one(tab + Ops::kSlot * k, ld(x + j + N - k));
         out[j] = acc;
     }
 }

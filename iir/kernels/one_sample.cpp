@@ -11,8 +11,6 @@
 namespace nuxs::iir {
 namespace {
 
-using namespace lane;
-
 template <class R>
 inline R* as(void* p) {
     return static_cast<R*>(p);
@@ -21,13 +19,17 @@ inline R* as(void* p) {
 // Slots d[i] for i in [0, N) of real taps, a register of slots a step.
 template <class R>
 inline void shiftReal(R* d, const R* b, const R* a, R x, R y, int N) {
-    constexpr int W = Reg<R>::kLanes;
-    const V<R> X = dup(&x), Y = dup(&y);
+    using A = L<R>;
+    constexpr int W = kLanes<R>;
+    const V<R> X = A::dup(x), Y = A::dup(y);
     int i = 0;
     // Slots i + 1 .. i + W are read before slot i .. i + W - 1 are written,
     // and the next step starts past what this one wrote.
-    for (; i + W <= N; i += W)
-        store(d + i, add(sub(mul(loadu(b + i + 1), X), mul(loadu(a + i + 1), Y)), loadu(d + i + 1)));
+    for (; i + W <= N; i += W) {
+        const V<R> bx = A::mul(A::template load<false>(b + i + 1), X);
+        const V<R> ay = A::mul(A::template load<false>(a + i + 1), Y);
+        A::template store<true>(d + i, A::add(A::sub(bx, ay), A::template load<false>(d + i + 1)));
+    }
     for (; i < N; ++i) d[i] = (b[i + 1] * x - a[i + 1] * y) + d[i + 1];
 }
 
@@ -41,9 +43,9 @@ inline void shiftC32(Cx<float>* d, const float* one, Cx<float> x, Cx<float> y, i
     int k = 1;
     for (; k + 1 <= N; k += 2) {
         const float* g = one + 4 + 8 * (k - 1);
-        const __m128 bx = add(mul(load(g), X), mul(load(g + 4), Xs));
-        const __m128 cy = add(mul(Yr, load(g + 8)), mul(Yi, load(g + 12)));
-        store(dr + 2 * (k - 1), add(add(bx, cy), loadu(dr + 2 * k)));
+        const __m128 bx = _mm_add_ps(_mm_mul_ps(_mm_load_ps(g), X), _mm_mul_ps(_mm_load_ps(g + 4), Xs));
+        const __m128 cy = _mm_add_ps(_mm_mul_ps(Yr, _mm_load_ps(g + 8)), _mm_mul_ps(Yi, _mm_load_ps(g + 12)));
+        _mm_store_ps(dr + 2 * (k - 1), _mm_add_ps(_mm_add_ps(bx, cy), _mm_loadu_ps(dr + 2 * k)));
     }
     if (k == N) {  // odd N: the last group holds only its first tap
         const float* g = one + 4 + 8 * (k - 1);
@@ -71,14 +73,14 @@ typename TT::Elem stepArb(State* s, typename TT::Elem x) {
         const double* one = as<double>(s->pOneTab);
         const __m128d Xr = _mm_set1_pd(x.re), Xi = _mm_set1_pd(x.im);
         const auto prod = [](const double* t, __m128d zr, __m128d zi) {
-            return _mm_addsub_pd(mul(load(t), zr), mul(load(t + 2), zi));
+            return _mm_addsub_pd(_mm_mul_pd(_mm_load_pd(t), zr), _mm_mul_pd(_mm_load_pd(t + 2), zi));
         };
         double* dr = reinterpret_cast<double*>(d);
-        const __m128d Y = add(prod(one, Xr, Xi), load(dr));
+        const __m128d Y = _mm_add_pd(prod(one, Xr, Xi), _mm_load_pd(dr));
         const __m128d Yr = bcast<0>(Y), Yi = bcast<1>(Y);
         for (int k = 1; k <= N; ++k) {
             const double* t = one + 4 + 8 * (k - 1);
-            store(dr + 2 * (k - 1), add(add(prod(t, Xr, Xi), prod(t + 4, Yr, Yi)), load(dr + 2 * k)));
+            _mm_store_pd(dr + 2 * (k - 1), _mm_add_pd(_mm_add_pd(prod(t, Xr, Xi), prod(t + 4, Yr, Yi)), _mm_load_pd(dr + 2 * k)));
         }
         return {_mm_cvtsd_f64(Y), _mm_cvtsd_f64(Yi)};
     } else if (N <= 3) {

@@ -19,8 +19,6 @@
 namespace nuxs::iir {
 namespace {
 
-using namespace lane;
-
 // A step's outputs: K registers of R.
 template <class R, int K>
 struct Out {
@@ -29,7 +27,7 @@ struct Out {
 template <class R, int K>
 inline Out<R, K> operator+(const Out<R, K>& a, const Out<R, K>& b) {
     Out<R, K> o;
-    for (int k = 0; k < K; ++k) o.r[k] = add(a.r[k], b.r[k]);
+    for (int k = 0; k < K; ++k) o.r[k] = L<R>::add(a.r[k], b.r[k]);
     return o;
 }
 
@@ -43,22 +41,22 @@ template <class R>
 struct RealRec {
     using Vt = V<R>;
     static constexpr int S = 4;
-    static constexpr int K = 4 / Reg<R>::kLanes;
+    static constexpr int K = 4 / kLanes<R>;
     static constexpr int kRow = 4;  // reals per table row
     using O = Out<R, K>;
     struct Row { Vt a[K]; };
     using Past = Vt;
     static Row row(const R* la, int i) {
         Row w;
-        for (int k = 0; k < K; ++k) w.a[k] = load(la + kRow * i + k * Reg<R>::kLanes);
+        for (int k = 0; k < K; ++k) w.a[k] = L<R>::template load<true>(la + kRow * i + k * kLanes<R>);
         return w;
     }
     static O prod(const Row& w, Past z) {
         O o;
-        for (int k = 0; k < K; ++k) o.r[k] = mul(w.a[k], z);
+        for (int k = 0; k < K; ++k) o.r[k] = L<R>::mul(w.a[k], z);
         return o;
     }
-    static Past fromMem(const R* y, int idx) { return dup(y + idx); }
+    static Past fromMem(const R* y, int idx) { return dupAt(y + idx); }
     // Past output j (0: the newest) of the register set `o`.
     template <int j>
     static Past fromReg(const O& o) {
@@ -82,14 +80,14 @@ template <> struct Rec<T32fc> {
     struct Past { Vt re, im; };
     static Row row(const float* la, int i) {
         const float* p = la + kRow * i;
-        return {{load(p), load(p + 8)}, {load(p + 4), load(p + 12)}};
+        return {{_mm_load_ps(p), _mm_load_ps(p + 8)}, {_mm_load_ps(p + 4), _mm_load_ps(p + 12)}};
     }
     static O prod(const Row& w, const Past& z) {
         O o;
-        for (int k = 0; k < 2; ++k) o.r[k] = add(mul(z.re, w.a[k]), mul(z.im, w.b[k]));
+        for (int k = 0; k < 2; ++k) o.r[k] = _mm_add_ps(_mm_mul_ps(z.re, w.a[k]), _mm_mul_ps(z.im, w.b[k]));
         return o;
     }
-    static Past fromMem(const float* y, int idx) { return {dup(y + 2 * idx), dup(y + 2 * idx + 1)}; }
+    static Past fromMem(const float* y, int idx) { return {dupAt(y + 2 * idx), dupAt(y + 2 * idx + 1)}; }
     template <int j>
     static Past fromReg(const O& o) {
         const __m128 v = o.r[1 - j / 2];
@@ -112,11 +110,11 @@ template <> struct Rec<T64fc> {
     struct Past { Vt re, im; };
     static Row row(const double* la, int i) {
         const double* p = la + kRow * i;
-        return {{load(p), load(p + 4)}, {load(p + 2), load(p + 6)}};
+        return {{_mm_load_pd(p), _mm_load_pd(p + 4)}, {_mm_load_pd(p + 2), _mm_load_pd(p + 6)}};
     }
-    static Vt cmul(Vt a, Vt b, const Past& z) { return _mm_addsub_pd(mul(a, z.re), mul(b, z.im)); }
+    static Vt cmul(Vt a, Vt b, const Past& z) { return _mm_addsub_pd(_mm_mul_pd(a, z.re), _mm_mul_pd(b, z.im)); }
     static O prod(const Row& w, const Past& z) { return {{cmul(w.a[0], w.b[0], z), cmul(w.a[1], w.b[1], z)}}; }
-    static Past fromMem(const double* y, int idx) { return {dup(y + 2 * idx), dup(y + 2 * idx + 1)}; }
+    static Past fromMem(const double* y, int idx) { return {dupAt(y + 2 * idx), dupAt(y + 2 * idx + 1)}; }
     template <int j>
     static Past fromReg(const O& o) {
         const __m128d v = o.r[1 - j];
@@ -137,11 +135,12 @@ inline void exciteOne(E* v, E g1, E g2, E g3) {
 }
 
 // E of the columns: Zj holds value j of several steps.
-template <class Vt, class M1, class M2, class M3>
-inline void exciteCols(Vt& Z1, Vt& Z2, Vt& Z3, Vt Z0, const M1& g1, const M2& g2, const M3& g3) {
-    const Vt e1 = add(Z1, g1(Z0));
-    const Vt e2 = add(add(g1(Z1), g2(Z0)), Z2);
-    const Vt e3 = add(add(g2(Z1), g3(Z0)), add(Z3, g1(Z2)));
+template <class R, class M1, class M2, class M3>
+inline void exciteCols(V<R>& Z1, V<R>& Z2, V<R>& Z3, V<R> Z0, const M1& g1, const M2& g2, const M3& g3) {
+    using A = L<R>;
+    const V<R> e1 = A::add(Z1, g1(Z0));
+    const V<R> e2 = A::add(A::add(g1(Z1), g2(Z0)), Z2);
+    const V<R> e3 = A::add(A::add(g2(Z1), g3(Z0)), A::add(Z3, g1(Z2)));
     Z1 = e1;
     Z2 = e2;
     Z3 = e3;
@@ -150,17 +149,17 @@ inline void exciteCols(Vt& Z1, Vt& Z2, Vt& Z3, Vt Z0, const M1& g1, const M2& g2
 void excite(float* v, int steps, const float* la) {
     const float g1 = la[0], g2 = la[1], g3 = la[2];
     const __m128 G1 = _mm_set1_ps(g1), G2 = _mm_set1_ps(g2), G3 = _mm_set1_ps(g3);
-    const auto m1 = [&](__m128 z) { return mul(G1, z); };
-    const auto m2 = [&](__m128 z) { return mul(G2, z); };
-    const auto m3 = [&](__m128 z) { return mul(G3, z); };
+    const auto m1 = [&](__m128 z) { return _mm_mul_ps(G1, z); };
+    const auto m2 = [&](__m128 z) { return _mm_mul_ps(G2, z); };
+    const auto m3 = [&](__m128 z) { return _mm_mul_ps(G3, z); };
     int s = 0;
     for (; s + 4 <= steps; s += 4) {
         float* p = v + 4 * s;
-        __m128 a = load(p), b = load(p + 4), c = load(p + 8), d = load(p + 12);
+        __m128 a = _mm_load_ps(p), b = _mm_load_ps(p + 4), c = _mm_load_ps(p + 8), d = _mm_load_ps(p + 12);
         _MM_TRANSPOSE4_PS(a, b, c, d);
-        exciteCols(b, c, d, a, m1, m2, m3);
+        exciteCols<float>(b, c, d, a, m1, m2, m3);
         _MM_TRANSPOSE4_PS(a, b, c, d);
-        store(p, a), store(p + 4, b), store(p + 8, c), store(p + 12, d);
+        _mm_store_ps(p, a), _mm_store_ps(p + 4, b), _mm_store_ps(p + 8, c), _mm_store_ps(p + 12, d);
     }
     for (; s < steps; ++s) exciteOne(v + 4 * s, g1, g2, g3);
 }
@@ -168,18 +167,18 @@ void excite(float* v, int steps, const float* la) {
 void excite(double* v, int steps, const double* la) {
     const double g1 = la[0], g2 = la[1], g3 = la[2];
     const __m128d G1 = _mm_set1_pd(g1), G2 = _mm_set1_pd(g2), G3 = _mm_set1_pd(g3);
-    const auto m1 = [&](__m128d z) { return mul(G1, z); };
-    const auto m2 = [&](__m128d z) { return mul(G2, z); };
-    const auto m3 = [&](__m128d z) { return mul(G3, z); };
+    const auto m1 = [&](__m128d z) { return _mm_mul_pd(G1, z); };
+    const auto m2 = [&](__m128d z) { return _mm_mul_pd(G2, z); };
+    const auto m3 = [&](__m128d z) { return _mm_mul_pd(G3, z); };
     int s = 0;
     for (; s + 2 <= steps; s += 2) {
         double* p = v + 4 * s;
-        const __m128d a01 = load(p), a23 = load(p + 2), b01 = load(p + 4), b23 = load(p + 6);
+        const __m128d a01 = _mm_load_pd(p), a23 = _mm_load_pd(p + 2), b01 = _mm_load_pd(p + 4), b23 = _mm_load_pd(p + 6);
         __m128d z0 = _mm_unpacklo_pd(a01, b01), z1 = _mm_unpackhi_pd(a01, b01);
         __m128d z2 = _mm_unpacklo_pd(a23, b23), z3 = _mm_unpackhi_pd(a23, b23);
-        exciteCols(z1, z2, z3, z0, m1, m2, m3);
-        store(p, _mm_unpacklo_pd(z0, z1)), store(p + 2, _mm_unpacklo_pd(z2, z3));
-        store(p + 4, _mm_unpackhi_pd(z0, z1)), store(p + 6, _mm_unpackhi_pd(z2, z3));
+        exciteCols<double>(z1, z2, z3, z0, m1, m2, m3);
+        _mm_store_pd(p, _mm_unpacklo_pd(z0, z1)), _mm_store_pd(p + 2, _mm_unpacklo_pd(z2, z3));
+        _mm_store_pd(p + 4, _mm_unpackhi_pd(z0, z1)), _mm_store_pd(p + 6, _mm_unpackhi_pd(z2, z3));
     }
     for (; s < steps; ++s) exciteOne(v + 4 * s, g1, g2, g3);
 }
@@ -195,12 +194,12 @@ void excite(Cx<float>* v, int steps, const float* la) {
     int s = 0;
     for (; s + 2 <= steps; s += 2) {
         float* p = reinterpret_cast<float*>(v + 4 * s);
-        const __m128 a01 = load(p), a23 = load(p + 4), b01 = load(p + 8), b23 = load(p + 12);
+        const __m128 a01 = _mm_load_ps(p), a23 = _mm_load_ps(p + 4), b01 = _mm_load_ps(p + 8), b23 = _mm_load_ps(p + 12);
         __m128 z0 = _mm_movelh_ps(a01, b01), z1 = _mm_movehl_ps(b01, a01);
         __m128 z2 = _mm_movelh_ps(a23, b23), z3 = _mm_movehl_ps(b23, a23);
-        exciteCols(z1, z2, z3, z0, m1, m2, m3);
-        store(p, _mm_movelh_ps(z0, z1)), store(p + 4, _mm_movelh_ps(z2, z3));
-        store(p + 8, _mm_movehl_ps(z1, z0)), store(p + 12, _mm_movehl_ps(z3, z2));
+        exciteCols<float>(z1, z2, z3, z0, m1, m2, m3);
+        _mm_store_ps(p, _mm_movelh_ps(z0, z1)), _mm_store_ps(p + 4, _mm_movelh_ps(z2, z3));
+        _mm_store_ps(p + 8, _mm_movehl_ps(z1, z0)), _mm_store_ps(p + 12, _mm_movehl_ps(z3, z2));
     }
     for (; s < steps; ++s) exciteOne(v + 4 * s, g1, g2, g3);
 }
@@ -210,12 +209,14 @@ void excite(Cx<float>* v, int steps, const float* la) {
 template <class TT>
 inline typename Rec<TT>::O loadOut(const typename TT::Real* p) {
     typename Rec<TT>::O o;
-    for (int k = 0; k < Rec<TT>::K; ++k) o.r[k] = load(p + k * 16 / sizeof(typename TT::Real));
+    using R = typename TT::Real;
+    for (int k = 0; k < Rec<TT>::K; ++k) o.r[k] = L<R>::template load<true>(p + k * kLanes<R>);
     return o;
 }
 template <class TT>
 inline void storeOut(typename TT::Real* p, const typename Rec<TT>::O& o) {
-    for (int k = 0; k < Rec<TT>::K; ++k) storeu(p + k * 16 / sizeof(typename TT::Real), o.r[k]);
+    using R = typename TT::Real;
+    for (int k = 0; k < Rec<TT>::K; ++k) L<R>::template store<false>(p + k * kLanes<R>, o.r[k]);
 }
 
 // The newest M = min(N, S) rows, from the registers of the step before, as
@@ -249,7 +250,7 @@ void steps(typename TT::Elem* v, typename TT::Elem* y, int nSteps, const typenam
     typename Q::O prev;
     {
         alignas(16) E start[S] = {};
-        for (int j = 0; j < M; ++j) start[S - 1 - j] = y[N - 1 - j];
+        for (int j = 0; j < M; ++j) start[S - 1 - j] = ld(y + N - 1 - j);
         prev = loadOut<TT>(reinterpret_cast<const R*>(start));
     }
     R* yr = reinterpret_cast<R*>(y);
@@ -301,9 +302,9 @@ void recursion(typename TT::Elem* v, typename TT::Elem* y, int count, const type
     // The outputs left over, one by one, from the oldest term to the newest.
     for (int k = nSteps * S; k < count; ++k) {
         const int m = N + k;
-        auto acc = Q::coef(la, N) * y[m - N];
-        for (int d = N - 1; d >= 1; --d) acc = acc + Q::coef(la, d) * y[m - d];
-        y[m] = acc + v[k];
+        auto acc = Q::coef(la, N) * ld(y + m - N);
+        for (int d = N - 1; d >= 1; --d) acc = acc + Q::coef(la, d) * ld(y + m - d);
+        st(y + m, acc + v[k]);
     }
 }
 

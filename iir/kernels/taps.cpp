@@ -138,13 +138,13 @@ NuxStatus setTapsArb(State* s, const typename TT::Elem* taps) {
     using R = typename TT::Real;
     using Nm = Norm<TT, false>;
     const int N = s->dlyLen;
-    if (refused(taps[N + 1])) return nuxStsDivByZeroErr;
-    const auto r = Nm::inverse(taps[N + 1]);
+    if (refused(ld(taps + N + 1))) return nuxStsDivByZeroErr;
+    const auto r = Nm::inverse(ld(taps + N + 1));
     const auto negR = -r;
 
     E* t = static_cast<E*>(s->pTaps);
-    for (int i = 0; i <= N; ++i) t[i] = Nm::narrow(Nm::widen(taps[i]) * r);
-    for (int k = 1; k <= N; ++k) t[N + k] = Nm::narrow(Nm::widen(taps[N + 1 + k]) * r);
+    for (int i = 0; i <= N; ++i) t[i] = Nm::narrow(Nm::widen(ld(taps + i)) * r);
+    for (int k = 1; k <= N; ++k) t[N + k] = Nm::narrow(Nm::widen(ld(taps + N + 1 + k)) * r);
 
     R* num = reals<R>(s->pNumTab);
     for (int i = 0; i <= N; ++i) num = numSlot(num, t[i]);
@@ -160,7 +160,7 @@ NuxStatus setTapsArb(State* s, const typename TT::Elem* taps) {
     if (N == 0) return nuxStsNoErr;
 
     // Feedback weights c_k = a_k * (-r) as stored, k = 1..N.
-    const auto c = [&](int k) { return Nm::narrow(Nm::widen(taps[N + 1 + k]) * negR); };
+    const auto c = [&](int k) { return Nm::narrow(Nm::widen(ld(taps + N + 1 + k)) * negR); };
 
     if constexpr (TT::kKind == Kind::C64) {
         for (int k = 1; k <= N; ++k) one = pairSwap(pairSwap(one, t[k]), c(k));
@@ -193,7 +193,7 @@ NuxStatus setTapsBq(State* s, const typename TT::Elem* taps) {
     // Every section is tested before anything is written, so a refused
     // cascade keeps its previous taps and tables whole.
     for (int k = 0; k < B; ++k)
-        if (refused(taps[6 * k + 3]) || refused(taps[6 * k])) return nuxStsDivByZeroErr;
+        if (refused(ld(taps + 6 * k + 3)) || refused(ld(taps + 6 * k))) return nuxStsDivByZeroErr;
 
     E* t = static_cast<E*>(s->pTaps);
     R* num = reals<R>(s->pNumTab);
@@ -201,13 +201,13 @@ NuxStatus setTapsBq(State* s, const typename TT::Elem* taps) {
     R* one = reals<R>(s->pOneTab);
     for (int k = 0; k < B; ++k) {
         const E* in = taps + 6 * k;  // b0, b1, b2, a0, a1, a2
-        const auto r = Nm::inverse(in[3]);
+        const auto r = Nm::inverse(ld(in + 3));
         E* o = t + 5 * k;
-        o[0] = Nm::narrow(Nm::widen(in[0]) * r);
-        o[1] = Nm::narrow(Nm::widen(in[1]) * r);
-        o[2] = Nm::narrow(Nm::widen(in[2]) * r);
-        o[3] = Nm::narrow(Nm::widen(in[4]) * r);
-        o[4] = Nm::narrow(Nm::widen(in[5]) * r);
+        o[0] = Nm::narrow(Nm::widen(ld(in + 0)) * r);
+        o[1] = Nm::narrow(Nm::widen(ld(in + 1)) * r);
+        o[2] = Nm::narrow(Nm::widen(ld(in + 2)) * r);
+        o[3] = Nm::narrow(Nm::widen(ld(in + 4)) * r);
+        o[4] = Nm::narrow(Nm::widen(ld(in + 5)) * r);
         const E b0 = o[0], b1 = o[1], b2 = o[2];
         const E c1 = -o[3], c2 = -o[4];
 
