@@ -1,21 +1,5 @@
 // The test program links with -Wl,--wrap=malloc: the library's allocator
 // (linked statically here) reaches malloc through this wrapper, so a test can
 // make the n-th allocation from now fail.
-#include <cstddef>
-
-#include "fft_test_util.h"
-
-extern "C" void* __real_malloc(std::size_t n);
-
-namespace nuxs::test {
-std::atomic<long> gMallocBudget{-1};
-}
-
-extern "C" void* __wrap_malloc(std::size_t n) {
-    long budget = nuxs::test::gMallocBudget.load();
-    while (budget >= 0) {
-        if (budget == 0) return nullptr;
-        if (nuxs::test::gMallocBudget.compare_exchange_weak(budget, budget - 1)) break;
-    }
-    return __real_malloc(n);
-}
+#define NUXS_TEST_MALLOC_WRAPPER
+#include "support/malloc_fail.h"

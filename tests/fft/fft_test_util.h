@@ -13,22 +13,11 @@
 #include <nuxs.h>
 
 #include "support/dft_reference.h"
+#include "support/malloc_fail.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 
 namespace nuxs::test {
-
-// Number of further mallocs that succeed; -1 lets every one succeed.
-extern std::atomic<long> gMallocBudget;
-
-// Makes malloc fail after `budget` more successful calls, for one scope.
-class MallocFailsAfter {
-public:
-    explicit MallocFailsAfter(long budget) { gMallocBudget = budget; }
-    ~MallocFailsAfter() { gMallocBudget = -1; }
-    MallocFailsAfter(const MallocFailsAfter&) = delete;
-    MallocFailsAfter& operator=(const MallocFailsAfter&) = delete;
-};
 
 // An owned context of one kind.
 template <class Spec, NuxStatus (*Init)(Spec**, int, int, int), NuxStatus (*Free)(Spec*),
