@@ -1880,8 +1880,9 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * memory: nothing stored), else the status of the taps: 0, or -10 for an a0
  * that is zero or NaN (complex: both parts zero or NaN; biquads: also for a
  * zero or NaN b0 of any section).  After -10 the state is laid out and stored
- * through ppState with all taps zero (it filters to zeros): release it with
- * Free; a later successful SetTaps makes it a working filter.
+ * through ppState with all taps zero (its outputs are what its delay line
+ * holds, then zeros): release it with Free; a later successful SetTaps makes
+ * it a working filter.
  * Init: the same in caller memory pBuf (-8 for NULL) of GetStateSize bytes at
  * any address; the state starts at the next 16-byte boundary.  Nothing is
  * allocated, and Free releases nothing.
