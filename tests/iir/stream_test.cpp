@@ -141,6 +141,70 @@ TYPED_TEST(IirStream, InPlaceGivesTheBitsOfOutOfPlace) {
     }
 }
 
+// Vectors at any byte address, in place too, give the bits of aligned ones.
+TYPED_TEST(IirStream, AnyAddressGivesTheSameBits) {
+    using A = TypeParam;
+    using D = typename A::D;
+    Rng rng(0x60);
+    for (const Shape& sh : kShapes) {
+        const std::vector<typename A::T> taps = tapsOf<A>(sh, rng);
+        const std::vector<D> x = randomSignal<D>(rng, 1500, 1e3);
+        Owned<A> ref = make<A>(sh.biquad, taps, sh.n);
+        std::vector<D> want(x.size());
+        ASSERT_EQ(A::vec(x.data(), want.data(), int(x.size()), ref.s, 0), nuxStsNoErr);
+        for (std::size_t off : byteOffsets(sizeof(D))) {
+            // The gain of float data is the arithmetic family's MulC, which takes
+            // whole elements.
+            if (!Val<D>::kInteger && sh.n == 0 && !sh.biquad && off % alignof(D) != 0) continue;
+            Owned<A> a = make<A>(sh.biquad, taps, sh.n), b = make<A>(sh.biquad, taps, sh.n);
+            Buffer<D> in(x, off), out(x.size(), (off * 3) % 16), io(x, off);
+            ASSERT_EQ(A::vec(in.data(), out.data(), int(x.size()), a.s, 0), nuxStsNoErr);
+            ASSERT_EQ(A::inPlace(io.data(), int(x.size()), b.s, 0), nuxStsNoErr);
+            EXPECT_EQ(std::memcmp(out.vec().data(), want.data(), x.size() * sizeof(D)), 0) << "offset " << off;
+            EXPECT_EQ(std::memcmp(io.vec().data(), want.data(), x.size() * sizeof(D)), 0) << "offset " << off << ", in place";
+            // One sample to an output at an odd address.
+            ASSERT_EQ(A::one(x[0], reinterpret_cast<D*>(out.bytes() + 1), a.s, 0), nuxStsNoErr);
+            EXPECT_TRUE(out.guardsIntact() && io.guardsIntact());
+        }
+    }
+}
+
+// An infinite or NaN input reaches the outputs from its own on, none before
+// it: the steps that compute several outputs at once multiply no later input
+// into an earlier output.
+template <class A>
+class IirNonFinite : public ::testing::Test {};
+using FloatPairs = ::testing::Types<Api<nuxs::iir::P32f>, Api<nuxs::iir::P32fc>, Api<nuxs::iir::P64f>,
+                                    Api<nuxs::iir::P64fc>, Api<nuxs::iir::P64f32f>, Api<nuxs::iir::P64fc32fc>>;
+TYPED_TEST_SUITE(IirNonFinite, FloatPairs, PairName);
+
+TYPED_TEST(IirNonFinite, ReachNoEarlierOutput) {
+    using A = TypeParam;
+    using D = typename A::D;
+    using V = Val<D>;
+    Rng rng(0x61);
+    const Shape shapes[] = {{false, 1}, {false, 2}, {false, 3}, {false, 5}, {false, 8}, {true, 1}, {true, 3}};
+    for (const Shape& sh : shapes) {
+        const std::vector<typename A::T> taps = tapsOf<A>(sh, rng);
+        const std::vector<D> x = randomSignal<D>(rng, 1024, 1);
+        Owned<A> clean = make<A>(sh.biquad, taps, sh.n);
+        std::vector<D> want(x.size());
+        ASSERT_EQ(A::vec(x.data(), want.data(), int(x.size()), clean.s, 0), nuxStsNoErr);
+        for (int p = 600; p < 604; ++p) {
+            for (LD bad : {std::numeric_limits<LD>::infinity(), std::nanl("")}) {
+                std::vector<D> xb = x, y(x.size());
+                if constexpr (V::kComplex) xb[std::size_t(p)] = V::make(CL(bad, 0.5L));
+                else xb[std::size_t(p)] = V::make(bad);
+                Owned<A> st = make<A>(sh.biquad, taps, sh.n);
+                ASSERT_EQ(A::vec(xb.data(), y.data(), int(x.size()), st.s, 0), nuxStsNoErr);
+                EXPECT_EQ(std::memcmp(y.data(), want.data(), std::size_t(p) * sizeof(D)), 0)
+                    << (sh.biquad ? "sections " : "order ") << sh.n << ", bad input at " << p;
+                EXPECT_FALSE(std::isfinite(mag(V::z(y[std::size_t(p)]))));
+            }
+        }
+    }
+}
+
 // The cascade of B random sections against the arbitrary-order state of the
 // product of their polynomials: the two library filters differ by at most
 // their bounds and by what rounding the product's taps changes.
