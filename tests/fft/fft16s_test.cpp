@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <thread>
 
 #include "fft/fft16s.h"
 #include "fft64_test_util.h"
 #include "support/guarded.h"
+#include "support/threads.h"
 
 namespace {
 
@@ -831,23 +831,28 @@ TEST(Fft16sTransforms, SplitPlacementAndInPlace) {
         }
 }
 
+// One context of each kind, eight threads: forward and inverse calls (of
+// every real layout), with a buffer of their own or none, on the fixed-point
+// route (order 3) and the floating-point one.
 TEST(Fft16sTransforms, SharedContextAcrossThreads) {
-    for (int order : {3, 10}) {
-        const std::size_t n = std::size_t(1) << order;
-        Context16 ctx(Kind::C16sc, order, 1, 0);
-        const std::vector<Nux16s> x = randomShorts(2 * n, 21);
-        const std::vector<Nux16s> want = run(ctx, Form::Complex, false, x, 0);
-        std::vector<std::vector<Nux16s>> got(4, std::vector<Nux16s>(2 * n));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 4; ++t)
-            threads.emplace_back([&, t] {
-                std::vector<Nux8u> buf(std::size_t(ctx.bufSize()));
-                for (int rep = 0; rep < 3; ++rep)
-                    call(Kind::C16sc, Form::Complex, false, x.data(), got[t].data(), ctx.p, 0, (t & 1) ? buf.data() : nullptr, n);
-            });
-        for (auto& th : threads) th.join();
-        for (int t = 0; t < 4; ++t) EXPECT_EQ(got[t], want) << "thread " << t;
-    }
+    const Form kRealForms[] = {Form::Perm, Form::Pack, Form::CCS};
+    for (Kind kind : {Kind::C16sc, Kind::C16s, Kind::R16s})
+        for (int order : {3, 4, 10, 16}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", order " << order);
+            const std::size_t n = std::size_t(1) << order;
+            Context16 ctx(kind, order, 8, 0);
+            ASSERT_EQ(ctx.status, nuxStsNoErr);
+            const int sf = (order + 1) / 2;  // keeps full-scale data off the saturation
+            const std::vector<Nux16s> x = randomShorts(2 * n + 2, 21 + order);
+            std::vector<std::vector<Nux8u>> buf(kSharedThreads, std::vector<Nux8u>(std::size_t(ctx.bufSize())));
+            auto form = [&](int t) { return kind == Kind::R16s ? kRealForms[t % 3] : Form::Complex; };
+            auto inv = [](int t) { return (t & 1) != 0; };
+            expectSharedCallsMatchAlone<Nux16s>(
+                sharedReps(order), [&](int t) { return lengthOf(form(t), !inv(t), n); },
+                [&](int t, Nux16s* y) {
+                    return call(kind, form(t), inv(t), x.data(), y, ctx.p, sf, (t & 2) ? buf[t].data() : nullptr, n);
+                });
+        }
 }
 
 }  // namespace

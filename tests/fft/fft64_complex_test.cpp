@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 
 #include "fft64_test_util.h"
 #include "support/guarded.h"
+#include "support/threads.h"
 
 namespace {
 
@@ -367,23 +367,21 @@ TEST(FftC64fc, NullBufferAllocatesForTheCallOnly) {
     }
 }
 
-// One context, several threads with their own vectors and buffers (or none).
+// One context, eight threads: forward and inverse calls, with a buffer of
+// their own or none, at orders of the radix-4 and the large-order routes.
 TEST(FftC64fc, SharedContextAcrossThreads) {
-    for (int order : {10, 16}) {
+    for (int order : {4, 10, 16}) {
+        SCOPED_TRACE(testing::Message() << "order " << order);
         const std::size_t n = std::size_t(1) << order;
         ContextC64fc ctx(order, 4);
+        ASSERT_EQ(ctx.status(), nuxStsNoErr);
         const std::vector<double> x = randomDoubles(2 * n, 900 + order);
-        const std::vector<double> want = run(kForward.fn, ctx, x);
-        std::vector<std::vector<double>> got(4, std::vector<double>(2 * n));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 4; ++t)
-            threads.emplace_back([&, t] {
-                std::vector<Nux8u> buf(std::size_t(ctx.bufSize()));
-                for (int rep = 0; rep < 3; ++rep)
-                    nuxsFFTFwd_CToC_64fc(cx(x.data()), cx(got[t].data()), ctx.get(), (t & 1) ? buf.data() : nullptr);
+        std::vector<std::vector<Nux8u>> buf(kSharedThreads, std::vector<Nux8u>(std::size_t(ctx.bufSize())));
+        expectSharedCallsMatchAlone<double>(
+            sharedReps(order), [&](int) { return 2 * n; },
+            [&](int t, double* y) {
+                return kDirections[t & 1].fn(cx(x.data()), cx(y), ctx.get(), (t & 2) ? buf[t].data() : nullptr);
             });
-        for (auto& th : threads) th.join();
-        for (int t = 0; t < 4; ++t) EXPECT_TRUE(sameBytes(got[t].data(), want.data(), 16 * n)) << "thread " << t;
     }
 }
 

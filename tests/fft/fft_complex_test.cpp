@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 
 #include "fft_test_util.h"
 #include "support/guarded.h"
+#include "support/threads.h"
 
 namespace {
 
@@ -294,23 +294,21 @@ TEST(FftC32fc, NullBufferAllocatesForTheCallOnly) {
     }
 }
 
-// One context, several threads with their own vectors and buffers (or none).
+// One context, eight threads: forward and inverse calls, with a buffer of
+// their own or none, at orders of the radix-4, blocked and large-order routes.
 TEST(FftC32fc, SharedContextAcrossThreads) {
-    for (int order : {10, 17}) {
+    for (int order : {4, 10, 16, 17}) {
+        SCOPED_TRACE(testing::Message() << "order " << order);
         const std::size_t n = std::size_t(1) << order;
         ContextC32fc ctx(order, 4);
+        ASSERT_EQ(ctx.status(), nuxStsNoErr);
         const std::vector<float> x = randomFloats(2 * n, 700 + order);
-        const std::vector<float> want = run(kForward.fn, ctx, x);
-        std::vector<std::vector<float>> got(4, std::vector<float>(2 * n));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 4; ++t)
-            threads.emplace_back([&, t] {
-                std::vector<Nux8u> buf(std::size_t(ctx.bufSize()));
-                for (int rep = 0; rep < 3; ++rep)
-                    nuxsFFTFwd_CToC_32fc(cx(x.data()), cx(got[t].data()), ctx.get(), (t & 1) ? buf.data() : nullptr);
+        std::vector<std::vector<Nux8u>> buf(kSharedThreads, std::vector<Nux8u>(std::size_t(ctx.bufSize())));
+        expectSharedCallsMatchAlone<float>(
+            sharedReps(order), [&](int) { return 2 * n; },
+            [&](int t, float* y) {
+                return kDirections[t & 1].fn(cx(x.data()), cx(y), ctx.get(), (t & 2) ? buf[t].data() : nullptr);
             });
-        for (auto& th : threads) th.join();
-        for (int t = 0; t < 4; ++t) EXPECT_TRUE(sameBytes(got[t].data(), want.data(), 8 * n)) << "thread " << t;
     }
 }
 

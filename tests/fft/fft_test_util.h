@@ -89,6 +89,16 @@ inline std::vector<CLong> realToComplex(const float* v, std::size_t n) {
 // Normwise relative error bound for a transform of the given order.
 inline long double errorBound(int order) { return order <= 16 ? 1e-6L : 2e-6L; }
 
+// Rounds of the calls that eight threads make on one context together.
+// ThreadSanitizer reports two conflicting accesses of one round whether or not
+// they happened to overlap in time, so its build needs fewer of the long calls.
+inline int sharedReps(int order) {
+#if defined(__SANITIZE_THREAD__)
+    if (order >= 16) return 40;
+#endif
+    return 200;
+}
+
 inline bool sameBytes(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
 
 }  // namespace nuxs::test
