@@ -61,6 +61,11 @@ void blockBq(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L) 
         for (int i = 0; i < L; ++i) st(y + i, stepBq<TT>(s, ld(x + i)));
         return;
     }
+    if constexpr (!TT::kComplex) {
+        cascade<TT>(x, y, L, static_cast<const R*>(s->pTaps), static_cast<R*>(s->pDlyLine),
+                    static_cast<const R*>(s->pLookAhead), B);
+        return;
+    }
     E* v = static_cast<E*>(s->pWork);
     const E* taps = static_cast<const E*>(s->pTaps);
     E* dl = static_cast<E*>(s->pDlyLine);

@@ -24,6 +24,13 @@ void numerator(const typename TT::Elem* x, typename TT::Elem* out, int count, co
 template <class TT>
 void recursion(typename TT::Elem* v, typename TT::Elem* y, int count, const typename TT::Real* la, int N);
 
+// A block of L > 4B samples through a cascade of B sections with real taps
+// (5 taps, 2 delay values and 20 look-ahead values a section), x to y (y may
+// be x), the delay line left for the next block.
+template <class TT>
+void cascade(const typename TT::Real* x, typename TT::Real* y, int L, const typename TT::Real* taps,
+             typename TT::Real* dly, const typename TT::Real* la, int B);
+
 // 2^-scaleFactor in the taps precision, the conversions' one rule: one
 // exact power of two where 2^-sf is a normal number (the multiplier the
 // filters prescribe), two beyond, so that every output is the exactly scaled
