@@ -19,6 +19,12 @@ constexpr int laPerSection() {  // reals of look-ahead table per section
     return TT::kKind == Kind::C32 ? 48 : TT::kKind == Kind::C64 ? 32 : 20;
 }
 
+// A short block, sample by sample through the delay line.
+template <class E, class Step>
+inline void sampleBySample(State* s, const E* x, E* y, int L, Step step) {
+    for (int i = 0; i < L; ++i) st(y + i, step(s, ld(x + i)));
+}
+
 }  // namespace
 
 template <class TT>
@@ -26,10 +32,7 @@ void blockArb(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L)
     using E = typename TT::Elem;
     using R = typename TT::Real;
     const int N = s->dlyLen;
-    if (L <= 4 * N) {
-        for (int i = 0; i < L; ++i) st(y + i, stepArb<TT>(s, ld(x + i)));
-        return;
-    }
+    if (L <= 4 * N) return sampleBySample(s, x, y, L, stepArb<TT>);
     E* v = static_cast<E*>(s->pWork);
     numerator<TT>(x, v, L - N, static_cast<const R*>(s->pNumTab), N);
     for (int i = 0; i < N; ++i) st(y + i, stepArb<TT>(s, ld(x + i)));
@@ -57,10 +60,7 @@ void blockBq(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L) 
     using E = typename TT::Elem;
     using R = typename TT::Real;
     const int B = s->numBq;
-    if (L <= 4 * B) {
-        for (int i = 0; i < L; ++i) st(y + i, stepBq<TT>(s, ld(x + i)));
-        return;
-    }
+    if (L <= 4 * B) return sampleBySample(s, x, y, L, stepBq<TT>);
     if constexpr (!TT::kComplex) {
         cascade<TT>(x, y, L, static_cast<const R*>(s->pTaps), static_cast<R*>(s->pDlyLine),
                     static_cast<const R*>(s->pLookAhead), B);

@@ -48,13 +48,7 @@ using namespace nuxs::iir;
         return initIn<P, true>(ppState, pTaps, numBq, pDlyLine, pBuf);                                        \
     }                                                                                                         \
     NUXS_API NuxStatus nuxsIIRSetTaps##TI##_##DI(const T* pTaps, ST* pState) { return setTapsOf<P>(pTaps, pState); } \
-    NUXS_API NuxStatus nuxsIIRGetDlyLine##TI##_##DI(const ST* pState, T* pDlyLine) {                          \
-        return getDlyLine<P>(pState, pDlyLine);                                                               \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIRSetDlyLine##TI##_##DI(ST* pState, const T* pDlyLine) {                          \
-        return setDlyLine<P>(pState, pDlyLine);                                                               \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIRFree##TI##_##DI(ST* pState) { return freeState<P>(pState); }
+    NUXS_IIR_STATE_ACCESS(P, TI, DI, ST, T)
 
 #define NUXS_IIR_FLOAT(P, TI, DI, ST, T, D)                                                                  \
     NUXS_IIR_LIFECYCLE(P, TI, DI, ST, T, D)                                                                  \
@@ -68,17 +62,9 @@ using namespace nuxs::iir;
         return iirInPlace<P>(pSrcDst, len, pState, 0);                                                        \
     }
 
-#define NUXS_IIR_INT(P, TI, DI, ST, T, D)                                                                    \
-    NUXS_IIR_LIFECYCLE(P, TI, DI, ST, T, D)                                                                  \
-    NUXS_API NuxStatus nuxsIIROne##TI##_##DI##_Sfs(D src, D* pDstVal, ST* pState, int scaleFactor) {          \
-        return iirOne<P>(src, pDstVal, pState, scaleFactor);                                                  \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIR##TI##_##DI##_Sfs(const D* pSrc, D* pDst, int len, ST* pState, int scaleFactor) { \
-        return iirVec<P>(pSrc, pDst, len, pState, scaleFactor);                                               \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIR##TI##_##DI##_ISfs(D* pSrcDst, int len, ST* pState, int scaleFactor) {          \
-        return iirInPlace<P>(pSrcDst, len, pState, scaleFactor);                                              \
-    }
+#define NUXS_IIR_INT(P, TI, DI, ST, T, D) \
+    NUXS_IIR_LIFECYCLE(P, TI, DI, ST, T, D) \
+    NUXS_IIR_PROCESS_SFS(P, TI, DI, ST, D)
 
 extern "C" {
 NUXS_IIR_FLOAT_PAIRS(NUXS_IIR_FLOAT)

@@ -117,22 +117,8 @@ NuxStatus setTapsInt(const void* pTaps, void* pState, int tapsFactor) {
         return setTapsInt<P>(pTaps, pState, tapsFactor);                                                      \
     }                                                                                                         \
     NUXS_API NuxStatus nuxsIIRSetTaps##S##_##DS##DC(const TF* pTaps, ST* pState) { return setTapsOf<P>(pTaps, pState); } \
-    NUXS_API NuxStatus nuxsIIRGetDlyLine##S##_##DS(const ST* pState, TF* pDlyLine) {                          \
-        return getDlyLine<P>(pState, pDlyLine);                                                               \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIRSetDlyLine##S##_##DS(ST* pState, const TF* pDlyLine) {                          \
-        return setDlyLine<P>(pState, pDlyLine);                                                               \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIROne##S##_##DS##_Sfs(D src, D* pDstVal, ST* pState, int scaleFactor) {           \
-        return iirOne<P>(src, pDstVal, pState, scaleFactor);                                                  \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIR##S##_##DS##_Sfs(const D* pSrc, D* pDst, int len, ST* pState, int scaleFactor) { \
-        return iirVec<P>(pSrc, pDst, len, pState, scaleFactor);                                               \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIR##S##_##DS##_ISfs(D* pSrcDst, int len, ST* pState, int scaleFactor) {           \
-        return iirInPlace<P>(pSrcDst, len, pState, scaleFactor);                                              \
-    }                                                                                                         \
-    NUXS_API NuxStatus nuxsIIRFree##S##_##DS(ST* pState) { return freeState<P>(pState); }
+    NUXS_IIR_STATE_ACCESS(P, S, DS, ST, TF)                                                                  \
+    NUXS_IIR_PROCESS_SFS(P, S, DS, ST, D)
 
 extern "C" {
 #pragma GCC diagnostic push

@@ -228,3 +228,25 @@ NuxStatus iirInPlace(typename P::Data* pSrcDst, int len, void* pState, int sf) {
 }
 
 }  // namespace nuxs::iir
+
+// The exports every pair names alike: the delay-line accessors and release
+// (delay line of type L), and the processing functions of integer data D.
+#define NUXS_IIR_STATE_ACCESS(P, TI, DI, ST, L)                                                              \
+    NUXS_API NuxStatus nuxsIIRGetDlyLine##TI##_##DI(const ST* pState, L* pDlyLine) {                          \
+        return nuxs::iir::getDlyLine<nuxs::iir::P>(pState, pDlyLine);                                         \
+    }                                                                                                         \
+    NUXS_API NuxStatus nuxsIIRSetDlyLine##TI##_##DI(ST* pState, const L* pDlyLine) {                          \
+        return nuxs::iir::setDlyLine<nuxs::iir::P>(pState, pDlyLine);                                         \
+    }                                                                                                         \
+    NUXS_API NuxStatus nuxsIIRFree##TI##_##DI(ST* pState) { return nuxs::iir::freeState<nuxs::iir::P>(pState); }
+
+#define NUXS_IIR_PROCESS_SFS(P, TI, DI, ST, D)                                                               \
+    NUXS_API NuxStatus nuxsIIROne##TI##_##DI##_Sfs(D src, D* pDstVal, ST* pState, int scaleFactor) {          \
+        return nuxs::iir::iirOne<nuxs::iir::P>(src, pDstVal, pState, scaleFactor);                            \
+    }                                                                                                         \
+    NUXS_API NuxStatus nuxsIIR##TI##_##DI##_Sfs(const D* pSrc, D* pDst, int len, ST* pState, int scaleFactor) { \
+        return nuxs::iir::iirVec<nuxs::iir::P>(pSrc, pDst, len, pState, scaleFactor);                         \
+    }                                                                                                         \
+    NUXS_API NuxStatus nuxsIIR##TI##_##DI##_ISfs(D* pSrcDst, int len, ST* pState, int scaleFactor) {          \
+        return nuxs::iir::iirInPlace<nuxs::iir::P>(pSrcDst, len, pState, scaleFactor);                        \
+    }

@@ -59,16 +59,25 @@ struct RealRec {
 template <> struct Rec<T32f> : RealRec<float> {};
 template <> struct Rec<T64f> : RealRec<double> {};
 
-// Complex floats: a row is the split form of (h0, h1) then of (h2, h3), so
-// that z * (ha, hb) = z.re * A + z.im * B lane by lane.
-template <> struct Rec<T32fc> {
-    using Vt = __m128;
-    static constexpr int S = 4;
+// Complex taps: a row holds the weights of one past output in the step's
+// outputs in two register groups, a past output is its two parts each
+// broadcast.
+template <class R>
+struct CplxRec {
+    using Vt = V<R>;
     static constexpr int K = 2;
-    static constexpr int kRow = 16;
-    using O = Out<float, K>;
+    static constexpr int kRow = 16;  // reals per table row
+    using O = Out<R, K>;
     struct Row { Vt a[2], b[2]; };
     struct Past { Vt re, im; };
+    static Past fromMem(const R* y, int idx) { return {dupAt(y + 2 * idx), dupAt(y + 2 * idx + 1)}; }
+    static Cx<R> coef(const R* la, int d) { return {la[kRow * (d - 1)], la[kRow * (d - 1) + 1]}; }
+};
+
+// Complex floats: a row is the split form of (h0, h1) then of (h2, h3), so
+// that z * (ha, hb) = z.re * A + z.im * B lane by lane.
+template <> struct Rec<T32fc> : CplxRec<float> {
+    static constexpr int S = 4;
     static Row row(const float* la, int i) {
         const float* p = la + kRow * i;
         return {{_mm_load_ps(p), _mm_load_ps(p + 8)}, {_mm_load_ps(p + 4), _mm_load_ps(p + 12)}};
@@ -78,7 +87,6 @@ template <> struct Rec<T32fc> {
         for (int k = 0; k < 2; ++k) o.r[k] = _mm_add_ps(_mm_mul_ps(z.re, w.a[k]), _mm_mul_ps(z.im, w.b[k]));
         return o;
     }
-    static Past fromMem(const float* y, int idx) { return {dupAt(y + 2 * idx), dupAt(y + 2 * idx + 1)}; }
     template <int j>
     static Past fromReg(const O& o) {
         const __m128 v = o.r[1 - j / 2];
@@ -86,32 +94,23 @@ template <> struct Rec<T32fc> {
         return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(re, re, re, re)),
                 _mm_shuffle_ps(v, v, _MM_SHUFFLE(re + 1, re + 1, re + 1, re + 1))};
     }
-    static Cx<float> coef(const float* la, int d) { return {la[kRow * (d - 1)], la[kRow * (d - 1) + 1]}; }
 };
 
 // Complex doubles, two outputs a step: a row holds h0 and h1 in pair-swap
 // form (re, im, im, re), so h * z = addsub((re, im) * z.re, (im, re) * z.im).
-template <> struct Rec<T64fc> {
-    using Vt = __m128d;
+template <> struct Rec<T64fc> : CplxRec<double> {
     static constexpr int S = 2;
-    static constexpr int K = 2;
-    static constexpr int kRow = 16;
-    using O = Out<double, K>;
-    struct Row { Vt a[2], b[2]; };
-    struct Past { Vt re, im; };
     static Row row(const double* la, int i) {
         const double* p = la + kRow * i;
         return {{_mm_load_pd(p), _mm_load_pd(p + 4)}, {_mm_load_pd(p + 2), _mm_load_pd(p + 6)}};
     }
     static Vt cmul(Vt a, Vt b, const Past& z) { return _mm_addsub_pd(_mm_mul_pd(a, z.re), _mm_mul_pd(b, z.im)); }
     static O prod(const Row& w, const Past& z) { return {{cmul(w.a[0], w.b[0], z), cmul(w.a[1], w.b[1], z)}}; }
-    static Past fromMem(const double* y, int idx) { return {dupAt(y + 2 * idx), dupAt(y + 2 * idx + 1)}; }
     template <int j>
     static Past fromReg(const O& o) {
         const __m128d v = o.r[1 - j];
         return {bcast<0>(v), bcast<1>(v)};
     }
-    static Cx<double> coef(const double* la, int d) { return {la[kRow * (d - 1)], la[kRow * (d - 1) + 1]}; }
 };
 
 // The newest M = min(N, S) rows, from the registers of the step before, as
