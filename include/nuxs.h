@@ -1897,6 +1897,8 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * signal; they sum in different orders, so two ways of cutting a signal
  * agree up to rounding.
  * Free: -8, -17; releases a state made by InitAlloc.
+ * A state serves one caller at a time (every call writes its delay line and
+ * work buffers); different states may be used by different threads at once.
  *
  * Outputs.  32f data from 64f taps (32fc from 64fc): rounded to single.
  * Integer data (_Sfs): y * 2^-scaleFactor, rounded in the caller's rounding
