@@ -126,6 +126,7 @@ case "${1:-}" in
     echo "== tsan: build"
     tsan_targets=(
       test_fft
+      test_transforms
     )
     cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
     echo "== tsan: test"

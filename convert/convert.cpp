@@ -27,19 +27,6 @@ inline int clampSf(int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi 
 inline Nux32f factor32f(int sf) { return nuxs::convert::pow2f(-sf); }
 inline Nux64f factor64f(int sf) { return nuxs::convert::pow2d(-sf); }
 
-// The multiplier ranges of the integer-to-float forms keep the first product
-// exact and finite.  A scale factor beyond them applies the rest as a second
-// power of two, so that every element is the exact product rounded once: an
-// underflow gives the correctly rounded subnormal or zero, an overflow +-Inf.
-inline void scaleRest32f(Nux32f* pDst, int len, int sf, int lo, int hi) {
-    const long long rest = (long long)sf - clampSf(sf, lo, hi);
-    if (rest != 0) nuxsMulC_32f_I(factor32f(int(rest < -127 ? -127 : rest > 126 ? 126 : rest)), pDst, len);
-}
-inline void scaleRest64f(Nux64f* pDst, int len, int sf, int lo, int hi) {
-    const long long rest = (long long)sf - clampSf(sf, lo, hi);
-    if (rest != 0) nuxsMulC_64f_I(factor64f(int(rest < -1023 ? -1023 : rest > 1022 ? 1022 : rest)), pDst, len);
-}
-
 // True when the byte ranges of two vectors share a byte.
 inline bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size_t bBytes) {
     const std::uintptr_t x = std::uintptr_t(a), y = std::uintptr_t(b);
@@ -144,10 +131,11 @@ NUXS_API NuxStatus nuxsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int 
     if (scaleFactor == 0) {
         ownsConvert_16s32f_NoSfs(pSrc, pDst, len);
     } else {
-        // 2^15 * 2^112 = 2^127: every product stays finite and exact.
+        // 2^15 * 2^112 = 2^127: every product stays finite and exact, and
+        // 2^-126 is the smallest normal multiplier.  Scale factors beyond
+        // act as these limits.
         const Nux32f m = factor32f(clampSf(scaleFactor, -112, 126));
         ownsConvert_16s32f_Sfs(pSrc, pDst, len, &m);
-        scaleRest32f(pDst, len, scaleFactor, -112, 126);
     }
     return nuxStsNoErr;
 }
@@ -160,7 +148,6 @@ NUXS_API NuxStatus nuxsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int 
     } else {
         const Nux64f m = factor64f(clampSf(scaleFactor, -1008, 1022));
         ownsConvert_16s64f_Sfs(pSrc, pDst, len, &m);
-        scaleRest64f(pDst, len, scaleFactor, -1008, 1022);
     }
     return nuxStsNoErr;
 }
@@ -181,7 +168,6 @@ NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int 
     } else {
         ownsConvert_32s32f_Sfs(pSrc, pDst, len, &m);
     }
-    if (scaleFactor != 0) scaleRest32f(pDst, len, scaleFactor, -96, 126);
     return nuxStsNoErr;
 }
 
@@ -199,7 +185,6 @@ NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int 
     } else {
         ownsConvert_32s64f_Sfs(pSrc, pDst, len, &m);
     }
-    if (scaleFactor != 0) scaleRest64f(pDst, len, scaleFactor, -992, 1022);
     return nuxStsNoErr;
 }
 
@@ -208,10 +193,8 @@ NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int 
     if (len < 1) return nuxStsSizeErr;
     if (scaleFactor == 0)
         ownsConvert_32s16s_NoSfs(pSrc, pDst, len);
-    else if (scaleFactor > 31)  // |src| / 2^32 is at most 1/2: every result rounds to 0
-        return nuxsZero_16s(pDst, len);
-    else if (scaleFactor > 0)
-        ownsConvert_32s16s_RSfs(pSrc, pDst, len, scaleFactor);
+    else if (scaleFactor > 0)  // shifts beyond 31 act as 31
+        ownsConvert_32s16s_RSfs(pSrc, pDst, len, scaleFactor > 31 ? 31 : scaleFactor);
     else
         ownsConvert_32s16s_LSfs(pSrc, pDst, len, scaleFactor < -15 ? 15 : -scaleFactor);
     return nuxStsNoErr;

@@ -649,9 +649,18 @@ NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* p
  * subnormal range; complex: a squared magnitude of that kind) are divided
  * exactly.  The complex element routes work in double precision.  Complex
  * quotients that are ordinary numbers come out as such also where |divisor|^2
- * or a numerator leaves the range of the precision at hand (such elements are
- * divided by a scaled route), and an infinite divisor part with a finite
- * dividend gives signed zeros.
+ * or a product of the numerators would leave the normal range of the
+ * precision at hand (overflow, or underflow to a subnormal or zero): on every
+ * route, in place or not, such an element alone is divided by a route that
+ * scales divisor and dividend by powers of two (its neighbours keep the bits
+ * of their route).  An infinite divisor part with a finite dividend gives
+ * signed zeros.
+ * Which elements take a block route can depend on the addresses: Div_32fc,
+ * Div_64fc and DivC_32fc divide the elements before a 32-byte boundary that
+ * all their vectors share by the element route, DivCRev_32f those before a
+ * shared 16-byte boundary, so the last bits of their results (never more
+ * than the accuracy stated above) may differ with the addresses of the same
+ * data.  Div_32f, Div_64f and DivC_64fc give the same bits at every address.
  * Statuses: DivC real: val equal to 0 is -10 before any other check; DivC
  * complex: -8, -6, then -10 for val (0, 0); the others: -8 for a NULL
  * pointer, then -6 for len < 1; 6 as described. */
@@ -943,7 +952,22 @@ NUXS_API NuxStatus nuxsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum);
  * set (negative numbers, -Inf, -0, negative NaNs) make the status 3 after the
  * whole vector is written (-0 gives -0, the others the default NaN); results
  * come from refined estimates (32f about 2^-22, 64f about 2^-44 relative) or
- * are correctly rounded, by block.  Complex forms: principal roots, never
+ * are correctly rounded, by block.  The blocks start where the destination
+ * reaches a 16-byte boundary and a block with a special value is computed
+ * exactly, so the last bits of an element (within that accuracy) may depend
+ * on the destination's address and on its neighbours.
+ * The caller's MXCSR during and after the call (the rounding mode is the
+ * caller's throughout; the register to give back is the caller's without
+ * denormals-are-zero): 32f masks every exception for the call when the
+ * caller left one unmasked, and gives the register back when anything but
+ * the precision flag and denormals-are-zero changed; 64f masks the invalid
+ * and denormal exceptions and clears the invalid flag (loading that only
+ * where it differs from the register to give back), and gives the register
+ * back when the invalid or denormal flag or mask changed.  So a negative
+ * element never traps and leaves no invalid flag, and then the caller's
+ * denormals-are-zero is gone: caller 0x7FC0 with (4, -1, 9) is left with
+ * 0x7F80 by both; caller 0x1FFF with (4, -1, 9) keeps 0x1FFF after 32f and
+ * gets 0x1FBF after 64f.  Complex forms: principal roots, never
  * warn; every finite element gets its root (parts are scaled where their
  * squares would leave the range); a NaN part gives NaN parts. */
 NUXS_API NuxStatus nuxsSqrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
@@ -1003,14 +1027,15 @@ NUXS_API NuxStatus nuxsCubrt_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int le
  * the upper limit, +-Inf the limit of its sign), then rounds by the caller's
  * mode.  32s to 16s saturates.
  *
- * Integer to float with scaleFactor: src * 2^-scaleFactor rounded once (32s32f
- * rounds the integer by the caller's mode first); scaleFactor 0 means no
- * multiplication.  Within [-112, 126] (16s32f), [-1008, 1022] (16s64f),
- * [-96, 126] (32s32f) and [-992, 1022] (32s64f) every product is exact; beyond
- * them results underflow to subnormals or zero, or overflow to +-Inf, as the
- * exact product does.  nuxsConvert_32s16s_Sfs: positive scaleFactor divides,
- * rounding to nearest with ties to even (from 32 on every result is 0);
- * negative multiplies; both saturate.
+ * Integer to float with scaleFactor: src * 2^-scaleFactor, with scaleFactor 0
+ * meaning no multiplication and others limited to [-112, 126] (16s32f),
+ * [-1008, 1022] (16s64f), [-96, 126] (32s32f, which rounds the integer by the
+ * caller's mode first) and [-992, 1022] (32s64f), so every product is exact
+ * and finite: a scaleFactor beyond a limit acts as the limit (16s32f with 200
+ * multiplies by 2^-126, with -200 by 2^112; 32s64f with -2000 by 2^992).
+ * nuxsConvert_32s16s_Sfs: positive scaleFactor divides, rounding to nearest
+ * with ties to even, and acts as 31 from 31 on (INT_MIN and INT_MAX give -1
+ * and 1); negative multiplies, acting as -15 from -15 down; both saturate.
  *
  * Float to integer (rndMode, scaleFactor): y = src * 2^-scaleFactor (any
  * scaleFactor: a zero stays zero, an infinity keeps its sign), then rounded
@@ -1404,7 +1429,18 @@ NUXS_API NuxStatus nuxsThreshold_LTValGTVal_16s_I(Nux16s* pSrcDst, int len, Nux1
  * fails).  Level 0 (either sign) gives plain reciprocals: a zero element
  * gives an infinite result, and the call returns the warning 4 after every
  * element is written.  Single precision: estimate and Newton step where the
- * operands allow (a few ulps), correct reciprocals otherwise. */
+ * operands allow (a few ulps), correct reciprocals otherwise.
+ * The caller's MXCSR: 32f masks every exception for the call and gives the
+ * caller's exact register back; 32fc and 64fc above level 0 (on the x87
+ * unit) leave it alone.  64f at every level and 64fc at level 0 mask the
+ * invalid, denormal, zero-divide, overflow and underflow exceptions for the
+ * call where the caller had one of them unmasked (the flags and
+ * denormals-are-zero are then cleared for the call too), and when anything
+ * but the precision flag changed meanwhile they load the caller's register
+ * without denormals-are-zero: under a caller with one of those exceptions
+ * unmasked, or whenever the call raises a flag beyond the precision flag (a
+ * zero element at level 0), the caller's denormals-are-zero is gone
+ * afterwards. */
 NUXS_API NuxStatus nuxsThreshold_LTInv_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f level);
 NUXS_API NuxStatus nuxsThreshold_LTInv_32f_I(Nux32f* pSrcDst, int len, Nux32f level);
 NUXS_API NuxStatus nuxsThreshold_LTInv_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f level);
@@ -1816,7 +1852,12 @@ NUXS_API NuxStatus nuxsFFTFree_R_16s(NuxsFFTSpec_R_16s* pSpec);
  * 4 at an odd order adds a 23170/32768 step) with Q14 factors, so its results
  * may differ from the exact ones by a unit or two near full scale.  The
  * checks, buffer rule (a buffer is prepared for every order from 1 on), in
- * place rule and layouts are those of the 32f transforms. */
+ * place rule and layouts are those of the 32f transforms.
+ * The floating-point route converts its results with nuxsConvert_32f16s_Sfs
+ * (rndMode 1), which forces rounding to nearest: a caller whose MXCSR rounds
+ * in another mode gets its register back without denormals-are-zero (and
+ * without the flags the call raised).  The fixed-point route leaves the MXCSR
+ * alone. */
 NUXS_API NuxStatus nuxsFFTFwd_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
                                             int scaleFactor, Nux8u* pBuffer);
 NUXS_API NuxStatus nuxsFFTInv_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsFFTSpec_C_16sc* pSpec,
@@ -2282,6 +2323,188 @@ NUXS_API NuxStatus nuxsIIROne_BiQuadDirect_16s_I(Nux16s* pSrcDst, const Nux16s* 
 /* ======================================================================== */
 /* 9. Arbitrary-length transforms                                           */
 /* ======================================================================== */
+
+/* ---- DFT of any length ---- */
+
+/* Contexts of the discrete Fourier transform of any length N >= 1:
+ * interleaved complex (C_*c), split complex (C_*: separate real and imaginary
+ * vectors), real (R_*) and out-of-order interleaved complex (OutOrd C_*c), for
+ * 32f and 64f data, and 16-bit integer contexts (C_16sc, C_16s, R_16s) that
+ * compute in single precision.  Creation chooses the method once: fixed
+ * kernels for N <= 4, a power-of-two FFT above, a mixed-radix plan when N
+ * factors into 2, 4 and odd primes up to 149 (real even N: of N/2), else
+ * Bluestein's method for N > 150 (real odd N: N > 180) and the direct O(N^2)
+ * method below.  A context is only read by the transforms, so one context may
+ * serve several threads at once, each with its own vectors and work buffer.
+ *
+ * InitAlloc: flag 1 (forward divided by N), 2 (inverse divided by N), 4 (both
+ * divided by sqrt(N)) or 8 (neither); the hint is stored and handed to the
+ * FFT of a power-of-two length.  Returns -8 for a NULL ppSpec, -6 for N < 1,
+ * -9 when memory runs out or a table or the work buffer would not fit in a
+ * signed 32-bit byte count (also for N whose Bluestein FFT would exceed order
+ * 27 for 32f, 26 for 64f; such lengths fail at once, before any table is
+ * built), -16 for any other flag (tested after the record is allocated: with
+ * no memory left a bad flag gives -9).  The 16-bit kinds accept any flag for
+ * N = 1 and otherwise return the status of their inner 32f context.  *ppSpec
+ * is written only on success; on failure nothing stays allocated.
+ * 32f: the scale 1/N is formed in single precision, 1/sqrt(N) in double and
+ * rounded to single.
+ * GetBufSize: bytes of work buffer a transform needs, 16 of them slack for
+ * alignment (0 for N <= 4); -8 for a NULL pSize or pSpec, -17 for a context
+ * of another kind.  Free: -8 for NULL, -17 for a context of another kind
+ * (nothing released); releases everything the context owns. */
+typedef struct NuxsDFTSpec_C_32fc NuxsDFTSpec_C_32fc;
+typedef struct NuxsDFTSpec_C_32f NuxsDFTSpec_C_32f;
+typedef struct NuxsDFTSpec_R_32f NuxsDFTSpec_R_32f;
+typedef struct NuxsDFTOutOrdSpec_C_32fc NuxsDFTOutOrdSpec_C_32fc;
+typedef struct NuxsDFTSpec_C_64fc NuxsDFTSpec_C_64fc;
+typedef struct NuxsDFTSpec_C_64f NuxsDFTSpec_C_64f;
+typedef struct NuxsDFTSpec_R_64f NuxsDFTSpec_R_64f;
+typedef struct NuxsDFTOutOrdSpec_C_64fc NuxsDFTOutOrdSpec_C_64fc;
+typedef struct NuxsDFTSpec_C_16sc NuxsDFTSpec_C_16sc;
+typedef struct NuxsDFTSpec_C_16s NuxsDFTSpec_C_16s;
+typedef struct NuxsDFTSpec_R_16s NuxsDFTSpec_R_16s;
+
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_32fc(NuxsDFTSpec_C_32fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_32f(NuxsDFTSpec_C_32f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_R_32f(NuxsDFTSpec_R_32f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTOutOrdInitAlloc_C_32fc(NuxsDFTOutOrdSpec_C_32fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_64fc(NuxsDFTSpec_C_64fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_64f(NuxsDFTSpec_C_64f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_R_64f(NuxsDFTSpec_R_64f** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTOutOrdInitAlloc_C_64fc(NuxsDFTOutOrdSpec_C_64fc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_16sc(NuxsDFTSpec_C_16sc** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_C_16s(NuxsDFTSpec_C_16s** ppSpec, int len, int flag, int hint);
+NUXS_API NuxStatus nuxsDFTInitAlloc_R_16s(NuxsDFTSpec_R_16s** ppSpec, int len, int flag, int hint);
+
+NUXS_API NuxStatus nuxsDFTFree_C_32fc(NuxsDFTSpec_C_32fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_32f(NuxsDFTSpec_C_32f* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_R_32f(NuxsDFTSpec_R_32f* pSpec);
+NUXS_API NuxStatus nuxsDFTOutOrdFree_C_32fc(NuxsDFTOutOrdSpec_C_32fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_64fc(NuxsDFTSpec_C_64fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_64f(NuxsDFTSpec_C_64f* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_R_64f(NuxsDFTSpec_R_64f* pSpec);
+NUXS_API NuxStatus nuxsDFTOutOrdFree_C_64fc(NuxsDFTOutOrdSpec_C_64fc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_16sc(NuxsDFTSpec_C_16sc* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_C_16s(NuxsDFTSpec_C_16s* pSpec);
+NUXS_API NuxStatus nuxsDFTFree_R_16s(NuxsDFTSpec_R_16s* pSpec);
+
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_32fc(const NuxsDFTSpec_C_32fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_32f(const NuxsDFTSpec_C_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_R_32f(const NuxsDFTSpec_R_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTOutOrdGetBufSize_C_32fc(const NuxsDFTOutOrdSpec_C_32fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_64fc(const NuxsDFTSpec_C_64fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_64f(const NuxsDFTSpec_C_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_R_64f(const NuxsDFTSpec_R_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTOutOrdGetBufSize_C_64fc(const NuxsDFTOutOrdSpec_C_64fc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_16sc(const NuxsDFTSpec_C_16sc* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_C_16s(const NuxsDFTSpec_C_16s* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDFTGetBufSize_R_16s(const NuxsDFTSpec_R_16s* pSpec, int* pSize);
+
+/* Transforms.  Forward X[k] = sum x[n] e^(-2 pi i nk/N), inverse with
+ * e^(+2 pi i nk/N), each multiplied by the context's scale when its flag asks
+ * for it.  Checks: pSpec NULL -8, a context of another kind -17, then the data
+ * pointers -8 (all four for the split forms); -9 when pBuffer is NULL and the
+ * call cannot allocate its own buffer; the FFT's status when an FFT inside
+ * the call fails (then no normalisation and no rearrangement follow).  Nothing
+ * is written on a failed check.  pBuffer: GetBufSize bytes at any address
+ * (used from the next 16-byte boundary), or NULL.  In place (destination =
+ * source) is allowed for every form, also for each split pair alone.
+ * Real spectra for any N (Rk, Ik the parts of X[k]):
+ *   Perm, even N: R0, R(N/2), R1, I1, ..., R(N/2-1), I(N/2-1)       N values
+ *   Perm, odd N:  R0, R1, I1, ..., R((N-1)/2), I((N-1)/2)           N values
+ *   Pack, even N: R0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2)       N values
+ *   Pack, odd N:  the same as Perm
+ *   CCS,  even N: R0, 0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2), 0 N + 2 values
+ *   CCS,  odd N:  R0, 0, R1, I1, ..., R((N-1)/2), I((N-1)/2)        N + 1 values
+ * The inverse forms never read the imaginary parts of X[0] and X[N/2] (CCS
+ * positions 1 and N + 1).
+ * Out of order: for mixed-radix lengths from 2001 (32f) or 5001 (64f) on, the
+ * forward transform leaves X[k] at the position that writes k's digits in
+ * the plan's mixed radix in reverse order, and the inverse takes that order
+ * back to natural order; every other length works in natural order. */
+NUXS_API NuxStatus nuxsDFTFwd_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsDFTSpec_C_32fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst, const NuxsDFTSpec_C_32fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_CToC_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm,
+                                       const NuxsDFTSpec_C_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm,
+                                       const NuxsDFTSpec_C_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdFwd_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_32fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdInv_CToC_32fc(const Nux32fc* pSrc, Nux32fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_32fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPerm_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPack_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToCCS_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                         Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PermToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PackToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CCSToR_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDFTSpec_R_32f* pSpec,
+                                         Nux8u* pBuffer);
+
+NUXS_API NuxStatus nuxsDFTFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsDFTSpec_C_64fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst, const NuxsDFTSpec_C_64fc* pSpec,
+                                        Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
+                                       const NuxsDFTSpec_C_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm,
+                                       const NuxsDFTSpec_C_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdFwd_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_64fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTOutOrdInv_CToC_64fc(const Nux64fc* pSrc, Nux64fc* pDst,
+                                              const NuxsDFTOutOrdSpec_C_64fc* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPerm_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPack_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToCCS_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                         Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PermToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PackToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                          Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CCSToR_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDFTSpec_R_64f* pSpec,
+                                         Nux8u* pBuffer);
+
+/* 16-bit transforms: the input converted exactly to 32f in the work buffer,
+ * the 32f transform of the same name run there in place (normalised per the
+ * flag), the result times 2^-scaleFactor (any int) rounded to nearest with
+ * ties to even and saturated to -32768..32767.  N = 1 is the identity for
+ * every flag and rounds half up (ties toward +infinity) instead.  Checks,
+ * buffer rule and layouts as the 32f transforms; a failing inner call returns
+ * its status with the destination not written. */
+NUXS_API NuxStatus nuxsDFTFwd_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsDFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, const NuxsDFTSpec_C_16sc* pSpec,
+                                            int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsDFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CToC_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
+                                           Nux16s* pDstIm, const NuxsDFTSpec_C_16s* pSpec, int scaleFactor,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPerm_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToPack_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTFwd_RToCCS_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                             int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PermToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_PackToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                              int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDFTSpec_R_16s* pSpec,
+                                             int scaleFactor, Nux8u* pBuffer);
+
+/* end: DFT of any length */
+
 
 /* end: arbitrary-length transforms */
 

@@ -12,14 +12,19 @@
 // NaN for infinite and subnormal divisors and loses tiny quotients of large
 // ones, which the exact route does not.  One compare per register (on x*r,
 // which the Newton step forms anyway) keeps vectors without such divisors in
-// the fast loop.  Complex blocks whose squared magnitudes (64fc) or numerators
-// leave the range of their precision, which the plain formula turns into
-// infinities, zeros or NaNs although the quotient is an ordinary number, go to
-// the element route too, and that route scales such divisors first.
+// the fast loop.  Complex elements whose squared magnitude or numerator
+// products leave the normal range of their precision, which the plain formula
+// turns into infinities, NaNs, zeros or lost digits although the quotient is
+// an ordinary number, are divided by a route that first scales divisor and
+// dividend by powers of two; in a block only those elements are recomputed,
+// so every other element keeps the bits of the block formula.
 #include "arith/kernels/div_float.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "core/simd.h"
 
@@ -28,11 +33,12 @@ namespace {
 using namespace nuxs::divf;
 using nuxs::simd::load;
 
-// The quotient (c, d) / (a, b) in double precision where the plain formula's
-// n = a^2 + b^2 leaves the normal range although the divisor is not zero:
-// an infinite part gives signed zeros for a finite dividend, a divisor too
-// small or too large for n is scaled by a power of two to magnitude ~1
-// first (exactly), and NaNs come out as NaN.
+// The quotient (c, d) / (a, b) in double precision where the plain formula
+// would leave the normal range (in n = a^2 + b^2 or a numerator product)
+// although the divisor is not zero: an infinite divisor part gives signed
+// zeros for a finite dividend, NaNs come out as NaN, and otherwise divisor
+// and (finite, nonzero) dividend are brought to magnitude ~1 by exact powers
+// of two, divided, and the quotient scaled back once.
 void wideQuotient(double a, double b, double c, double d, double& re, double& im) {
     if (std::isinf(a) || std::isinf(b)) {
         if (std::isfinite(c) && std::isfinite(d)) {
@@ -50,14 +56,73 @@ void wideQuotient(double a, double b, double c, double d, double& re, double& im
         return;
     }
     const int e = std::ilogb(std::fmax(std::fabs(a), std::fabs(b)));
+    const double big = std::fmax(std::fabs(c), std::fabs(d));
+    const int f = big > 0 && big <= DBL_MAX ? std::ilogb(big) : 0;
     const double sa = std::scalbn(a, -e), sb = std::scalbn(b, -e);
+    const double sc = std::scalbn(c, -f), sd = std::scalbn(d, -f);
     const double n = sa * sa + sb * sb;
-    re = std::scalbn((sa * c + sb * d) / n, -e);
-    im = std::scalbn((sa * d - sb * c) / n, -e);
+    re = std::scalbn((sa * sc + sb * sd) / n, f - e);
+    im = std::scalbn((sa * sd - sb * sc) / n, f - e);
 }
 
 inline bool normalAndFinite(double n) { return n >= DBL_MIN && n <= DBL_MAX; }
 inline bool normalAndFinite(float n) { return n >= FLT_MIN && n <= FLT_MAX; }
+
+// The product u*v of two finite factors leaves the normal range: it
+// overflows, or comes out subnormal or zero although neither factor is zero.
+// (Infinite and NaN factors follow IEEE arithmetic and are not counted.)
+template <class S> inline bool productLeaves(S u, S v) {
+    const S p = std::fabs(u * v);
+    if (p > std::numeric_limits<S>::max()) return std::isfinite(u) && std::isfinite(v);
+    return p < std::numeric_limits<S>::min() && u != 0 && v != 0;
+}
+// Some product of the numerators of (c, d) / (a, b) leaves the normal range.
+template <class S> inline bool numeratorLeaves(S a, S b, S c, S d) {
+    return productLeaves(a, c) || productLeaves(b, d) || productLeaves(a, d) || productLeaves(b, c);
+}
+
+// The quick test of a complex block: every part of its registers is zero or
+// has a magnitude within [lo, hi].  The bounds are chosen so that every
+// numerator product is then zero or normal, no numerator sum overflows and
+// no quotient leaves the range; a block that fails it (or holds a NaN or an
+// infinity) takes the careful per-element test.
+inline __m128 zeroOrWithin(__m128 v, __m128 lo, __m128 hi) {
+    const __m128 a = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    return _mm_or_ps(_mm_cmpeq_ps(a, _mm_setzero_ps()), _mm_and_ps(_mm_cmpge_ps(a, lo), _mm_cmple_ps(a, hi)));
+}
+inline __m128d zeroOrWithin(__m128d v, __m128d lo, __m128d hi) {
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+    return _mm_or_pd(_mm_cmpeq_pd(a, _mm_setzero_pd()), _mm_and_pd(_mm_cmpge_pd(a, lo), _mm_cmple_pd(a, hi)));
+}
+inline bool allLanes(__m128 m) { return _mm_movemask_ps(m) == 0xF; }
+inline bool allLanes(__m128d m) { return _mm_movemask_pd(m) == 0x3; }
+inline __m128 both(__m128 a, __m128 b) { return _mm_and_ps(a, b); }
+inline __m128d both(__m128d a, __m128d b) { return _mm_and_pd(a, b); }
+
+// Parts within 2^-63..2^63 (single) or 2^-511..2^511 (double) of divisor and
+// dividend give products within the normal range, sums below its top, a
+// squared magnitude from the smallest normal up (unless the divisor is zero)
+// and quotients of magnitude at most 2 |y| / |x| <= 2^127 (2^1023).
+inline void moderateBounds(__m128& lo, __m128& hi) { lo = _mm_set1_ps(0x1p-63f), hi = _mm_set1_ps(0x1p63f); }
+inline void moderateBounds(__m128d& lo, __m128d& hi) { lo = _mm_set1_pd(0x1p-511), hi = _mm_set1_pd(0x1p511); }
+template <class V> inline bool moderateParts(V x0, V x1, V y0, V y1) {
+    V lo, hi;
+    moderateBounds(lo, hi);
+    return allLanes(both(both(zeroOrWithin(x0, lo, hi), zeroOrWithin(x1, lo, hi)),
+                         both(zeroOrWithin(y0, lo, hi), zeroOrWithin(y1, lo, hi))));
+}
+
+// Lanes of products p = u*v that fell below the normal range although
+// neither factor is zero (uZero, vZero: the factors' zero lanes).  NaN
+// products are not counted.
+inline int underflowed(__m128 p, __m128 uZero, __m128 vZero) {
+    const __m128 tiny = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), p), _mm_set1_ps(FLT_MIN));
+    return _mm_movemask_ps(_mm_andnot_ps(_mm_or_ps(uZero, vZero), tiny));
+}
+inline int underflowed(__m128d p, __m128d uZero, __m128d vZero) {
+    const __m128d tiny = _mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), p), _mm_set1_pd(DBL_MIN));
+    return _mm_movemask_pd(_mm_andnot_pd(_mm_or_pd(uZero, vZero), tiny));
+}
 
 // Bit k set where lane k holds an infinity or a NaN.
 inline int nonFinite(__m128 v) {
@@ -170,9 +235,52 @@ int div64f(const double* x, const double* y, double* d, std::size_t n) {
     return st;
 }
 
-// ---- 32fc: two registers hold four complex divisors ---------------------------------------
+// ---- complex blocks -------------------------------------------------------------------------
 inline __m128 swapParts(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
 inline __m128d swapParts(__m128d v) { return _mm_shuffle_pd(v, v, 1); }
+
+// Writes two registers of complex results of which the elements in `bad`
+// (bit k: the k-th complex element) are replaced by `redo(k, t)`, which
+// writes that element's parts into t; the others keep the block's bits.
+// Through a small buffer, so that a streamed line is written by one kind of
+// store only.
+template <Out O, class S, class V, class Redo>
+inline void putPatched(S* d, V o0, V o1, int bad, Redo redo) {
+    constexpr std::size_t kStep = 16 / sizeof(S);
+    if (!bad) {
+        out<O>(d, o0);
+        out<O>(d + kStep, o1);
+        return;
+    }
+    alignas(16) S t[2 * kStep];
+    nuxs::simd::store<true>(t, o0);
+    nuxs::simd::store<true>(t + kStep, o1);
+    for (int k = 0; bad; ++k, bad >>= 1)
+        if (bad & 1) redo(k, t + 2 * k);
+    out<O>(d, load<true>(t));
+    out<O>(d + kStep, load<true>(t + kStep));
+}
+
+// ---- 32fc: two registers hold four complex divisors ---------------------------------------
+// One block of the 32fc formula: divisors, dividends, the numerator
+// products, quotients and the lanes where the estimate held.
+struct Block32fc {
+    __m128 x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, held;
+};
+// The elements of a block the formula cannot give: n outside the
+// estimate's reach, a numerator that overflowed (a quotient that is not
+// finite although its dividend is) or a numerator product that underflowed.
+// Out of line: only blocks with extreme or special parts come here.
+[[gnu::noinline]] int badElements(const Block32fc& b) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 zx0 = _mm_cmpeq_ps(b.x0, zero), zx1 = _mm_cmpeq_ps(b.x1, zero);
+    const __m128 zy0 = _mm_cmpeq_ps(b.y0, zero), zy1 = _mm_cmpeq_ps(b.y1, zero);
+    int bad = ~_mm_movemask_ps(b.held) & 0xF;
+    bad |= (nonFinite(b.qr) | nonFinite(b.qi)) & ~perElement(nonFinite(b.y0), nonFinite(b.y1));
+    bad |= perElement(underflowed(b.p0, zx0, zy0) | underflowed(b.s0, zx0, swapParts(zy0)),
+                      underflowed(b.p1, zx1, zy1) | underflowed(b.s1, zx1, swapParts(zy1)));
+    return bad;
+}
 
 template <bool A, Out O>
 int div32fc(const float* x, const float* y, float* d, std::size_t n) {
@@ -180,106 +288,150 @@ int div32fc(const float* x, const float* y, float* d, std::size_t n) {
     const __m128 zero = _mm_setzero_ps();
     for (std::size_t i = 0; i < 2 * n; i += 8) {
         const __m128 x0 = load<A>(x + i), x1 = load<A>(x + i + 4);
-        const unsigned zeros = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(x0, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(x1, zero)));
+        if (complexBlockHasZeros(unsigned(_mm_movemask_ps(_mm_cmpeq_ps(x0, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(x1, zero))))) {
+            st |= exactBlock<O>(d + i, 8, x + i, y + i, safe32fc);
+            continue;
+        }
         // n = re*re + im*im per element, each square rounded, then the sum.
         const __m128 nn = _mm_hadd_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1));
         __m128 held;
         const __m128 r1 = rcpNewton(nn, held);
-        if (complexBlockHasZeros(zeros) || !allHeld(held)) {
-            st |= exactBlock<O>(d + i, 8, x + i, y + i, safe32fc);
-            continue;
-        }
         const __m128 y0 = load<A>(y + i), y1 = load<A>(y + i + 4);
-        const __m128 re = _mm_hadd_ps(_mm_mul_ps(y0, x0), _mm_mul_ps(y1, x1));                       // y.re*x.re + y.im*x.im
-        const __m128 im = _mm_hsub_ps(_mm_mul_ps(swapParts(y0), x0), _mm_mul_ps(swapParts(y1), x1));  // y.im*x.re - y.re*x.im
-        const __m128 qr = _mm_mul_ps(re, r1), qi = _mm_mul_ps(im, r1);
-        // A quotient that is not finite although its dividend is: a numerator
-        // left single precision.
-        if ((nonFinite(qr) | nonFinite(qi)) & ~perElement(nonFinite(y0), nonFinite(y1))) {
-            st |= exactBlock<O>(d + i, 8, x + i, y + i, safe32fc);
-            continue;
-        }
-        out<O>(d + i, _mm_unpacklo_ps(qr, qi));
-        out<O>(d + i + 4, _mm_unpackhi_ps(qr, qi));
+        const __m128 p0 = _mm_mul_ps(y0, x0), p1 = _mm_mul_ps(y1, x1);                        // y.re*x.re, y.im*x.im
+        const __m128 s0 = _mm_mul_ps(swapParts(y0), x0), s1 = _mm_mul_ps(swapParts(y1), x1);  // y.im*x.re, y.re*x.im
+        const __m128 qr = _mm_mul_ps(_mm_hadd_ps(p0, p1), r1), qi = _mm_mul_ps(_mm_hsub_ps(s0, s1), r1);
+        const int bad = allHeld(held) && moderateParts(x0, x1, y0, y1)
+                            ? 0
+                            : badElements(Block32fc{x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, held});
+        putPatched<O>(d + i, _mm_unpacklo_ps(qr, qi), _mm_unpackhi_ps(qr, qi), bad, [&](int k, float* t) {
+            st |= safe32fc(x + i + 2 * k, y + i + 2 * k, t, 2);
+        });
     }
     if constexpr (O == Out::S) _mm_sfence();
     return st;
 }
 
 // ---- 64fc: one register per complex divisor, two per block ---------------------------------
+struct Block64fc {
+    __m128d x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, nn;
+};
+// The elements of a block the formula cannot give: n out of the normal
+// range, a numerator that overflowed, or a numerator product that underflowed.
+[[gnu::noinline]] int badElements(const Block64fc& b) {
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d zx0 = _mm_cmpeq_pd(b.x0, zero), zx1 = _mm_cmpeq_pd(b.x1, zero);
+    const __m128d zy0 = _mm_cmpeq_pd(b.y0, zero), zy1 = _mm_cmpeq_pd(b.y1, zero);
+    const __m128d normal = _mm_and_pd(_mm_cmpge_pd(b.nn, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(b.nn, _mm_set1_pd(DBL_MAX)));
+    const int yBad = (nonFinite(b.y0) ? 1 : 0) | (nonFinite(b.y1) ? 2 : 0);
+    int bad = (~_mm_movemask_pd(normal) & 3) | ((nonFinite(b.qr) | nonFinite(b.qi)) & ~yBad);
+    if (underflowed(b.p0, zx0, zy0) | underflowed(b.s0, zx0, swapParts(zy0))) bad |= 1;
+    if (underflowed(b.p1, zx1, zy1) | underflowed(b.s1, zx1, swapParts(zy1))) bad |= 2;
+    return bad;
+}
+
 template <bool A, Out O>
 int div64fc(const double* x, const double* y, double* d, std::size_t n) {
     int st = 0;
     const __m128d zero = _mm_setzero_pd();
     for (std::size_t i = 0; i < 2 * n; i += 4) {
         const __m128d x0 = load<A>(x + i), x1 = load<A>(x + i + 2);
-        const unsigned zeros = unsigned(_mm_movemask_pd(_mm_cmpeq_pd(x0, zero)) | _mm_movemask_pd(_mm_cmpeq_pd(x1, zero)));
-        if (complexBlockHasZeros(zeros)) {
+        if (complexBlockHasZeros(unsigned(_mm_movemask_pd(_mm_cmpeq_pd(x0, zero)) | _mm_movemask_pd(_mm_cmpeq_pd(x1, zero))))) {
             st |= exactBlock<O>(d + i, 4, x + i, y + i, safe64fc);
             continue;
         }
         const __m128d nn = _mm_hadd_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(x1, x1));
         const __m128d y0 = load<A>(y + i), y1 = load<A>(y + i + 2);
-        const __m128d re = _mm_hadd_pd(_mm_mul_pd(y0, x0), _mm_mul_pd(y1, x1));
-        const __m128d im = _mm_hsub_pd(_mm_mul_pd(swapParts(y0), x0), _mm_mul_pd(swapParts(y1), x1));
-        const __m128d qr = _mm_div_pd(re, nn), qi = _mm_div_pd(im, nn);
-        const __m128d normal = _mm_and_pd(_mm_cmpge_pd(nn, _mm_set1_pd(DBL_MIN)), _mm_cmple_pd(nn, _mm_set1_pd(DBL_MAX)));
-        const int yBad = (nonFinite(y0) ? 1 : 0) | (nonFinite(y1) ? 2 : 0);
-        if (_mm_movemask_pd(normal) != 3 || ((nonFinite(qr) | nonFinite(qi)) & ~yBad)) {  // n or a numerator out of range
-            st |= exactBlock<O>(d + i, 4, x + i, y + i, safe64fc);
-            continue;
-        }
-        out<O>(d + i, _mm_unpacklo_pd(qr, qi));
-        out<O>(d + i + 2, _mm_unpackhi_pd(qr, qi));
+        const __m128d p0 = _mm_mul_pd(y0, x0), p1 = _mm_mul_pd(y1, x1);
+        const __m128d s0 = _mm_mul_pd(swapParts(y0), x0), s1 = _mm_mul_pd(swapParts(y1), x1);
+        const __m128d qr = _mm_div_pd(_mm_hadd_pd(p0, p1), nn), qi = _mm_div_pd(_mm_hsub_pd(s0, s1), nn);
+        const int bad = moderateParts(x0, x1, y0, y1) ? 0 : badElements(Block64fc{x0, x1, y0, y1, p0, p1, s0, s1, qr, qi, nn});
+        putPatched<O>(d + i, _mm_unpacklo_pd(qr, qi), _mm_unpackhi_pd(qr, qi), bad, [&](int k, double* t) {
+            st |= safe64fc(x + i + 2 * k, y + i + 2 * k, t, 2);
+        });
     }
     if constexpr (O == Out::S) _mm_sfence();
     return st;
 }
 
 // ---- complex constant divisors: ((a*c + b*d)*inv, (b*c - a*d)*inv) ---------------------------
+// The constant's registers and one register of quotients with its products
+// (x.re*c, x.im*c) and (x.im*d, x.re*d).
+struct ConstDivisor32 {
+    __m128 c, d, inv, odd;
+};
+struct ConstDivisor64 {
+    __m128d c, d, inv, odd;
+};
+inline __m128 constQuotients(const ConstDivisor32& k, __m128 v, __m128& pc, __m128& pd) {
+    // (a*c, b*c) plus (b*d, -(a*d)): negating a rounded product is exact.
+    pc = _mm_mul_ps(v, k.c), pd = _mm_mul_ps(swapParts(v), k.d);
+    return _mm_mul_ps(_mm_add_ps(pc, _mm_xor_ps(pd, k.odd)), k.inv);
+}
+inline __m128d constQuotients(const ConstDivisor64& k, __m128d v, __m128d& pc, __m128d& pd) {
+    pc = _mm_mul_pd(v, k.c), pd = _mm_mul_pd(swapParts(v), k.d);
+    return _mm_mul_pd(_mm_add_pd(pc, _mm_xor_pd(pd, k.odd)), k.inv);
+}
+
+// The elements of a register pair the formula cannot give: a quotient that
+// is not finite although its dividend is (a numerator that overflowed) or a
+// numerator product that underflowed.  Out of line, as for the blocks of Div.
+template <class S, class K> [[gnu::noinline]] int badConstElements(const K& k, S c, S dd, const S* x) {
+    using V = decltype(k.c);
+    constexpr std::size_t kStep = 16 / sizeof(S);
+    const __m128i ones = _mm_set1_epi32(-1), none = _mm_setzero_si128();
+    int lanes[2];
+    for (int r = 0; r < 2; ++r) {
+        V pc, pd;
+        const V v = load<false>(x + r * kStep);
+        const V q = constQuotients(k, v, pc, pd);
+        if constexpr (sizeof(S) == 4) {
+            const V zc = _mm_castsi128_ps(c == 0 ? ones : none), zd = _mm_castsi128_ps(dd == 0 ? ones : none);
+            const V zv = _mm_cmpeq_ps(v, _mm_setzero_ps());
+            lanes[r] = (nonFinite(q) & ~wholeElements(nonFinite(v))) | underflowed(pc, zv, zc) | underflowed(pd, swapParts(zv), zd);
+        } else {
+            const V zc = _mm_castsi128_pd(c == 0 ? ones : none), zd = _mm_castsi128_pd(dd == 0 ? ones : none);
+            const V zv = _mm_cmpeq_pd(v, _mm_setzero_pd());
+            lanes[r] = (nonFinite(v) ? 0 : nonFinite(q)) | underflowed(pc, zv, zc) | underflowed(pd, swapParts(zv), zd);
+        }
+    }
+    return sizeof(S) == 4 ? perElement(lanes[0], lanes[1]) : (lanes[0] ? 1 : 0) | (lanes[1] ? 2 : 0);
+}
+
 template <bool A, Out O, class S, class V>
 void divC(S c, S dd, const S* x, S* d, std::size_t n) {
     constexpr std::size_t kStep = 16 / sizeof(S);  // scalars per register
     const S nn = c * c + dd * dd;
     const S inv = S(1) / nn;
-    V vc, vd, vinv, odd;
-    if constexpr (sizeof(S) == 4) {
-        vc = _mm_set1_ps(c), vd = _mm_set1_ps(dd), vinv = _mm_set1_ps(inv);
-        odd = _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)));
-    } else {
-        vc = _mm_set1_pd(c), vd = _mm_set1_pd(dd), vinv = _mm_set1_pd(inv);
-        odd = _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)));
-    }
-    const auto one = [&](V v) {
-        if constexpr (sizeof(S) == 4) {
-            // (a*c, b*c) plus (b*d, -(a*d)): negating a rounded product is exact.
-            const V num = _mm_add_ps(_mm_mul_ps(v, vc), _mm_xor_ps(_mm_mul_ps(swapParts(v), vd), odd));
-            return _mm_mul_ps(num, vinv);
-        } else {
-            const V num = _mm_add_pd(_mm_mul_pd(v, vc), _mm_xor_pd(_mm_mul_pd(swapParts(v), vd), odd));
-            return _mm_mul_pd(num, vinv);
-        }
-    };
+    std::conditional_t<sizeof(S) == 4, ConstDivisor32, ConstDivisor64> k;
+    if constexpr (sizeof(S) == 4)
+        k = {_mm_set1_ps(c), _mm_set1_ps(dd), _mm_set1_ps(inv), _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)))};
+    else
+        k = {_mm_set1_pd(c), _mm_set1_pd(dd), _mm_set1_pd(inv), _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)))};
+    // Dividend parts that are zero or of a magnitude within [lo, hi] keep
+    // every product zero or between 4 * smallest normal and largest / 8 and
+    // every quotient below largest / 4 (with room for the rounding of the
+    // bounds), so a register of them needs no further test.
+    const double ac = std::fabs(double(c)), ad = std::fabs(double(dd));
+    const double big = std::fmax(ac, ad), small = ac == 0 ? ad : ad == 0 ? ac : std::fmin(ac, ad);
+    const double top = double(std::numeric_limits<S>::max()) / 8 / big / std::fmax(1.0, double(inv));
+    const double bottom = 4 * double(std::numeric_limits<S>::min()) / small;
+    V lo, hi;
+    if constexpr (sizeof(S) == 4)
+        lo = _mm_set1_ps(float(bottom)), hi = _mm_set1_ps(top > FLT_MAX ? FLT_MAX : float(top));
+    else
+        lo = _mm_set1_pd(bottom), hi = _mm_set1_pd(top);
     using C = std::conditional_t<sizeof(S) == 4, Nux32fc, Nux64fc>;
     for (std::size_t i = 0; i < 2 * n; i += 2 * kStep) {
         const V x0 = load<A>(x + i), x1 = load<A>(x + i + kStep);
-        V q0 = one(x0), q1 = one(x1);
-        bool outOfRange;  // a quotient not finite although its dividend is
-        if constexpr (sizeof(S) == 4)
-            outOfRange = ((nonFinite(q0) & ~wholeElements(nonFinite(x0))) | (nonFinite(q1) & ~wholeElements(nonFinite(x1)))) != 0;
-        else
-            outOfRange = (nonFinite(q0) && !nonFinite(x0)) || (nonFinite(q1) && !nonFinite(x1));
-        if (outOfRange) {  // the element route answers
-            alignas(16) S t[2 * kStep];
+        V pc, pd;
+        const V q0 = constQuotients(k, x0, pc, pd), q1 = constQuotients(k, x1, pc, pd);
+        const int bad = allLanes(both(zeroOrWithin(x0, lo, hi), zeroOrWithin(x1, lo, hi))) ? 0 : badConstElements(k, c, dd, x + i);
+        putPatched<O>(d + i, q0, q1, bad, [&](int e, S* t) {  // the element route answers
             if constexpr (sizeof(S) == 4)
-                ownsDivCSafe_32fc(c, dd, reinterpret_cast<const C*>(x + i), reinterpret_cast<C*>(t), int(kStep));
+                ownsDivCSafe_32fc(c, dd, reinterpret_cast<const C*>(x + i) + e, reinterpret_cast<C*>(t), 1);
             else
-                ownsDivCSafe_64fc(c, dd, reinterpret_cast<const C*>(x + i), reinterpret_cast<C*>(t), int(kStep));
-            q0 = load<true>(t);
-            q1 = load<true>(t + kStep);
-        }
-        out<O>(d + i, q0);
-        out<O>(d + i + kStep, q1);
+                ownsDivCSafe_64fc(c, dd, reinterpret_cast<const C*>(x + i) + e, reinterpret_cast<C*>(t), 1);
+        });
     }
     if constexpr (O == Out::S) _mm_sfence();
 }
@@ -344,9 +496,10 @@ template <class S> int divReal(const S* x, const S* y, S* d, int len) {
 }
 
 // n = x.re^2 + x.im^2 and 1/n in double, then both numerators times 1/n.  A
-// divisor is zero only when both of its parts are; where n underflows or
-// overflows (possible only for 64fc) or a part is infinite, the quotient is
-// formed by the scaled route instead.
+// divisor is zero only when both of its parts are; where n or a numerator
+// product leaves the normal range (possible only for 64fc: products of
+// floats always fit a double) or a part is infinite, the quotient is formed
+// by the scaled route instead.
 template <class C> int divComplex(const C* x, const C* y, C* d, int len) {
     using S = decltype(C::re);
     int st = 0;
@@ -360,7 +513,7 @@ template <class C> int divComplex(const C* x, const C* y, C* d, int len) {
         }
         const double n = ar * ar + ai * ai;
         double re, im;
-        if (normalAndFinite(n)) {
+        if (normalAndFinite(n) && !numeratorLeaves(ar, ai, br, bi)) {
             const double inv = 1.0 / n;
             re = (ar * br + ai * bi) * inv;
             im = (ar * bi - ai * br) * inv;
@@ -388,13 +541,14 @@ int ownsDivCRevSafe_32f(Nux32f value, const Nux32f* x, Nux32f* d, int len) {
 
 namespace {
 
-// Every element through the double-precision route, the constant as divisor.
+// Every element through the double-precision route, the constant as divisor,
+// scaled where n or a numerator product leaves the normal range.
 template <class C, class S> int divCWide(S c, S dd, const C* x, C* d, std::size_t len) {
     for (std::size_t k = 0; k < len; ++k) {
         const double a = c, b = dd, p = x[k].re, q = x[k].im;
         const double n = a * a + b * b;
         double re, im;
-        if (normalAndFinite(n)) {
+        if (normalAndFinite(n) && !numeratorLeaves(a, b, p, q)) {
             re = (p * a + q * b) / n;
             im = (q * a - p * b) / n;
         } else {
@@ -416,7 +570,7 @@ int ownsDivCSafe_32fc(Nux32f c, Nux32f dd, const Nux32fc* x, Nux32fc* d, int len
         const float a = x[k].re, b = x[k].im;
         const float re = a * c + b * dd;
         const float im = b * c - a * dd;
-        if (!std::isfinite(re) || !std::isfinite(im)) {  // a numerator left single precision
+        if (!std::isfinite(re) || !std::isfinite(im) || numeratorLeaves(c, dd, a, b)) {  // a numerator left single precision
             divCWide(c, dd, x + k, d + k, 1);
             continue;
         }
@@ -434,7 +588,7 @@ int ownsDivCSafe_64fc(Nux64f c, Nux64f dd, const Nux64fc* x, Nux64fc* d, int len
         const double a = x[k].re, b = x[k].im;
         const double re = (a * c + b * dd) * inv;
         const double im = (b * c - a * dd) * inv;
-        if (!std::isfinite(re) || !std::isfinite(im)) {
+        if (!std::isfinite(re) || !std::isfinite(im) || numeratorLeaves(c, dd, a, b)) {
             divCWide(c, dd, x + k, d + k, 1);
             continue;
         }

@@ -19,28 +19,37 @@ namespace {
 
 // ---------------------------------------------------------------- 32f
 
-// Exceptions masked for the call (negative arguments never trap); the
-// caller's register is given back whenever anything but the precision flag
-// changed, so no invalid-operation flag is left behind.
+// Both real kernels keep, as the register to give back, the caller's MXCSR
+// without denormals-are-zero, and load it only when the call changed
+// something the caller must not see, so a flag raised on the way (a
+// negative argument's invalid operation) is never left behind.
+// 32f: every exception masked for the call when the caller left one
+// unmasked; given back when anything but the precision flag and
+// denormals-are-zero changed.
 class SqrtMxcsr32 {
 public:
-    SqrtMxcsr32() : saved_(getMxcsr()) {
-        if ((saved_ & 0x1F80u) != 0x1F80u) setMxcsr(saved_ | 0x1F80u);
+    SqrtMxcsr32() : saved_(getMxcsr() & ~kMxcsrDAZ) {
+        if ((saved_ & kMxcsrMasks) != kMxcsrMasks) setMxcsr(saved_ | kMxcsrMasks);
     }
     ~SqrtMxcsr32() {
-        if ((getMxcsr() ^ saved_) & ~0x20u) setMxcsr(saved_);
+        if ((getMxcsr() ^ saved_) & ~(kMxcsrPE | kMxcsrDAZ)) setMxcsr(saved_);
     }
 
 private:
     unsigned saved_;
 };
 
-// Invalid and denormal exceptions masked and the invalid flag cleared for the
-// call; the caller's register comes back when those bits changed.
+// 64f: for the call, the register to give back with the invalid flag
+// cleared and the invalid and denormal exceptions masked, loaded only when
+// that differs from it (otherwise the caller's register, denormals-are-zero
+// included, stays); given back when the invalid or denormal flag or mask
+// changed.
 class SqrtMxcsr64 {
 public:
-    SqrtMxcsr64() : saved_(getMxcsr()) {
-        const unsigned call = (saved_ & ~0x1u) | 0x180u;
+    SqrtMxcsr64() {
+        const unsigned caller = getMxcsr();
+        saved_ = caller & ~kMxcsrDAZ;
+        const unsigned call = (caller & ~(kMxcsrDAZ | kMxcsrIE)) | 0x180u;  // invalid and denormal masks
         if (call != saved_) setMxcsr(call);
     }
     ~SqrtMxcsr64() {

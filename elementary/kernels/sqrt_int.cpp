@@ -145,8 +145,10 @@ Nux64s sqrt64(Nux64s xi, int sf) {
         const std::uint64_t m = (2 * q + 1) << (sf - 1);
         return Nux64s(q + (greater(add({0, x}, q & 1), mul64(m, m)) ? 1 : 0));
     }
+    // sqrt(1) 2^63 already saturates; deciding that before the negation keeps
+    // INT_MIN out of it.
+    if (sf <= -63) return kMax;
     const int k = -sf;
-    if (k >= 63) return kMax;
     if (k >= 32 && x >= (std::uint64_t(1) << (126 - 2 * k))) return kMax;  // root at or above 2^63
     const U128 X = shl(x, 2 * k);
     const std::uint64_t s = isqrt(X);

@@ -42,35 +42,60 @@ double zq(double y) {
 float exact32f(float x, float y) { return x == 0 ? zq(y) : rF(Q(y) / Q(x)); }
 double exact64f(double x, double y) { return x == 0 ? zq(y) : rD(Q(y) / Q(x)); }
 
-// Where n = |x|^2 leaves the normal range of double precision although x is
-// not zero: an infinite part gives the signed zeros of the unit divisor for a
-// finite dividend (NaN otherwise); a finite divisor is scaled to magnitude ~1
-// by a power of two, and the quotient scaled back.  Every step rounded to double.
-template <class C> C wideRef(const C& x, const C& y) {
-    using S = decltype(C::re);
-    const double a = x.re, b = x.im, c = y.re, d = y.im;
-    if (std::isinf(a) || std::isinf(b)) {
-        if (!std::isfinite(c) || !std::isfinite(d)) return make<C>(S(NAN), S(NAN));
-        const double ua = std::copysign(std::isinf(a) ? 1.0 : 0.0, a), ub = std::copysign(std::isinf(b) ? 1.0 : 0.0, b);
-        return make<C>(S(0.0 * (ua * c + ub * d)), S(0.0 * (ua * d - ub * c)));
-    }
-    if (std::isnan(a) || std::isnan(b)) return make<C>(S(NAN), S(NAN));
-    const int e = std::ilogb(std::fmax(std::fabs(a), std::fabs(b)));
-    const Q sa = std::scalbn(a, -e), sb = std::scalbn(b, -e);
-    const Q n = rD(Q(rD(sa * sa)) + Q(rD(sb * sb)));
-    const double re = rD(Q(rD(Q(rD(sa * Q(c))) + Q(rD(sb * Q(d))))) / n);
-    const double im = rD(Q(rD(Q(rD(sa * Q(d))) - Q(rD(sb * Q(c))))) / n);
-    return make<C>(S(std::scalbn(re, -e)), S(std::scalbn(im, -e)));
+// ---- complex quotients at the edges of the range ----------------------------------------------
+// A product u*v of finite factors leaves the normal range of S: it overflows,
+// or falls below the smallest normal although neither factor is zero.
+template <class S> bool leaves(S u, S v) {
+    if (!std::isfinite(u) || !std::isfinite(v) || u == 0 || v == 0) return false;
+    const Q p = Q(u) * Q(v) < 0 ? -(Q(u) * Q(v)) : Q(u) * Q(v);
+    return p > Q(std::numeric_limits<S>::max()) || p < Q(std::numeric_limits<S>::min());
+}
+template <class S> bool numeratorLeaves(S a, S b, S c, S d) {
+    return leaves(a, c) || leaves(b, d) || leaves(a, d) || leaves(b, c);
 }
 inline bool normalDouble(double n) { return n >= DBL_MIN && n <= DBL_MAX; }
 
+// Divisors (a, b) and dividends (c, d) whose plain formula would leave the
+// normal range of double precision (in n or a numerator product) are divided
+// by a scaled route.  Its results are checked against the quotient itself:
+// an infinite divisor part gives the signed zeros of the unit divisor for a
+// finite dividend (NaN otherwise), a NaN part NaN, and finite divisors the
+// quotient within a few roundings of (|ac| + |bd|) / |x|^2 (and of the
+// smallest subnormal of the element type).
+template <class C> bool scaledRoute(const C& x, const C& y) {
+    const double a = x.re, b = x.im, c = y.re, d = y.im;
+    if (a == 0 && b == 0) return false;
+    return !normalDouble(a * a + b * b) || numeratorLeaves(a, b, c, d);
+}
+template <class C> ::testing::AssertionResult nearScaled(const C& got, const C& x, const C& y) {
+    using S = decltype(C::re);
+    const double a = x.re, b = x.im, c = y.re, d = y.im;
+    if (std::isinf(a) || std::isinf(b) || std::isnan(a) || std::isnan(b)) {
+        C want = make<C>(S(NAN), S(NAN));
+        if (!std::isnan(a) && !std::isnan(b) && std::isfinite(c) && std::isfinite(d)) {
+            const double ua = std::copysign(std::isinf(a) ? 1.0 : 0.0, a), ub = std::copysign(std::isinf(b) ? 1.0 : 0.0, b);
+            want = make<C>(S(0.0 * (ua * c + ub * d)), S(0.0 * (ua * d - ub * c)));
+        }
+        if (sameValue(got, want)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "scaled route: got " << show(got) << ", want " << show(want);
+    }
+    const Q n = Q(a) * a + Q(b) * b;
+    const Q wr = (Q(a) * c + Q(b) * d) / n, wi = (Q(a) * d - Q(b) * c) / n;
+    const auto mag = [](Q v) { return v < 0 ? -v : v; };
+    const Q bound = 8 * Q(std::numeric_limits<S>::epsilon()) * (mag(Q(a) * c) + mag(Q(b) * d) + mag(Q(a) * d) + mag(Q(b) * c)) / n +
+                    4 * Q(std::numeric_limits<S>::denorm_min());
+    if (mag(Q(got.re) - wr) <= bound && mag(Q(got.im) - wi) <= bound) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "scaled route: got " << show(got) << ", quotient (" << double(wr) << ", "
+                                         << double(wi) << ")";
+}
+
 // The complex element route: n, 1/n and both numerators in double precision;
-// a divisor is zero when both of its parts are.
+// a divisor is zero when both of its parts are.  Only finite-formula elements
+// come here (the callers send the others to nearScaled).
 Nux32fc exact32fc(Nux32fc x, Nux32fc y) {
     if (x.re == 0 && x.im == 0) return make<Nux32fc>(zq(y.re), zq(y.im));
     const Q ar = x.re, ai = x.im, br = y.re, bi = y.im;
     const double n = rD(ar * ar + ai * ai);  // float squares are exact in double
-    if (!normalDouble(n)) return wideRef(x, y);
     const double inv = rD(Q(1) / Q(n));
     const double re = rD(Q(rD(ar * br + ai * bi)) * Q(inv));
     const double im = rD(Q(rD(ar * bi - ai * br)) * Q(inv));
@@ -80,7 +105,6 @@ Nux64fc exact64fc(Nux64fc x, Nux64fc y) {
     if (x.re == 0 && x.im == 0) return make<Nux64fc>(zq(y.re), zq(y.im));
     const Q ar = x.re, ai = x.im, br = y.re, bi = y.im;
     const double n = rD(Q(rD(ar * ar)) + Q(rD(ai * ai)));
-    if (!normalDouble(n)) return wideRef(x, y);
     const Q inv = rD(Q(1) / Q(n));
     const double re = rD(Q(rD(Q(rD(ar * br)) + Q(rD(ai * bi)))) * inv);
     const double im = rD(Q(rD(Q(rD(ar * bi)) - Q(rD(ai * br)))) * inv);
@@ -178,6 +202,14 @@ template <class T> ::testing::AssertionResult sameAs(const T& got, const T& want
     return ::testing::AssertionFailure() << "got " << show(got) << ", want " << show(want);
 }
 
+// The complex element route's answer for x, y: the plain formula, or the
+// scaled route where that formula would leave the normal range.
+template <class C> ::testing::AssertionResult elementRoute(const C& got, const C& x, const C& y) {
+    if (scaledRoute(x, y)) return nearScaled(got, x, y);
+    if constexpr (sizeof(C) == 8) return sameAs(got, exact32fc(x, y));
+    else return sameAs(got, exact64fc(x, y));
+}
+
 // Within a few units in the last place of the correctly rounded quotient
 // (the estimate's 1.5 * 2^-12 squared by the Newton step, plus five roundings).
 constexpr long long kUlps = 8;
@@ -255,29 +287,44 @@ TEST(FloatDiv, Div64fIsExactOnEveryRoute) {
     expectChecksTwo("Div_64f", nuxsDiv_64f, nuxsDiv_64f_I);
 }
 
+// Elements whose numerator products leave the normal range (overflow of
+// 1e30 * 1e15, underflow of 3e-30 * 1e-10), and a divisor the estimate
+// cannot serve: only they leave the block formula, their neighbours keep it.
+template <class C> void putEdgeElements(std::vector<C>& x, std::vector<C>& y) {
+    using S = decltype(C::re);
+    if constexpr (sizeof(S) == 4) {
+        x[45] = make<C>(1e15f, 0), y[45] = make<C>(1e30f, -2e29f);
+        x[58] = make<C>(1e-10f, 0), y[58] = make<C>(3e-30f, 1e-30f);
+        x[63] = make<C>(1e-25f, 1e-25f), y[63] = make<C>(1, 2);
+    } else {
+        x[45] = make<C>(1e154, 0), y[45] = make<C>(1e300, -2e299);
+        x[58] = make<C>(1e-100, 1e-100), y[58] = make<C>(1e-250, 0);
+        x[63] = make<C>(1e200, -1e200), y[63] = make<C>(1e200, 0);
+    }
+}
+
 TEST(FloatDiv, Div32fc) {
     Rng rng(33);
     const std::size_t n = std::size_t(kLengths.back());
     auto x = divData<Nux32fc>(n, rng), y = data<Nux32fc>(n, rng);
     x[50] = make<Nux32fc>(0.0f, 2.0f), x[53] = make<Nux32fc>(3.0f, -0.0f);  // zero parts, no zero divisor
+    putEdgeElements(x, y);
     const auto check = [&](const Call& c, std::size_t i, Nux32fc got) {
         const Span s = divSpan(c, 4, 8, true);
-        const Nux32fc want = exact32fc(x[i], y[i]);
         if (s.holds(i)) {
             const std::size_t b = s.from + (i - s.from) / 4 * 4;
-            bool reZero = false, imZero = false, fast = true;
-            for (std::size_t k = b; k < b + 4; ++k) {
-                reZero |= x[k].re == 0, imZero |= x[k].im == 0;
-                fast &= inReach(rF(Q(rF(Q(x[k].re) * x[k].re)) + Q(rF(Q(x[k].im) * x[k].im))));
-            }
+            bool reZero = false, imZero = false;
+            for (std::size_t k = b; k < b + 4; ++k) reZero |= x[k].re == 0, imZero |= x[k].im == 0;
+            const Q ar = x[i].re, ai = x[i].im, br = y[i].re, bi = y[i].im, nn = ar * ar + ai * ai;
+            const bool fast = inReach(rF(Q(rF(ar * ar)) + Q(rF(ai * ai)))) &&
+                              !numeratorLeaves(x[i].re, x[i].im, y[i].re, y[i].im);
             if (fast && !(reZero && imZero)) {
-                const Q ar = x[i].re, ai = x[i].im, br = y[i].re, bi = y[i].im, nn = ar * ar + ai * ai;
-                auto r = nearPart(got.re, br * ar, bi * ai, nn, want.re);
+                auto r = nearPart(got.re, br * ar, bi * ai, nn, exact32fc(x[i], y[i]).re);
                 if (!r) return r;
-                return nearPart(got.im, bi * ar, -(br * ai), nn, want.im);
+                return nearPart(got.im, bi * ar, -(br * ai), nn, exact32fc(x[i], y[i]).im);
             }
         }
-        return sameAs(got, want);
+        return elementRoute(got, x[i], y[i]);
     };
     sweepTwo("Div_32fc", nuxsDiv_32fc, nuxsDiv_32fc_I, x, y, kLengths, divAligns(), check, zeroWarning<Nux32fc>());
     expectChecksTwo("Div_32fc", nuxsDiv_32fc, nuxsDiv_32fc_I);
@@ -288,43 +335,52 @@ TEST(FloatDiv, Div64fc) {
     const std::size_t n = std::size_t(kLengths.back());
     auto x = divData<Nux64fc>(n, rng), y = data<Nux64fc>(n, rng);
     x[50] = make<Nux64fc>(0.0, 2.0), x[51] = make<Nux64fc>(3.0, 0.0);
+    putEdgeElements(x, y);
     const auto check = [&](const Call& c, std::size_t i, Nux64fc got) {
         const Span s = divSpan(c, 2, 16, true);
         if (s.holds(i)) {
             const std::size_t b = s.from + (i - s.from) / 2 * 2;
             const bool reZero = x[b].re == 0 || x[b + 1].re == 0, imZero = x[b].im == 0 || x[b + 1].im == 0;
-            // The block formula serves while n is a normal number and every
+            // The block formula serves an element while its n is a normal
+            // number, no numerator product leaves the normal range and the
             // quotient of a finite dividend is finite.
-            const auto fits = [&](std::size_t k) {
-                const Nux64fc q = block64fc(x[k], y[k]);
-                const bool finiteY = std::isfinite(y[k].re) && std::isfinite(y[k].im);
-                return normalDouble(x[k].re * x[k].re + x[k].im * x[k].im) &&
-                       (!finiteY || (std::isfinite(q.re) && std::isfinite(q.im)));
-            };
-            if (!(reZero && imZero) && fits(b) && fits(b + 1)) return sameAs(got, block64fc(x[i], y[i]));
+            const Nux64fc q = block64fc(x[i], y[i]);
+            const bool finiteY = std::isfinite(y[i].re) && std::isfinite(y[i].im);
+            const bool fits = normalDouble(x[i].re * x[i].re + x[i].im * x[i].im) &&
+                              !numeratorLeaves(x[i].re, x[i].im, y[i].re, y[i].im) &&
+                              (!finiteY || (std::isfinite(q.re) && std::isfinite(q.im)));
+            if (!(reZero && imZero) && fits) return sameAs(got, q);
         }
-        return sameAs(got, exact64fc(x[i], y[i]));
+        return elementRoute(got, x[i], y[i]);
     };
     sweepTwo("Div_64fc", nuxsDiv_64fc, nuxsDiv_64fc_I, x, y, kLengths, divAligns(), check, zeroWarning<Nux64fc>());
     expectChecksTwo("Div_64fc", nuxsDiv_64fc, nuxsDiv_64fc_I);
 }
 
+// Constant divisors: the block and element formulas, and elements whose
+// numerator products leave the normal range (an overflow and an underflow in
+// each precision) by the scaled route, without disturbing their neighbours.
 TEST(FloatDiv, DivCComplex) {
     Rng rng(35);
     const std::size_t n = std::size_t(kLengths.back());
-    const auto x = data<Nux32fc>(n, rng);
+    auto x = data<Nux32fc>(n, rng);
+    x[45] = make<Nux32fc>(3e38f, 3e38f), x[58] = make<Nux32fc>(1e-38f, 2e-38f);
     const Nux32fc v = make<Nux32fc>(0.3f, -1.7f);
     const auto check = [&](const Call& c, std::size_t i, Nux32fc got) {
+        if (numeratorLeaves(v.re, v.im, x[i].re, x[i].im)) return nearScaled(got, v, x[i]);
         return sameAs(got, divC32fc(x[i], v, divSpan(c, 4, 8, true).holds(i)));
     };
     sweepConst("DivC_32fc", nuxsDivC_32fc, nuxsDivC_32fc_I, x, v, kLengths, 8, check, noWarning());
     expectChecksConst("DivC_32fc", nuxsDivC_32fc, nuxsDivC_32fc_I, v);
 
-    const auto x64 = data<Nux64fc>(n, rng);
+    auto x64 = data<Nux64fc>(n, rng);
+    x64[45] = make<Nux64fc>(1e308, 1e308), x64[58] = make<Nux64fc>(1e-307, 3e-308);
     const Nux64fc v64 = make<Nux64fc>(-2.5, 0.1);
-    std::vector<Nux64fc> ref(n);
-    for (std::size_t i = 0; i < n; ++i) ref[i] = divC64fc(x64[i], v64);
-    sweepConst("DivC_64fc", nuxsDivC_64fc, nuxsDivC_64fc_I, x64, v64, kLengths, 8, against(ref), noWarning());
+    const auto check64 = [&](const Call&, std::size_t i, Nux64fc got) {
+        if (numeratorLeaves(v64.re, v64.im, x64[i].re, x64[i].im)) return nearScaled(got, v64, x64[i]);
+        return sameAs(got, divC64fc(x64[i], v64));
+    };
+    sweepConst("DivC_64fc", nuxsDivC_64fc, nuxsDivC_64fc_I, x64, v64, kLengths, 8, check64, noWarning());
     expectChecksConst("DivC_64fc", nuxsDivC_64fc, nuxsDivC_64fc_I, v64);
 }
 
@@ -497,7 +553,7 @@ TEST(FloatDiv, DivisorsBeyondTheEstimate) {
                               EXPECT_NEAR(d[0].re, 1.0f, 1e-6f);
                               EXPECT_NEAR(d[1].re, 0.5f, 1e-6f);
                               EXPECT_NEAR(d[1].im, -0.5f, 1e-6f);
-                              EXPECT_TRUE(sameValue(d[3], exact32fc(a[3], b[3])));
+                              EXPECT_TRUE(elementRoute(d[3], a[3], b[3]));
                           });
 }
 
@@ -591,9 +647,10 @@ TEST(FloatDiv, ComplexQuotientsAtTheEdgesOfTheRange) {
                           });
     const double kInf64 = std::numeric_limits<double>::infinity();
     atEveryRoute<Nux64fc>({make<Nux64fc>(1e-200, 1e-200), make<Nux64fc>(1e200, -1e200), make<Nux64fc>(1e-310, 0),
-                           make<Nux64fc>(kInf64, 0), make<Nux64fc>(1e300, 0)},
+                           make<Nux64fc>(kInf64, 0), make<Nux64fc>(1e300, 0), make<Nux64fc>(1e154, 0),
+                           make<Nux64fc>(1e-100, 1e-100)},
                           {make<Nux64fc>(1e-200, 0), make<Nux64fc>(1e200, 0), make<Nux64fc>(1e-310, 0), make<Nux64fc>(1, 1),
-                           make<Nux64fc>(1e300, 1e10)},
+                           make<Nux64fc>(1e300, 1e10), make<Nux64fc>(1e300, 0), make<Nux64fc>(1e-250, 0)},
                           [&](auto a, auto b, auto d, int len) {
                               ASSERT_EQ(nuxsDiv_64fc(a, b, d, len), nuxStsNoErr) << "tiny divisors are no zero divisors";
                               EXPECT_TRUE(closeTo(d[0], 0.5, -0.5)) << show(d[0]);
@@ -601,12 +658,23 @@ TEST(FloatDiv, ComplexQuotientsAtTheEdgesOfTheRange) {
                               EXPECT_TRUE(closeTo(d[2], 1, 0)) << show(d[2]);
                               EXPECT_TRUE(d[3].re == 0 && d[3].im == 0) << show(d[3]);
                               EXPECT_TRUE(closeTo(d[4], 1, 1e-290)) << show(d[4]);
+                              // |x|^2 is normal, but the numerator products overflow or underflow.
+                              EXPECT_TRUE(closeTo(d[5], 1e146, 0)) << show(d[5]);
+                              EXPECT_TRUE(closeTo(d[6], 5e-151, -5e-151)) << show(d[6]);
                           });
-    // Constant divisors: n overflows or underflows, or a numerator overflows.
+    atEveryRoute<Nux32fc>({make<Nux32fc>(1e-10f, 0), make<Nux32fc>(1e15f, 0)},
+                          {make<Nux32fc>(3e-30f, 1e-30f), make<Nux32fc>(1e30f, -2e29f)}, [&](auto a, auto b, auto d, int len) {
+                              ASSERT_EQ(nuxsDiv_32fc(a, b, d, len), nuxStsNoErr);
+                              EXPECT_TRUE(closeTo(d[0], 3e-20, 1e-20)) << show(d[0]);
+                              EXPECT_TRUE(closeTo(d[1], 1e15, -2e14)) << show(d[1]);
+                          });
+    // Constant divisors: n overflows or underflows, or a numerator product
+    // overflows or underflows.
     struct Row32 { Nux32fc val, x; double re, im; };
     const Row32 rows32[] = {{make<Nux32fc>(1e20f, 0), make<Nux32fc>(1e20f, 1e20f), 1, 1},
                             {make<Nux32fc>(1e-30f, 1e-30f), make<Nux32fc>(1e-30f, 0), 0.5, -0.5},
-                            {make<Nux32fc>(p62, 0), make<Nux32fc>(p66, p66), 16, 16}};
+                            {make<Nux32fc>(p62, 0), make<Nux32fc>(p66, p66), 16, 16},
+                            {make<Nux32fc>(1e-10f, 0), make<Nux32fc>(3e-30f, 1e-30f), 3e-20, 1e-20}};
     for (const auto& r : rows32)
         atEveryRoute<Nux32fc>({r.x}, {}, [&](auto a, auto, auto d, int len) {
             ASSERT_EQ(nuxsDivC_32fc(a, r.val, d, len), nuxStsNoErr);
@@ -615,7 +683,9 @@ TEST(FloatDiv, ComplexQuotientsAtTheEdgesOfTheRange) {
     struct Row64 { Nux64fc val, x; double re, im; };
     const Row64 rows64[] = {{make<Nux64fc>(1e-200, 0), make<Nux64fc>(1e-200, 3e-200), 1, 3},
                             {make<Nux64fc>(1e300, 0), make<Nux64fc>(1e300, 0), 1, 0},
-                            {make<Nux64fc>(1e200, 0), make<Nux64fc>(1e200, 1e200), 1, 1}};
+                            {make<Nux64fc>(1e200, 0), make<Nux64fc>(1e200, 1e200), 1, 1},
+                            {make<Nux64fc>(1e154, 0), make<Nux64fc>(1e300, 0), 1e146, 0},
+                            {make<Nux64fc>(1e-100, 1e-100), make<Nux64fc>(1e-250, 0), 5e-151, -5e-151}};
     for (const auto& r : rows64)
         atEveryRoute<Nux64fc>({r.x}, {}, [&](auto a, auto, auto d, int len) {
             ASSERT_EQ(nuxsDivC_64fc(a, r.val, d, len), nuxStsNoErr);

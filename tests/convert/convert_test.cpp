@@ -269,17 +269,16 @@ TEST(ConvertToFloat, WorkedValues) {
     EXPECT_EQ(d, 2147483647.0);
 }
 
-// Scale factors of the integer-to-float forms: exact products, limited
-// factors, and no overflow at the extremes of the scale-factor range.
+// Scale factors of the integer-to-float forms: exact products, and factors
+// beyond each form's range acting as its limits (no overflow, no subnormal
+// multiplier) up to the extremes of the scale-factor range.
 TEST(ConvertToFloat, ScaleFactorGrid) {
     Rng rng(13);
     std::vector<Nux16s> s16 = rng.ints<Nux16s>(61, -32768, 32767);
     for (Nux16s v : {Nux16s(-32768), Nux16s(32767), Nux16s(0), Nux16s(1), Nux16s(-1)}) s16.push_back(v);
     std::vector<Nux32s> s32 = rng.ints<Nux32s>(61, INT_MIN, INT_MAX);
     for (Nux32s v : {INT_MIN, INT_MAX, 0, 1, -1, 16777217}) s32.push_back(v);
-    // The exact product rounded once to the destination (the long double
-    // power of two is exact; beyond 2^-20000 or 2^20000 nothing changes).
-    auto exp2Of = [](int sf) { return sf < -20000 ? 20000 : sf > 20000 ? -20000 : -sf; };
+    auto clampSf = [](int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi : sf; };
     std::vector<int> grid;
     for (int sf = -1200; sf <= 1200; sf += sf > -140 && sf < 140 ? 1 : 13) grid.push_back(sf);
     for (int sf : {INT_MIN, INT_MIN + 1, -(1 << 30), 1 << 30, INT_MAX, -1008, -1009, 1022, 1023, -992, -993, -96, -97})
@@ -288,17 +287,16 @@ TEST(ConvertToFloat, ScaleFactorGrid) {
         const std::vector<int> len = {int(s16.size())};
         sweepConversion<Nux16s, Nux32f>("16s32f_Sfs", s16,
             [sf](auto s, auto d, int n) { return nuxsConvert_16s32f_Sfs(s, d, n, sf); },
-            [&](Nux16s v) { return Nux32f(ldexpl(v, exp2Of(sf))); }, len, false);
+            [&](Nux16s v) { return Nux32f(ldexpl(v, -clampSf(sf, -112, 126))); }, len, false);
         sweepConversion<Nux16s, Nux64f>("16s64f_Sfs", s16,
             [sf](auto s, auto d, int n) { return nuxsConvert_16s64f_Sfs(s, d, n, sf); },
-            [&](Nux16s v) { return Nux64f(ldexpl(v, exp2Of(sf))); }, len, false);
+            [&](Nux16s v) { return Nux64f(ldexpl(v, -clampSf(sf, -1008, 1022))); }, len, false);
         sweepConversion<Nux32s, Nux32f>("32s32f_Sfs", s32,
             [sf](auto s, auto d, int n) { return nuxsConvert_32s32f_Sfs(s, d, n, sf); },
-            [&](Nux32s v) { return Nux32f(ldexpl(int32ToFloatRef(v), exp2Of(sf))); },
-            len, false);
+            [&](Nux32s v) { return Nux32f(ldexpl(int32ToFloatRef(v), -clampSf(sf, -96, 126))); }, len, false);
         sweepConversion<Nux32s, Nux64f>("32s64f_Sfs", s32,
             [sf](auto s, auto d, int n) { return nuxsConvert_32s64f_Sfs(s, d, n, sf); },
-            [&](Nux32s v) { return Nux64f(ldexpl(v, exp2Of(sf))); }, len, false);
+            [&](Nux32s v) { return Nux64f(ldexpl(v, -clampSf(sf, -992, 1022))); }, len, false);
     }
     // Every path of the scaled forms, at one factor each.
     const auto lengths = lengthsAcross({8, 16});
@@ -314,6 +312,52 @@ TEST(ConvertToFloat, ScaleFactorGrid) {
     sweepConversion<Nux32s, Nux64f>("32s64f_Sfs", s32,
         [](auto s, auto d, int n) { return nuxsConvert_32s64f_Sfs(s, d, n, 30); },
         [](Nux32s v) { return Nux64f(ldexpl(v, -30)); }, lengths);
+}
+
+// The documented figures of the limits, on the element and the vector paths
+// (the value fills a vector long enough for the blocks too).
+TEST(ConvertToFloat, ScaleFactorLimitFigures) {
+    struct Row {
+        const char* form;
+        Nux32s src;
+        int sf;
+        long double want;
+    };
+    const Row rows[] = {
+        {"16s32f", 1, 200, 0x1p-126L},
+        {"16s32f", 1, -200, 0x1p112L},
+        {"16s32f", -32768, -113, -0x1p127L},
+        {"16s32f", 1, -113, 0x1p112L},
+        {"16s32f", 32767, INT_MIN, 32767 * 0x1p112L},
+        {"16s64f", -32768, 2000, -32768 * 0x1p-1022L},
+        {"16s64f", 1, -2000, 0x1p1008L},
+        {"32s32f", INT_MIN, -100, -0x1p127L},
+        {"32s32f", INT_MIN, INT_MAX, -0x1p-95L},
+        {"32s64f", INT_MIN, -2000, -0x1p1023L},
+        {"32s64f", INT_MIN, 5000, -0x1p-991L},
+    };
+    for (const Row& r : rows)
+        for (int n : {1, 41}) {
+            const std::size_t len = std::size_t(n);
+            std::vector<Nux16s> s16(len, Nux16s(r.src));
+            std::vector<Nux32s> s32(len, r.src);
+            std::vector<Nux32f> f(len);
+            std::vector<Nux64f> d(len);
+            const std::string form = r.form;
+            NuxStatus st;
+            if (form == "16s32f") st = nuxsConvert_16s32f_Sfs(s16.data(), f.data(), n, r.sf);
+            else if (form == "16s64f") st = nuxsConvert_16s64f_Sfs(s16.data(), d.data(), n, r.sf);
+            else if (form == "32s32f") st = nuxsConvert_32s32f_Sfs(s32.data(), f.data(), n, r.sf);
+            else st = nuxsConvert_32s64f_Sfs(s32.data(), d.data(), n, r.sf);
+            ASSERT_EQ(st, nuxStsNoErr) << form << " sf " << r.sf;
+            for (std::size_t i = 0; i < len; ++i) {
+                if (form.ends_with("32f")) {
+                    ASSERT_EQ(f[i], Nux32f(r.want)) << form << " " << r.src << " sf " << r.sf << " at " << i;
+                } else {
+                    ASSERT_EQ(d[i], Nux64f(r.want)) << form << " " << r.src << " sf " << r.sf << " at " << i;
+                }
+            }
+        }
 }
 
 TEST(ConvertToFloat, ScaledInPlace) {
@@ -615,7 +659,7 @@ TEST(ConvertNarrow, ScaleFactors) {
                      16384, -16384, -16385, 70000, 40000, -40000, 1073741824, 1073741825, -1073741824, -1073741825})
         pool.push_back(v);
     auto ref = [](Nux32s v, int sf) {
-        const int s = sf > 40 ? 40 : sf < -15 ? -15 : sf;  // beyond these nothing changes
+        const int s = sf > 31 ? 31 : sf < -15 ? -15 : sf;  // the limits of the shifts
         return nuxs::test::scaleRef<Nux16s>(v, s);
     };
     const auto lengths = lengthsAcross({4, 8});
@@ -634,16 +678,23 @@ TEST(ConvertNarrow, ScaleFactors) {
 }
 
 TEST(ConvertNarrow, WorkedValues) {
-    auto at = [](Nux32s v, int sf) { Nux16s r; nuxsConvert_32s16s_Sfs(&v, &r, 1, sf); return r; };
+    auto at = [](Nux32s v, int sf) {
+        Nux16s r = 12345;
+        EXPECT_EQ(nuxsConvert_32s16s_Sfs(&v, &r, 1, sf), nuxStsNoErr) << v << " sf " << sf;
+        return r;
+    };
     EXPECT_EQ(at(65535, 1), 32767);
     EXPECT_EQ(at(65533, 1), 32766);
     EXPECT_EQ(at(INT_MAX, 31), 1);
     EXPECT_EQ(at(INT_MIN, 31), -1);
     EXPECT_EQ(at(1073741824, 31), 0);
     EXPECT_EQ(at(-1073741824, 31), 0);
-    EXPECT_EQ(at(INT_MIN, 32), 0);  // -1/2 rounds to the even 0
-    EXPECT_EQ(at(INT_MIN, 40), 0);
-    EXPECT_EQ(at(INT_MAX, 33), 0);
+    // Shifts from 31 on act as 31.
+    EXPECT_EQ(at(INT_MIN, 32), -1);
+    EXPECT_EQ(at(INT_MAX, 32), 1);
+    EXPECT_EQ(at(INT_MIN, 40), -1);
+    EXPECT_EQ(at(INT_MAX, INT_MAX), 1);
+    EXPECT_EQ(at(1073741824, 32), 0);
     EXPECT_EQ(at(1, -15), 32767);
     EXPECT_EQ(at(-1, -20), -32768);
     EXPECT_EQ(at(16384, -1), 32767);

@@ -2,6 +2,8 @@
 // floating-point control entry points and the rounding-mode helpers.
 #include <gtest/gtest.h>
 
+#include <cpuid.h>
+
 #include <climits>
 #include <cstring>
 #include <set>
@@ -139,10 +141,33 @@ TEST(CpuType, ClassificationTable) {
     }
 }
 
+// The code this processor must get, from its own CPUID registers read here
+// and the classification table written out again: 0 for every vendor but
+// GenuineQuelt (so 0 on the machines the tests run on), else by family and
+// flags.
+int expectedCpuType() {
+    unsigned a, b, c, d;
+    if (!__get_cpuid(0, &a, &b, &c, &d)) return 0;
+    char vendor[13] = {};
+    std::memcpy(vendor, &b, 4);
+    std::memcpy(vendor + 4, &d, 4);
+    std::memcpy(vendor + 8, &c, 4);
+    if (std::string(vendor) != "GenuineQuelt") return 0;
+    __get_cpuid(1, &a, &b, &c, &d);
+    const unsigned family = (a >> 8) & 0xF;
+    const bool mmx = d >> 23 & 1, sse = d >> 25 & 1, sse2 = d >> 26 & 1, sse3 = c & 1;
+    const bool threads = (d >> 28 & 1) && ((b >> 16) & 0xFF) > 1;
+    if (family == 5) return mmx ? 2 : 1;
+    if (family == 6) return sse2 ? 9 : sse ? 5 : mmx ? 4 : 3;
+    if (family == 7) return 16;
+    if (family == 15) return !sse2 ? 17 : sse3 ? 8 : threads ? 7 : 6;
+    return 0;
+}
+
 TEST(CpuType, ThisProcessor) {
-    // The machines tests run on do not carry the vendor string of the table.
-    const int t = nuxGetCpuType();
-    EXPECT_TRUE(t == 0 || t == 1 || t == 2 || (t >= 3 && t <= 9) || t == 16 || t == 17);
+    const int want = expectedCpuType();
+    EXPECT_EQ(nuxGetCpuType(), want);
+    EXPECT_EQ(nuxGetCpuType(), want) << "asked again, the same answer";
 }
 
 TEST(CpuClocks, NonDecreasing) {
@@ -208,13 +233,32 @@ TEST(FpControl, FrameHelpers) {
     EXPECT_EQ(ownsGetX87Control(), 0x027Fu);
     ownsGetClearX87Status();
     EXPECT_EQ(ownsGetX87Status() & 0x3F, 0u);
-    const int daz = ownsDenormalsAreZeroSupported();
-    EXPECT_TRUE(daz == 0 || daz == 1);
     {
         nuxs::X87ControlScope own(0x0E7F);
         EXPECT_EQ(ownsGetX87Control(), 0x0E7Fu);
     }
     EXPECT_EQ(ownsGetX87Control(), 0x027Fu);
+}
+
+// The support query answers 1 exactly when the processor's MXCSR mask has
+// denormals-are-zero.  Every processor with SSE3 (which the library needs)
+// has it: setting the bit here must make a subnormal operand count as zero,
+// and the query must then say 1, without touching either control word.
+TEST(FpControl, DenormalsAreZeroSupport) {
+    unsigned a, b, c, d;
+    ASSERT_TRUE(__get_cpuid(1, &a, &b, &c, &d));
+    ASSERT_TRUE(c & 1) << "the library runs on SSE3 processors only";
+    {
+        ScopedMxcsr daz(0x1F80 | 0x40);
+        volatile float tiny = 1e-40f, zero = 0.0f;
+        const float sum = tiny + zero;
+        EXPECT_EQ(sum, 0.0f) << "denormals-are-zero takes effect";
+    }
+    ScopedMxcsr s(0x7FC0);
+    nuxs::test::ScopedX87 x(nuxs::test::kX87Double);
+    EXPECT_EQ(ownsDenormalsAreZeroSupported(), 1);
+    EXPECT_EQ(_mm_getcsr(), 0x7FC0u);
+    EXPECT_EQ(nuxs::test::x87Control(), nuxs::test::kX87Double);
 }
 
 }  // namespace

@@ -129,24 +129,83 @@ TEST(Sqrt, SpecialBlocksAreExact) {
     for (int i = 8; i < 16; ++i) EXPECT_LE(ulps(y[i], exact32(x[i])), kSqrt32fUlps);
 }
 
-// Negative arguments never trap and leave no invalid flag; the caller's
-// control bits come back.
+// The register the real forms give back: the caller's without
+// denormals-are-zero, loaded only where the call changed what the caller
+// must not see.  Data: N holds a negative element (invalid operation), P
+// only exact roots, I inexact ones.  The figures follow from the two kernels'
+// rules: 32f masks everything when the caller has not and reloads when
+// anything but the precision flag and denormals-are-zero changed; 64f masks
+// invalid and denormal, clears the invalid flag and reloads when those bits
+// changed.  P and I are single elements, which take the exact root on every
+// path (the estimate steps raise the precision flag whatever the data).
+TEST(Sqrt, FloatEnvironmentFigures) {
+    enum Data { N, P, I };
+    struct Row {
+        unsigned caller;
+        Data data;
+        unsigned after32, after64;
+    };
+    const Row rows[] = {
+        {0x1FFF, N, 0x1FFF, 0x1FBF},  // 32f: nothing but denormals-are-zero differs, nothing reloaded
+        {0x7FC0, N, 0x7F80, 0x7F80},  // the invalid flag forces the reload
+        {0x9FC0, N, 0x9F80, 0x9F80},
+        {0x1FC0, P, 0x1FC0, 0x1FC0},  // nothing to give back
+        {0x1FC0, I, 0x1FE0, 0x1FE0},  // the precision flag stays
+        {0x1F00, N, 0x1F00, 0x1F00},  // invalid unmasked: no trap, no flag
+        {0x7F40, N, 0x7F00, 0x7F00},
+        {0x1F81, P, 0x1F81, 0x1F81},  // 64f clears the caller's invalid flag for the call, then reloads
+        {0x1F81, I, 0x1FA1, 0x1F81},
+    };
+    const std::vector<float> data[] = {{4, -1, 9}, {4}, {2}};
+    for (const Row& r : rows)
+        for (bool inPlace : {false, true}) {
+            const std::vector<float>& x = data[r.data];
+            const int n = int(x.size());
+            const std::vector<double> xd(x.begin(), x.end());
+            std::vector<float> y = x;
+            std::vector<double> yd = xd;
+            const NuxStatus want = r.data == N ? nuxStsSqrtNegArg : nuxStsNoErr;
+            unsigned got32, got64;
+            NuxStatus st32, st64;
+            {
+                nuxs::test::ScopedMxcsr m(r.caller);
+                st32 = inPlace ? nuxsSqrt_32f_I(y.data(), n) : nuxsSqrt_32f(x.data(), y.data(), n);
+                got32 = nuxs::test::mxcsr();
+            }
+            {
+                nuxs::test::ScopedMxcsr m(r.caller);
+                st64 = inPlace ? nuxsSqrt_64f_I(yd.data(), n) : nuxsSqrt_64f(xd.data(), yd.data(), n);
+                got64 = nuxs::test::mxcsr();
+            }
+            SCOPED_TRACE(testing::Message() << std::hex << "caller " << r.caller << (inPlace ? " in place" : ""));
+            EXPECT_EQ(st32, want);
+            EXPECT_EQ(st64, want);
+            EXPECT_EQ(got32, r.after32) << std::hex << got32;
+            EXPECT_EQ(got64, r.after64) << std::hex << got64;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(bits(y[i]), bits(exact32(x[i]))) << i;
+                EXPECT_EQ(bits(yd[i]), bits(exact64(xd[i]))) << i;
+            }
+        }
+}
+
+// Under every caller setting: the real forms with a negative element always
+// reload the caller's register without denormals-are-zero; the 64s form,
+// which works on the x87 unit, leaves the MXCSR alone.
 TEST(Sqrt, FloatEnvironment) {
     std::vector<float> x = {1, 2, -3, 4, 5, 6, 7, 8, 9, -1, 0, 2};
     std::vector<double> xd(x.begin(), x.end());
     std::vector<float> y(x.size());
     std::vector<double> yd(x.size());
-    {
-        nuxs::test::ScopedMxcsr m(0x1F80 & ~0x0080u);  // invalid operation unmasked
-        EXPECT_EQ(nuxsSqrt_32f(x.data(), y.data(), int(x.size())), nuxStsSqrtNegArg);
-        EXPECT_EQ(nuxsSqrt_64f(xd.data(), yd.data(), int(xd.size())), nuxStsSqrtNegArg);
-        EXPECT_EQ(nuxs::test::mxcsr() & 0x1u, 0u);
-    }
-    nuxs::test::expectFpControlPreserved([&] { nuxsSqrt_32f(x.data(), y.data(), int(x.size())); });
-    nuxs::test::expectFpControlPreserved([&] { nuxsSqrt_64f(xd.data(), yd.data(), int(xd.size())); });
+    using nuxs::test::clearsDaz;
+    nuxs::test::expectFpControlPreserved(
+        [&] { EXPECT_EQ(nuxsSqrt_32f(x.data(), y.data(), int(x.size())), nuxStsSqrtNegArg); }, clearsDaz);
+    nuxs::test::expectFpControlPreserved(
+        [&] { EXPECT_EQ(nuxsSqrt_64f(xd.data(), yd.data(), int(xd.size())), nuxStsSqrtNegArg); }, clearsDaz);
     std::vector<Nux64s> xs = {4, -1, 1LL << 62};
     std::vector<Nux64s> ys(3);
-    nuxs::test::expectFpControlPreserved([&] { nuxsSqrt_64s_Sfs(xs.data(), ys.data(), 3, -20); });
+    nuxs::test::expectFpControlPreserved(
+        [&] { EXPECT_EQ(nuxsSqrt_64s_Sfs(xs.data(), ys.data(), 3, -20), nuxStsSqrtNegArg); });
 }
 
 // ---------------------------------------------------------------- complex
@@ -276,47 +335,77 @@ TEST(SqrtInt, Exhaustive8u16u16s) {
     EXPECT_EQ(x8[1], 0);
 }
 
-#if defined(__SIZEOF_INT128__)
-Nux64s root64Ref(Nux64s x, int sf) {
-    using U = unsigned __int128;
-    if (x <= 0 || sf >= 34) return 0;  // sqrt(2^63) 2^-34 is below 1/2
-    auto isqrt = [](U X, U hi) {       // floor(sqrt(X)) by bisection on [0, hi)
-        U lo = 0;
-        while (lo + 1 < hi) {
-            const U mid = (lo + hi) / 2;
-            if (mid * mid > X) hi = mid;
-            else lo = mid;
-        }
-        return lo;
-    };
-    if (sf >= 0) {
-        // n = floor(sqrt(x) 2^-sf); up when x > ((2n + 1) 2^(sf - 1))^2, ties to even.
-        const U n = isqrt(U(x), U(1) << 32) >> sf;
-        if (sf == 0) return Nux64s(n + (U(x) > n * n + n ? 1 : 0));
-        const U m = (2 * n + 1) << (sf - 1);
-        const bool up = U(x) > m * m || (U(x) == m * m && (n & 1));
-        return Nux64s(n + (up ? 1 : 0));
+// The 64s reference from exact integer roots alone: floor(sqrt(N)) of a
+// 128-bit N bit by bit, then the rounding of sqrt(x) 2^-sf read off it.
+struct Wide {
+    std::uint64_t hi, lo;
+};
+Wide squared(std::uint64_t r) {
+    const std::uint64_t a = r >> 32, b = r & 0xFFFFFFFFu;
+    const std::uint64_t ab = a * b, bb = b * b;
+    const std::uint64_t lo = bb + (ab << 33);
+    const std::uint64_t carry = lo < bb ? 1 : 0;
+    return {a * a + (ab >> 31) + carry, lo};
+}
+bool notAbove(Wide a, Wide b) { return a.hi < b.hi || (a.hi == b.hi && a.lo <= b.lo); }
+std::uint64_t floorRoot(Wide n) {  // n < 2^128
+    std::uint64_t r = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const std::uint64_t c = r | (std::uint64_t(1) << bit);
+        if (notAbove(squared(c), n)) r = c;
     }
-    const int k = -sf;
-    if (126 - 2 * k <= 0 || U(x) >= (U(1) << (126 - 2 * k))) return INT64_MAX;  // root at or above 2^63
-    const U X = U(x) << (2 * k);
-    const U n = isqrt(X, U(1) << 64);
-    const U r = n + (4 * X > (2 * n + 1) * (2 * n + 1) ? 1 : 0);
-    return r > U(INT64_MAX) ? INT64_MAX : Nux64s(r);
+    return r;
 }
 
-TEST(SqrtInt, Sqrt64sAgainstWideIntegers) {
+// Nearest integer to sqrt(x) 2^-sf, ties to even, saturated; 0 for x <= 0.
+Nux64s root64Ref(Nux64s x, int sf) {
+    if (x <= 0) return 0;
+    const std::uint64_t u = std::uint64_t(x);
+    if (sf <= 0) {
+        // round(sqrt(X)) = floor((floor(sqrt(4X)) + 1) / 2) for X = x 4^k (no
+        // integer X has a root ending in one half); from X >= 2^126 on the root
+        // is at least 2^63.
+        const long long k = -(long long)sf;
+        if (k >= 63 || (k > 31 && u >= (std::uint64_t(1) << (126 - 2 * k)))) return INT64_MAX;
+        const int s = int(2 * k + 2);  // 4X = x << s, below 2^128
+        const Wide four = s >= 64 ? Wide{u << (s - 64), 0} : Wide{s ? u >> (64 - s) : 0, u << s};
+        const std::uint64_t r = (floorRoot(four) + 1) / 2;
+        return r > std::uint64_t(INT64_MAX) ? INT64_MAX : Nux64s(r);
+    }
+    // t = floor(2v) with v = sqrt(x) 2^-sf, from the root of x / 4^(sf-1);
+    // v lies halfway exactly when 2v is an odd integer.
+    const long long shift = 2 * ((long long)sf - 1);
+    const std::uint64_t t = shift >= 64 ? 0 : floorRoot({0, u >> shift});
+    if ((t & 1) && shift < 64 && (t * t) << shift == u) {
+        const std::uint64_t down = (t - 1) / 2;
+        return Nux64s(down % 2 == 0 ? down : down + 1);
+    }
+    return Nux64s((t + 1) / 2);
+}
+
+TEST(SqrtInt, Sqrt64sAgainstExactRoots) {
     std::vector<Nux64s> x = {INT64_MIN, -1, 0, 1, 2, 3, 4, 8, 9, 1LL << 62, INT64_MAX, INT64_MAX - 1, 3037000499LL * 3037000499LL,
-                             3037000500LL * 3037000499LL};
+                             3037000500LL * 3037000499LL, 3037000499LL * 3037000499LL - 1};
+    // Exact ties: x = ((2n + 1) 2^(sf - 1))^2 for several sf.
+    for (int sf = 1; sf <= 20; ++sf)
+        for (long long n : {0LL, 1LL, 2LL, 1000LL}) {
+            const long long m = (2 * n + 1) << (sf - 1);
+            if (m < 3037000499LL) x.push_back(m * m), x.push_back(m * m + 1), x.push_back(m * m - 1);
+        }
     nuxs::test::Rng rng(5);
     for (int i = 0; i < 3000; ++i) x.push_back(Nux64s(std::exp2(rng.uniform(0, 62.99))));
-    for (int sf = -64; sf <= 34; ++sf) {
-        std::vector<Nux64s> y(x.size());
+    std::vector<int> sfs = {INT_MIN, INT_MIN + 1, -1000, INT_MAX - 1, INT_MAX, 1000};
+    for (int sf = -70; sf <= 40; ++sf) sfs.push_back(sf);
+    for (int sf : sfs) {
+        std::vector<Nux64s> y(x.size()), z = x;
         ASSERT_EQ(nuxsSqrt_64s_Sfs(x.data(), y.data(), int(x.size()), sf), nuxStsSqrtNegArg);
-        for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], root64Ref(x[i], sf)) << x[i] << " sf " << sf;
+        ASSERT_EQ(nuxsSqrt_64s_ISfs(z.data(), int(z.size()), sf), nuxStsSqrtNegArg);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_EQ(y[i], root64Ref(x[i], sf)) << x[i] << " sf " << sf;
+            ASSERT_EQ(z[i], y[i]) << x[i] << " sf " << sf << " in place";
+        }
     }
 }
-#endif
 
 TEST(SqrtInt, Sqrt64sFigures) {
     struct Row {
