@@ -2,8 +2,10 @@
 // for a cascade) goes sample by sample; a longer one in bulk: the numerator
 // of the block into the work buffer, the first outputs through the delay
 // line, the recursion four outputs a step, and a new delay line rebuilt
-// from the block's last inputs and outputs.  x and y may be one array: every
-// input is read before its place is written.
+// from the block's last inputs and outputs.  A cascade of complex sections
+// does this section by section; one of real sections goes through the
+// cascade kernel, which advances several sections together.  x and y may be
+// one array: every input is read before its place is written.
 #include "iir/iir.h"
 #include "iir/kernels/kernels.h"
 

@@ -2203,13 +2203,14 @@ NUXS_API NuxStatus nuxsIIR64fc_16sc_ISfs(Nux16sc* pSrcDst, int len, NuxsIIRState
 NUXS_API NuxStatus nuxsIIRFree64fc_16sc(NuxsIIRState64fc_16sc* pState);
 
 /* States with integer taps: 32s (32sc) taps with a taps factor, each tap
- * converted to single precision and multiplied by 2^-tapsFactor (as
- * nuxsConvert_32s32f_Sfs does it) when the state is created or its taps are
- * set; the state is then a 32f-taps state over 16s data (32fc over 16sc),
- * with 32f (32fc) delay line.  The 16s32f (16sc32fc) forms make the same
- * states from taps already in single precision; these states are filtered,
- * exchange delay lines and are released by the 32s_16s (32sc_16sc)
- * functions.  The output scale factor is independent of the taps factor.
+ * converted to single precision and multiplied by 2^-tapsFactor (the factor
+ * bounded to -96..126, as nuxsConvert_32s32f_Sfs bounds it) when the state
+ * is created or its taps are set; the state is then a 32f-taps state over
+ * 16s data (32fc over 16sc), with 32f (32fc) delay line.  The 16s32f
+ * (16sc32fc) forms make the same states from taps already in single
+ * precision; these states are filtered, exchange delay lines and are released
+ * by the 32s_16s (32sc_16sc) functions.  The output scale factor is
+ * independent of the taps factor.
  * Statuses as above, plus -9 when the temporary copy of the converted taps
  * cannot be allocated (nothing created or changed); SetTaps tests the state
  * (-17) before allocating. */

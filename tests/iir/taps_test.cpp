@@ -99,11 +99,12 @@ TEST(IirTaps, RefusedCascadeKeepsItsTaps) {
 
 // ---- integer taps ----
 
-// 32s taps in single precision times 2^-tapsFactor, the product rounded once
-// (as the library's conversion gives it for every factor).
+// 32s taps in single precision times 2^-tapsFactor, the factor bounded to
+// -96..126 (an exact power of two).
 std::vector<float> converted(const std::vector<Nux32s>& t, int tf) {
+    const int k = std::max(-96, std::min(126, tf));
     std::vector<float> f;
-    for (Nux32s v : t) f.push_back(float(std::ldexp(LD(float(v)), -tf)));
+    for (Nux32s v : t) f.push_back(float(v) * std::ldexp(1.0f, -k));
     return f;
 }
 
