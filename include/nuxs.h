@@ -1887,6 +1887,228 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 /* 7. FIR filters with floating-point taps                                  */
 /* ======================================================================== */
 
+/* FIR states with floating-point taps, one state type per (taps type, data
+ * type) pair: the name suffix is _32f, _32fc, _64f or _64fc when the data is
+ * of the taps type, else the taps type glued to the family name and the data
+ * type after an underscore: 32f_16s, 32fc_16sc, 64f_32f, 64fc_32fc, 64f_32s,
+ * 64fc_32sc, 64f_16s, 64fc_16sc.  The filter is
+ *     y[n] = sum over k = 0..tapsLen-1 of h[k] * x[n-k]
+ * (plain complex products for complex taps), every product and sum in the
+ * precision of the taps; x[-1], x[-2], ... are the newest samples of earlier
+ * calls.  Taps are given in this order (tap 0 multiplies the newest sample),
+ * delay lines newest sample first, tapsLen samples of the data type.
+ *
+ * A state is changed by every filtering call and by the setters: it serves
+ * one caller at a time.  Long block calls (above 1600 real or 800 complex
+ * samples) run an OpenMP parallel region inside the call, on the default team;
+ * the FFT path's team is also held to the maximum thread count at the time
+ * the state was built.  A byte copy of a state is not a working state (it
+ * points into its own block).
+ *
+ * Construction.  GetStateSize (one entry point per taps type): -8 for a NULL
+ * pSize, -26 for tapsLen < 1, -9 when the size exceeds 2^31 - 1; the size
+ * depends on the OpenMP maximum thread count at the time of the call.
+ * Init lays a state out in pBuffer (any address; the state starts at its
+ * first 16-byte boundary) of at least that size, without an FFT: -8 for a
+ * NULL ppState, pTaps or pBuffer, -26, -9 as for the size query, else 0.
+ * InitAlloc builds the state in library memory; from 64 taps (32f), 32 (64f)
+ * or 16 (32fc, 64fc) it holds the spectrum of its taps for block filtering
+ * by FFT overlap-save, of length N = 2^(k+1) for the smallest k >= 2 with
+ * 2^k > tapsLen, and per-thread areas for the maximum thread count at the
+ * time.  -8 for a NULL ppState or pTaps, -26, -9 when a size exceeds
+ * 2^31 - 1 or no FFT length fits (nothing written on these); then -9 when
+ * memory runs out or the FFT cannot be created, the status of a failed FFT
+ * step otherwise: on each of these *ppState is set to NULL and nothing is
+ * left allocated.  pDlyLine NULL gives a zero delay line.
+ * Free: -8 for NULL, -17 for a state of another pair; a state from Init is
+ * left as it is (0); one from InitAlloc is released with its FFT context.
+ *
+ * Access (single-rate and multi-rate states of the pair; -8 for a NULL state
+ * or vector, -17 for another pair's state, nothing changed then).  SetTaps
+ * rebuilds every form of the taps, the spectrum included (the delay line
+ * stays); GetTaps returns them exactly.  SetDlyLine (pDlyLine NULL: zeros)
+ * and GetDlyLine exchange the delay line in the data type; integer data
+ * passes exactly.
+ *
+ * One sample (single-rate states only; -8 for a NULL state or pDstVal, -17
+ * for any other id, the multi-rate one included).  Integer outputs are the
+ * sum times 2^-scaleFactor exactly, for every scaleFactor, rounded in the
+ * caller's current MXCSR rounding mode and saturated (a NaN sum gives the
+ * largest value); 64f and 64fc taps with float data round the sum to float
+ * in that mode.
+ *
+ * Block filtering: -8 for a NULL state, source or destination, -6 for
+ * numIters < 1, -17 for another pair's state.  A single-rate state filters
+ * numIters samples, by FFT when it has one shorter than the block (else
+ * directly); the two may differ in the last bits, and so may different cuts
+ * of a stream into calls or different thread counts.  pSrc and pDst must not
+ * overlap; the _I forms filter in place, in blocks of 4096 samples, each block
+ * on the path its own length calls for.  A multi-rate state filters numIters
+ * iterations. */
+typedef struct NuxsFIRState_32f NuxsFIRState_32f;
+typedef struct NuxsFIRState32f_16s NuxsFIRState32f_16s;
+typedef struct NuxsFIRState_32fc NuxsFIRState_32fc;
+typedef struct NuxsFIRState32fc_16sc NuxsFIRState32fc_16sc;
+typedef struct NuxsFIRState_64f NuxsFIRState_64f;
+typedef struct NuxsFIRState64f_32f NuxsFIRState64f_32f;
+typedef struct NuxsFIRState64f_32s NuxsFIRState64f_32s;
+typedef struct NuxsFIRState64f_16s NuxsFIRState64f_16s;
+typedef struct NuxsFIRState_64fc NuxsFIRState_64fc;
+typedef struct NuxsFIRState64fc_32fc NuxsFIRState64fc_32fc;
+typedef struct NuxsFIRState64fc_32sc NuxsFIRState64fc_32sc;
+typedef struct NuxsFIRState64fc_16sc NuxsFIRState64fc_16sc;
+
+/* 32f taps, 32f data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_32f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_32f(NuxsFIRState_32f** ppState, const Nux32f* pTaps, int tapsLen, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_32f(NuxsFIRState_32f** ppState, const Nux32f* pTaps, int tapsLen, const Nux32f* pDlyLine,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_32f(NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_32f(const Nux32f* pTaps, NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_32f(const NuxsFIRState_32f* pState, Nux32f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_32f(NuxsFIRState_32f* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_32f(const NuxsFIRState_32f* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_32f(Nux32f src, Nux32f* pDstVal, NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIR_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIR_32f_I(Nux32f* pSrcDst, int numIters, NuxsFIRState_32f* pState);
+
+/* 32f taps, 16s data */
+NUXS_API NuxStatus nuxsFIRGetStateSize32f_16s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32f_16s(NuxsFIRState32f_16s** ppState, const Nux32f* pTaps, int tapsLen, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32f_16s(NuxsFIRState32f_16s** ppState, const Nux32f* pTaps, int tapsLen, const Nux16s* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree32f_16s(NuxsFIRState32f_16s* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps32f_16s(const Nux32f* pTaps, NuxsFIRState32f_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32f_16s(const NuxsFIRState32f_16s* pState, Nux32f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32f_16s(NuxsFIRState32f_16s* pState, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32f_16s(const NuxsFIRState32f_16s* pState, Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne32f_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsFIRState32f_16s* pState, int scaleFactor);
+
+/* 32fc taps, 32fc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_32fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_32fc(NuxsFIRState_32fc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_32fc(NuxsFIRState_32fc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux32fc* pDlyLine,
+                                            Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_32fc(NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_32fc(const Nux32fc* pTaps, NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_32fc(const NuxsFIRState_32fc* pState, Nux32fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_32fc(NuxsFIRState_32fc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_32fc(const NuxsFIRState_32fc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_32fc(Nux32fc src, Nux32fc* pDstVal, NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIR_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIR_32fc_I(Nux32fc* pSrcDst, int numIters, NuxsFIRState_32fc* pState);
+
+/* 32fc taps, 16sc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize32fc_16sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32fc_16sc(NuxsFIRState32fc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32fc_16sc(NuxsFIRState32fc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux16sc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree32fc_16sc(NuxsFIRState32fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps32fc_16sc(const Nux32fc* pTaps, NuxsFIRState32fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32fc_16sc(const NuxsFIRState32fc_16sc* pState, Nux32fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32fc_16sc(NuxsFIRState32fc_16sc* pState, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32fc_16sc(const NuxsFIRState32fc_16sc* pState, Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne32fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState32fc_16sc* pState, int scaleFactor);
+
+/* 64f taps, 64f data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_64f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_64f(NuxsFIRState_64f** ppState, const Nux64f* pTaps, int tapsLen, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_64f(NuxsFIRState_64f** ppState, const Nux64f* pTaps, int tapsLen, const Nux64f* pDlyLine,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_64f(NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_64f(const Nux64f* pTaps, NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_64f(const NuxsFIRState_64f* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_64f(NuxsFIRState_64f* pState, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_64f(const NuxsFIRState_64f* pState, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_64f(Nux64f src, Nux64f* pDstVal, NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIR_64f(const Nux64f* pSrc, Nux64f* pDst, int numIters, NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIR_64f_I(Nux64f* pSrcDst, int numIters, NuxsFIRState_64f* pState);
+
+/* 64f taps, 32f data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64f_32f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64f_32f(NuxsFIRState64f_32f** ppState, const Nux64f* pTaps, int tapsLen, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64f_32f(NuxsFIRState64f_32f** ppState, const Nux64f* pTaps, int tapsLen, const Nux32f* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64f_32f(NuxsFIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64f_32f(const Nux64f* pTaps, NuxsFIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64f_32f(const NuxsFIRState64f_32f* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64f_32f(NuxsFIRState64f_32f* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64f_32f(const NuxsFIRState64f_32f* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64f_32f(Nux32f src, Nux32f* pDstVal, NuxsFIRState64f_32f* pState);
+
+/* 64f taps, 32s data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64f_32s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64f_32s(NuxsFIRState64f_32s** ppState, const Nux64f* pTaps, int tapsLen, const Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64f_32s(NuxsFIRState64f_32s** ppState, const Nux64f* pTaps, int tapsLen, const Nux32s* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64f_32s(NuxsFIRState64f_32s* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64f_32s(const Nux64f* pTaps, NuxsFIRState64f_32s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64f_32s(const NuxsFIRState64f_32s* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64f_32s(NuxsFIRState64f_32s* pState, const Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64f_32s(const NuxsFIRState64f_32s* pState, Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64f_32s_Sfs(Nux32s src, Nux32s* pDstVal, NuxsFIRState64f_32s* pState, int scaleFactor);
+
+/* 64f taps, 16s data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64f_16s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64f_16s(NuxsFIRState64f_16s** ppState, const Nux64f* pTaps, int tapsLen, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64f_16s(NuxsFIRState64f_16s** ppState, const Nux64f* pTaps, int tapsLen, const Nux16s* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64f_16s(NuxsFIRState64f_16s* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64f_16s(const Nux64f* pTaps, NuxsFIRState64f_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64f_16s(const NuxsFIRState64f_16s* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64f_16s(NuxsFIRState64f_16s* pState, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64f_16s(const NuxsFIRState64f_16s* pState, Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64f_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsFIRState64f_16s* pState, int scaleFactor);
+
+/* 64fc taps, 64fc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_64fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_64fc(NuxsFIRState_64fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_64fc(NuxsFIRState_64fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux64fc* pDlyLine,
+                                            Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_64fc(NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_64fc(const Nux64fc* pTaps, NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_64fc(const NuxsFIRState_64fc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_64fc(NuxsFIRState_64fc* pState, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_64fc(const NuxsFIRState_64fc* pState, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_64fc(Nux64fc src, Nux64fc* pDstVal, NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIR_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int numIters, NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIR_64fc_I(Nux64fc* pSrcDst, int numIters, NuxsFIRState_64fc* pState);
+
+/* 64fc taps, 32fc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64fc_32fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64fc_32fc(NuxsFIRState64fc_32fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64fc_32fc(NuxsFIRState64fc_32fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32fc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64fc_32fc(NuxsFIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64fc_32fc(const Nux64fc* pTaps, NuxsFIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64fc_32fc(const NuxsFIRState64fc_32fc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_32fc(NuxsFIRState64fc_32fc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_32fc(const NuxsFIRState64fc_32fc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64fc_32fc(Nux32fc src, Nux32fc* pDstVal, NuxsFIRState64fc_32fc* pState);
+
+/* 64fc taps, 32sc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64fc_32sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64fc_32sc(NuxsFIRState64fc_32sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64fc_32sc(NuxsFIRState64fc_32sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32sc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64fc_32sc(NuxsFIRState64fc_32sc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64fc_32sc(const Nux64fc* pTaps, NuxsFIRState64fc_32sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64fc_32sc(const NuxsFIRState64fc_32sc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_32sc(NuxsFIRState64fc_32sc* pState, const Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_32sc(const NuxsFIRState64fc_32sc* pState, Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64fc_32sc_Sfs(Nux32sc src, Nux32sc* pDstVal, NuxsFIRState64fc_32sc* pState, int scaleFactor);
+
+/* 64fc taps, 16sc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64fc_16sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64fc_16sc(NuxsFIRState64fc_16sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64fc_16sc(NuxsFIRState64fc_16sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux16sc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64fc_16sc(NuxsFIRState64fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64fc_16sc(const Nux64fc* pTaps, NuxsFIRState64fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64fc_16sc(const NuxsFIRState64fc_16sc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_16sc(NuxsFIRState64fc_16sc* pState, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_16sc(const NuxsFIRState64fc_16sc* pState, Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState64fc_16sc* pState, int scaleFactor);
 /* end: FIR filters with floating-point taps */
 
 /* ======================================================================== */

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <vector>
@@ -62,17 +63,22 @@ inline bool sanitized() {
 // builds, up to 2^18 under the sanitizers (2^22 runs once, in its own test).
 inline int sweepMaxOrder() { return sanitized() ? 18 : 20; }
 
-// Uniform floats in [-1, 1) from a 64-bit xorshift (cheap enough for
-// millions of values in the sanitizer build).
-inline std::vector<float> randomFloats(std::size_t n, std::uint64_t seed) {
-    std::vector<float> v(n);
+// Uniform values in [-1, 1) from a 64-bit xorshift (cheap enough for
+// millions of values in the sanitizer build): 53 random bits for floats, 54
+// for doubles, scaled by a power of two.
+template <class S>
+std::vector<S> randomUniform(std::size_t n, std::uint64_t seed) {
+    constexpr int kBits = sizeof(S) == 4 ? 52 : 53;
+    const S scale = S(std::ldexp(1.0, -kBits));
+    std::vector<S> v(n);
     std::uint64_t s = seed * 0x9E3779B97F4A7C15ull + 1;
     for (auto& x : v) {
         s ^= s << 13, s ^= s >> 7, s ^= s << 17;
-        x = float(std::int64_t(s >> 11) - (std::int64_t(1) << 52)) * 0x1p-52f;
+        x = S(std::int64_t(s >> (63 - kBits)) - (std::int64_t(1) << kBits)) * scale;
     }
     return v;
 }
+inline std::vector<float> randomFloats(std::size_t n, std::uint64_t seed) { return randomUniform<float>(n, seed); }
 
 // Interleaved floats as long-double complex values.
 inline std::vector<CLong> toComplex(const float* v, std::size_t n) {
