@@ -1,6 +1,6 @@
 // Shared pieces of the FFT tests: owning context handles, test signals,
 // conversions to the long-double reference, and the allocation-failure switch
-// (the test program links with a wrapped malloc, see alloc_fail.cpp).
+// (the test program links with a wrapped malloc, see support/alloc_fail.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 
 #include <nuxs.h>
 
+#include "support/alloc_fail.h"
 #include "support/dft_reference.h"
-#include "support/malloc_fail.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 

@@ -1,3 +1,2 @@
-# The IIR tests make chosen allocations fail through a wrapped malloc
-# (tests/iir/alloc_fail.cpp).
-target_link_options(test_iir PRIVATE -Wl,--wrap=malloc)
+# The IIR tests make chosen allocations fail through a wrapped malloc.
+nuxs_wrap_malloc(test_iir)

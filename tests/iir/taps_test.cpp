@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "iir_test.h"
-#include "support/malloc_fail.h"
+#include "support/alloc_fail.h"
 
 namespace {
 
