@@ -3099,6 +3099,150 @@ NUXS_API NuxStatus nuxsVectorRamp_64f(Nux64f* pDst, int len, Nux32f offset, Nux3
 /* 14. Signal utilities                                                     */
 /* ======================================================================== */
 
+/* ---- Median filter ----
+ * FilterMedian_I (pSrcDst, len, maskSize) and FilterMedian (pSrc, pDst, len,
+ * maskSize): every sample becomes the median of the maskSize samples centred
+ * on it, samples beyond either end counting as copies of the first or the
+ * last sample (so the first and last samples keep their values).  -8 for a
+ * NULL pointer, then -6 for len or maskSize below 1.  An even maskSize is
+ * replaced by maskSize - 1 and the call returns the warning 5 with its
+ * result.  Masks 1 to 9 need no memory; masks of 11 and more keep a sorted
+ * window (a sort of about maskSize^2 / 2 comparisons per call, then up to
+ * maskSize per sample) in one block of 2 * R elements (R = maskSize rounded
+ * up to a multiple of 8) and
+ * return -9 when it cannot be had (also when 2 * R exceeds 2^31 - 1), the
+ * vector then unchanged - the out-of-place forms have already copied pSrc
+ * into pDst by then.  32s with maskSize below 11 is filtered in double
+ * precision (exact), with a copy of len doubles allocated for len above 512
+ * (-9 without one, nothing written); its conversion back rounds to nearest,
+ * and when the caller's SSE rounding is not to nearest it gives back the
+ * caller's MXCSR without denormals-are-zero.  Any start address is
+ * accepted.  Floats: with masks 3 to 9 a window holding a NaN gives an
+ * unspecified output; with masks of 11 and more windows are ordered with
+ * NaN above +Inf (a window with NaNs gives its middle element in that
+ * order); which zero comes out where both stand in a window is not
+ * specified. */
+NUXS_API NuxStatus nuxsFilterMedian_8u_I(Nux8u* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_16s_I(Nux16s* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32s_I(Nux32s* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32f_I(Nux32f* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_64f_I(Nux64f* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_8u(const Nux8u* pSrc, Nux8u* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_16s(const Nux16s* pSrc, Nux16s* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32s(const Nux32s* pSrc, Nux32s* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32f(const Nux32f* pSrc, Nux32f* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_64f(const Nux64f* pSrc, Nux64f* pDst, int len, int maskSize);
+/* end: median filter */
+
+/* ---- Sorting ----
+ * SortAscend_I, SortDescend_I (pSrcDst, len): sorts in place (8u unsigned,
+ * 16s and 32s signed, floats by IEEE comparison); -8 for NULL, -6 for len
+ * below 1.  A quicksort without recursion or allocation (8u vectors of 128
+ * elements and more by counting).  Float vectors without NaN come out
+ * sorted; the result is always a permutation of the input, and where NaNs
+ * and zeros of either sign end up is not specified (with NaNs the other
+ * elements need not come out sorted, and a descending sort of many NaNs
+ * takes time up to quadratic in len). */
+NUXS_API NuxStatus nuxsSortAscend_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_64f_I(Nux64f* pSrcDst, int len);
+/* end: sorting */
+
+/* ---- Down- and up-sampling ----
+ * SampleDown, SampleUp (pSrc, srcLen, pDst, pDstLen, factor, pPhase).
+ * Checks: -8 for a NULL pSrc, pDst, pDstLen or pPhase; -6 for srcLen below
+ * 1; -31 for factor below 1; -30 unless 0 <= *pPhase < factor.  Elements
+ * move as bit patterns (16sc shares the up-sampling entry point of 32f,
+ * 32fc that of 64f); source and destination must not overlap.
+ * Down: pDst[k] = pSrc[*pPhase + k * factor] while that index is below
+ * srcLen; *pDstLen gets their number (ceil((srcLen - phase) / factor), or 0
+ * when the phase is not below srcLen) and *pPhase the phase of the next
+ * block (phase + *pDstLen * factor - srcLen), so that a stream cut into
+ * blocks gives the elements of one call when every block passes the same
+ * phase variable.  factor 1 copies and leaves the phase.
+ * Up: factor * srcLen outputs, pDst[i * factor + phase] = pSrc[i] and zero
+ * elements (all bits clear) elsewhere; *pDstLen gets factor * srcLen and
+ * the phase is only read.  -6 when factor * srcLen exceeds 2^31 - 1, with
+ * nothing written. */
+NUXS_API NuxStatus nuxsSampleDown_16s(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_16sc(const Nux16sc* pSrc, int srcLen, Nux16sc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_16s(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_16sc(const Nux16sc* pSrc, int srcLen, Nux16sc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int* pDstLen, int factor, int* pPhase);
+/* end: down- and up-sampling */
+
+/* ---- Pre-emphasis ----
+ * Preemphasize (pSrcDst, len, val): y[n] = x[n] - val * x[n-1] in place,
+ * with x[-1] = 0 and x always the input; -8 for NULL, -6 for len below 1.
+ * Single precision, the product rounded before the difference.  16s: the
+ * 32f result converted with the caller's SSE rounding mode (not changed by
+ * the call) and saturated to [-32768, 32767] by value; a NaN result (NaN
+ * or infinite val) gives 0. */
+NUXS_API NuxStatus nuxsPreemphasize_32f(Nux32f* pSrcDst, int len, Nux32f val);
+NUXS_API NuxStatus nuxsPreemphasize_16s(Nux16s* pSrcDst, int len, Nux32f val);
+/* end: pre-emphasis */
+
+/* ---- Trellis decoding (four-dimensional trellis-coded modulation) ----
+ * One decoder stage per received symbol: GetVarPointDV for each of its two
+ * samples (into words 0-7 and 8-15 of one 16-word array), BuildSymblTableDV4D,
+ * CalcStatesDV, UpdatePathMetricsDV, the same numStates to all (16, 32 or 64
+ * states; 16 selects the 4-subset forms).  These functions check only their
+ * pointers (-8, in argument order, nothing written) and return 0 otherwise.
+ *
+ * GetVarPointDV_16sc (pSrc, pDst, pVarPoint, pLabel, numStates): the cell of
+ * the sample on the lattice of odd multiples of 128; *pDst gets its lower
+ * corner (each part as the low 16 bits).  pLabel: 16 bytes, byte c + 4 r the
+ * subset label of lattice column c and row r (mod 4); the subset is the
+ * label AND 3 (numStates 16) or AND 7.  For each subset, the nearest of
+ * twelve candidates around the cell: pVarPoint[subset] = metric |
+ * candidate << 16, metric (dx*dx >> 4) + (dy*dy >> 4).  Labellings by
+ * cosets write every word once; otherwise later candidates overwrite.
+ *
+ * BuildSymblTableDV4D_16sc (pVarPoint, pSymbol, numStates, subsetXor): 8,
+ * 16 or 32 symbol words (numStates 16, 32, other): for each four-dimensional
+ * subset the smallest sum of two metrics over its pairs of subsets (the
+ * first of equal ones): metric << 16 | second candidate << 8 | first
+ * candidate.  Entry k is built for the index k XOR subsetXor, of which only
+ * the bits below the number of entries count.  pSymbol must not overlap
+ * pVarPoint.
+ *
+ * CalcStatesDV_16sc (pPathMetric, pNextState, pNewMetric, pSymbol,
+ * pSurvivor, numStates, offset): add-compare-select.  pNextState holds B
+ * bytes per state (B = 4 for 16 states, 8 for 32, 16 otherwise), byte
+ * B * i + k the next state of branch k of state i, which uses symbol word
+ * 2k + (i AND 1).  A sum below pNewMetric[j] replaces it and sets survivor
+ * word offset + j to (label | i << 16); ties keep the earlier branch.  A
+ * next-state byte at or above the state count is skipped.  32 states: the
+ * first four states follow fixed transitions to all 32 next states and
+ * store their sums unconditionally (pNewMetric is not read, every survivor
+ * word is written).  numStates below 1 does nothing.
+ *
+ * UpdatePathMetricsDV_16u (pNewMetric, pMin, pMinIndex, pPathMetric,
+ * numStates): over 16, 32 or (any other numStates) 64 entries: *pMin the
+ * smallest new metric, *pMinIndex its lowest position, pPathMetric[i] =
+ * pNewMetric[i] - *pMin, and then every new metric 0xFFFF.  The two arrays
+ * must not overlap. */
+NUXS_API NuxStatus nuxsGetVarPointDV_16sc(const Nux16sc* pSrc, Nux16sc* pDst, Nux32u* pVarPoint, const Nux8u* pLabel, int numStates);
+NUXS_API NuxStatus nuxsBuildSymblTableDV4D_16sc(const Nux32u* pVarPoint, Nux32u* pSymbol, int numStates, Nux32u subsetXor);
+NUXS_API NuxStatus nuxsCalcStatesDV_16sc(const Nux16u* pPathMetric, const Nux8u* pNextState, Nux16u* pNewMetric,
+                                         const Nux32u* pSymbol, Nux32u* pSurvivor, int numStates, Nux32u offset);
+NUXS_API NuxStatus nuxsUpdatePathMetricsDV_16u(Nux16u* pNewMetric, Nux16u* pMin, Nux8u* pMinIndex, Nux16u* pPathMetric, int numStates);
+/* end: trellis decoding */
+
 /* end: signal utilities */
 
 #ifdef __cplusplus
