@@ -101,11 +101,12 @@ public:
     bool ok() const { return mem_ != nullptr; }
     float* taps() { return taps_; }
     float* dly() { return dly_; }
-    // Lays the state out over the staged taps and delay line.
+    // Lays the state out over the staged taps and delay line.  Its a0 are
+    // 1; a section's b0 of zero is a filter like any other here.
     State* build() {
         State* s = nullptr;
         initState<T32f>(&s, biquad_ ? P32f16s::kIdBq : P32f16s::kIdArb, biquad_, false, taps_, n_,
-                        biquad_ || n_ > 0 ? dly_ : nullptr, mem_, true);
+                        biquad_ || n_ > 0 ? dly_ : nullptr, mem_, true, true);
         return s;
     }
 

@@ -150,16 +150,18 @@ constexpr std::uint64_t kMaxBytes = 0x7fffffff;
 
 // Normalise the caller's taps into pTaps and rebuild the three tables;
 // 0 or -10 (a zero or NaN a0, for biquads also b0).  A failed call changes
-// nothing in the state.
+// nothing in the state.  zeroB0 takes a section's b0 of zero as it is: the
+// states refuse one, but nothing in the cascade divides by it, and the
+// stateless direct forms filter such sections (a delay) through a state.
 template <class TT> NuxStatus setTapsArb(State* s, const typename TT::Elem* taps);
-template <class TT> NuxStatus setTapsBq(State* s, const typename TT::Elem* taps);
+template <class TT> NuxStatus setTapsBq(State* s, const typename TT::Elem* taps, bool zeroB0 = false);
 
 // Lays a record of kind `id` out at pBuf moved to 16 bytes, fills the delay
 // line (zeros for NULL), clears taps and tables and runs the setter.  The
 // caller has checked that the size fits.
 template <class TT>
 NuxStatus initState(State** ppState, Nux32u id, bool biquad, bool same, const typename TT::Elem* taps, int n,
-                    const typename TT::Elem* dly, Nux8u* pBuf, bool allocated);
+                    const typename TT::Elem* dly, Nux8u* pBuf, bool allocated, bool zeroB0 = false);
 
 // ---- filtering in the taps type ---------------------------------------------------
 

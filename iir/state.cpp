@@ -91,7 +91,7 @@ Layout layoutOf(Kind k, bool bq, bool same, std::uint64_t n) {
 
 template <class TT>
 NuxStatus initState(State** ppState, Nux32u id, bool biquad, bool same, const typename TT::Elem* taps, int n,
-                    const typename TT::Elem* dly, Nux8u* pBuf, bool allocated) {
+                    const typename TT::Elem* dly, Nux8u* pBuf, bool allocated, bool zeroB0) {
     using E = typename TT::Elem;
     const Layout l = layoutOf(TT::kKind, biquad, same, std::uint64_t(n));
     Nux8u* base = reinterpret_cast<Nux8u*>((std::uintptr_t(pBuf) + 15) & ~std::uintptr_t(15));
@@ -113,14 +113,14 @@ NuxStatus initState(State** ppState, Nux32u id, bool biquad, bool same, const ty
     const int dlyLen = s->dlyLen;
     if (dly != nullptr && dlyLen > 0) ownsCopy_8u(dly, s->pDlyLine, std::size_t(dlyLen) * sizeof(E));
     *ppState = s;
-    return biquad ? setTapsBq<TT>(s, taps) : setTapsArb<TT>(s, taps);
+    return biquad ? setTapsBq<TT>(s, taps, zeroB0) : setTapsArb<TT>(s, taps);
 }
 
-template NuxStatus initState<T32f>(State**, Nux32u, bool, bool, const float*, int, const float*, Nux8u*, bool);
-template NuxStatus initState<T64f>(State**, Nux32u, bool, bool, const double*, int, const double*, Nux8u*, bool);
+template NuxStatus initState<T32f>(State**, Nux32u, bool, bool, const float*, int, const float*, Nux8u*, bool, bool);
+template NuxStatus initState<T64f>(State**, Nux32u, bool, bool, const double*, int, const double*, Nux8u*, bool, bool);
 template NuxStatus initState<T32fc>(State**, Nux32u, bool, bool, const Cx<float>*, int, const Cx<float>*, Nux8u*,
-                                    bool);
+                                    bool, bool);
 template NuxStatus initState<T64fc>(State**, Nux32u, bool, bool, const Cx<double>*, int, const Cx<double>*, Nux8u*,
-                                    bool);
+                                    bool, bool);
 
 }  // namespace nuxs::iir

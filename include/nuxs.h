@@ -2514,7 +2514,8 @@ NUXS_API NuxStatus nuxsIIRFree32sc_16sc(NuxsIIRState32sc_16sc* pState);
  * a(i+1) y + d[i+1] with the unsaturated y; the output is y saturated to
  * 16 bits.  A cascade passes each section's unsaturated y on.
  * Vector forms: through a temporary 32f-taps state of taps b 2^-s, a 2^-s and
- * delay line d 2^-s, rounded to single; outputs rounded to nearest (halves
+ * delay line d 2^-s, rounded to single (a section's b0 may be zero, which
+ * the states' own setters refuse); outputs rounded to nearest (halves
  * to even in the caller's mode) and saturated; the delay line comes back
  * rounded to nearest (arbitrary order) or truncated (biquad) and saturated to
  * 32 bits.  Vector and one-sample forms of the same samples can differ by

@@ -185,7 +185,7 @@ NuxStatus setTapsArb(State* s, const typename TT::Elem* taps) {
 }
 
 template <class TT>
-NuxStatus setTapsBq(State* s, const typename TT::Elem* taps) {
+NuxStatus setTapsBq(State* s, const typename TT::Elem* taps, bool zeroB0) {
     using E = typename TT::Elem;
     using R = typename TT::Real;
     using Nm = Norm<TT, true>;
@@ -193,7 +193,7 @@ NuxStatus setTapsBq(State* s, const typename TT::Elem* taps) {
     // Every section is tested before anything is written, so a refused
     // cascade keeps its previous taps and tables whole.
     for (int k = 0; k < B; ++k)
-        if (refused(ld(taps + 6 * k + 3)) || refused(ld(taps + 6 * k))) return nuxStsDivByZeroErr;
+        if (refused(ld(taps + 6 * k + 3)) || (!zeroB0 && refused(ld(taps + 6 * k)))) return nuxStsDivByZeroErr;
 
     E* t = static_cast<E*>(s->pTaps);
     R* num = reals<R>(s->pNumTab);
@@ -244,9 +244,9 @@ template NuxStatus setTapsArb<T32f>(State*, const float*);
 template NuxStatus setTapsArb<T64f>(State*, const double*);
 template NuxStatus setTapsArb<T32fc>(State*, const Cx<float>*);
 template NuxStatus setTapsArb<T64fc>(State*, const Cx<double>*);
-template NuxStatus setTapsBq<T32f>(State*, const float*);
-template NuxStatus setTapsBq<T64f>(State*, const double*);
-template NuxStatus setTapsBq<T32fc>(State*, const Cx<float>*);
-template NuxStatus setTapsBq<T64fc>(State*, const Cx<double>*);
+template NuxStatus setTapsBq<T32f>(State*, const float*, bool);
+template NuxStatus setTapsBq<T64f>(State*, const double*, bool);
+template NuxStatus setTapsBq<T32fc>(State*, const Cx<float>*, bool);
+template NuxStatus setTapsBq<T64fc>(State*, const Cx<double>*, bool);
 
 }  // namespace nuxs::iir

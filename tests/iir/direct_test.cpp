@@ -286,4 +286,26 @@ TEST(IirDirect, DelayWriteBack) {
     EXPECT_EQ(y, 32767);
 }
 
+// A section whose b0 is zero (a delay, say) is a filter like any other: with
+// shifts of 0 and small integers every value is exact in single precision,
+// so the vector forms give the integer model's outputs and delay line, on
+// the sample-by-sample path and the block path alike.
+TEST(IirDirect, VectorCascadeWithAZeroB0) {
+    const std::vector<Nux16s> t = {0, 1, 0, 0, 0, 0,    // one sample of delay
+                                   2, -1, 3, 0, 1, 0,   // y = 2x - x' + 3x'' - y'
+                                   0, 0, 1, 0, 0, 0};   // two samples of delay
+    Rng rng(0xd3);
+    for (int len : {5, 12, 13, 1500}) {
+        const std::vector<Nux16s> x = rng.ints<Nux16s>(std::size_t(len), -20, 20);
+        std::vector<Nux32s> d = rng.ints<Nux32s>(6, -50, 50);
+        std::vector<std::int32_t> md(d.begin(), d.end());
+        std::vector<Nux16s> want;
+        for (Nux16s v : x) want.push_back(sat16(modelBq(v, t, 3, md)));
+        std::vector<Nux16s> y(x.size());
+        ASSERT_EQ(nuxsIIR_BiQuadDirect_16s(x.data(), y.data(), len, t.data(), 3, d.data()), nuxStsNoErr);
+        EXPECT_EQ(y, want) << "len " << len;
+        EXPECT_TRUE(std::equal(md.begin(), md.end(), d.begin())) << "len " << len;
+    }
+}
+
 }  // namespace
