@@ -176,8 +176,10 @@ void filterVec(State* s, const typename P::Data* src, typename P::Data* dst, int
     using R = typename TT::Real;
     const bool bq = s->idWord == P::kIdBq;
     const Scale<R> sc = scaleOf(static_cast<R*>(nullptr), sf);
-    for (int off = 0; off < len; off += kBlock) {
-        const int L = std::min(kBlock, len - off);
+    // Advanced by the block's own length: a step of kBlock past the last
+    // block would leave an int for lengths near 2^31.
+    for (int off = 0, L = 0; off < len; off += L) {
+        L = std::min(kBlock, len - off);
         const typename P::Data* x = src + off;
         typename P::Data* y = dst + off;
         if (!bq && s->dlyLen == 0) {
