@@ -28,7 +28,7 @@ void updateLinearGeneral(const Nux16s* x, int len, Nux32s* avg, int s, int alpha
     const auto t = [&](int i) { return double(std::int32_t(ld(x + i)) >> s); };
     double y = ld(avg);
     int i = 0;
-    for (; i + 4 <= len; i += 4) y = (((y * a4 + t(i) * c3) + t(i + 3) * c0) + t(i + 1) * c2) + t(i + 2) * c1;
+    for (; len - i >= 4; i += 4) y = (((y * a4 + t(i) * c3) + t(i + 3) * c0) + t(i + 1) * c2) + t(i + 2) * c1;
     if (len & 2) {
         y = (y * a2 + t(i) * c1) + t(i + 1) * c0;
         i += 2;

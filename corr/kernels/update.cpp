@@ -92,15 +92,17 @@ W fold(const Nux16s* x, int len, W y, int s, int alpha) {
     const __m128i shift = _mm_cvtsi32_si128(s);
     const __m128i coef =
         _mm_set1_epi32(int(std::uint32_t(std::uint16_t(k.c1)) | (std::uint32_t(std::uint16_t(k.c0)) << 16)));
-    for (; i + 8 <= len; i += 8) y = block8<W, Power>(y, x + i, k, shift, coef);
-    if (i + 4 <= len) {
+    // Counts of what remains (len - i), never i + 8: near 2^31 samples that
+    // would leave an int.
+    for (; len - i >= 8; i += 8) y = block8<W, Power>(y, x + i, k, shift, coef);
+    if (len - i >= 4) {
         if constexpr (Power)
             y = (y * k.a4 + (k.w[3] * t(i) + k.w[2] * t(i + 1))) + (k.w[1] * t(i + 2) + k.w[0] * t(i + 3));
         else
             y = (y * k.a4 + pair(i) * k.a2) + pair(i + 2);
         i += 4;
     }
-    if (i + 2 <= len) {
+    if (len - i >= 2) {
         if constexpr (Power)
             y = (y * k.a2 + k.w[1] * t(i)) + k.w[0] * t(i + 1);
         else

@@ -2,6 +2,8 @@
 // where the values stay within the path's precision, the saturation and
 // shift cases, splitting a stream into calls, and a single-precision power
 // update that meets infinities of both signs.
+#include <sys/mman.h>
+
 #include <climits>
 
 #include "corr_test.h"
@@ -187,6 +189,36 @@ TEST(Update, SinglePowerPathWithInfinitiesOfBothSigns) {
             ASSERT_EQ(nuxsUpdatePower_16s32s_I(x.data(), len, &dbl, 0, Nux16s(alpha), 0), 0);
             EXPECT_EQ(dbl, exact > 0 ? INT_MAX : INT_MIN);
         }
+}
+
+// A source of 2^31 - 1 samples ending where an unreadable page begins: the
+// blocks of eight, four and two stop where the samples end (the source is
+// zero pages of address space; 64-bit builds only, and not under
+// AddressSanitizer, where 2^32 bytes take too long).
+TEST(Update, LongestSourceIsReadNoFurtherThanItsEnd) {
+    if (sizeof(void*) < 8) GTEST_SKIP() << "needs 64-bit address space";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the loops are the same code in the plain build";
+#endif
+    const std::size_t bytes = std::size_t(INT_MAX) * sizeof(Nux16s), page = 4096;
+    const std::size_t span = (bytes + page - 1) / page * page;
+    void* base = mmap(nullptr, span + page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(base, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(base) + span, page, PROT_NONE), 0);
+    const Nux16s* x = reinterpret_cast<const Nux16s*>(static_cast<char*>(base) + span - bytes);
+    // One single-precision and one double-precision kernel, where alpha 1
+    // keeps the average, and the general linear path, where 1000 saturates it.
+    struct Call {
+        const Form& f;
+        int alpha, hint;
+        Nux32s want;
+    } calls[] = {{kForms[0], 1, 0, 5}, {kForms[1], 1, 1, 5}, {kForms[0], 1000, 0, INT_MAX}};
+    for (const Call& c : calls) {
+        Nux32s avg = 5;
+        EXPECT_EQ(c.f.fn(x, INT_MAX, &avg, 0, Nux16s(c.alpha), c.hint), 0) << c.f.name;
+        EXPECT_EQ(avg, c.want) << c.f.name << " alpha " << c.alpha;
+    }
+    munmap(base, span + page);
 }
 
 }  // namespace
