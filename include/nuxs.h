@@ -2230,9 +2230,9 @@ NUXS_API NuxStatus nuxsGoertz_32fc(const Nux32fc* pSrc, int len, Nux32fc* pVal, 
 NUXS_API NuxStatus nuxsGoertz_64fc(const Nux64fc* pSrc, int len, Nux64fc* pVal, Nux64f rFreq);
 NUXS_API NuxStatus nuxsGoertz_16s_Sfs(const Nux16s* pSrc, int len, Nux16sc* pVal, Nux32f rFreq, int scaleFactor);
 NUXS_API NuxStatus nuxsGoertz_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pVal, Nux32f rFreq, int scaleFactor);
-NUXS_API NuxStatus nuxsGoertzTwo_32fc(const Nux32fc* pSrc, int len, Nux32fc pVal[2], const Nux32f rFreq[2]);
-NUXS_API NuxStatus nuxsGoertzTwo_64fc(const Nux64fc* pSrc, int len, Nux64fc pVal[2], const Nux64f rFreq[2]);
-NUXS_API NuxStatus nuxsGoertzTwo_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc pVal[2], const Nux32f rFreq[2],
+NUXS_API NuxStatus nuxsGoertzTwo_32fc(const Nux32fc* pSrc, int len, Nux32fc* pVal, const Nux32f* rFreq);
+NUXS_API NuxStatus nuxsGoertzTwo_64fc(const Nux64fc* pSrc, int len, Nux64fc* pVal, const Nux64f* rFreq);
+NUXS_API NuxStatus nuxsGoertzTwo_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pVal, const Nux32f* rFreq,
                                           int scaleFactor);
 
 /* end: Goertzel */

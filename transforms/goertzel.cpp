@@ -108,7 +108,7 @@ NUXS_API NuxStatus nuxsGoertz_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pV
     return nuxStsNoErr;
 }
 
-NUXS_API NuxStatus nuxsGoertzTwo_32fc(const Nux32fc* pSrc, int len, Nux32fc pVal[2], const Nux32f rFreq[2]) {
+NUXS_API NuxStatus nuxsGoertzTwo_32fc(const Nux32fc* pSrc, int len, Nux32fc* pVal, const Nux32f* rFreq) {
     if (NuxStatus st = checkTwo(len, rFreq, pSrc, pVal)) return st;
     Cd v[2];
     two(pSrc, len, omega(rFreq[0]), omega(rFreq[1]), v);
@@ -117,7 +117,7 @@ NUXS_API NuxStatus nuxsGoertzTwo_32fc(const Nux32fc* pSrc, int len, Nux32fc pVal
     return nuxStsNoErr;
 }
 
-NUXS_API NuxStatus nuxsGoertzTwo_64fc(const Nux64fc* pSrc, int len, Nux64fc pVal[2], const Nux64f rFreq[2]) {
+NUXS_API NuxStatus nuxsGoertzTwo_64fc(const Nux64fc* pSrc, int len, Nux64fc* pVal, const Nux64f* rFreq) {
     if (NuxStatus st = checkTwo(len, rFreq, pSrc, pVal)) return st;
     const Cd v0 = complex(pSrc, len, omega(rFreq[0])), v1 = complex(pSrc, len, omega(rFreq[1]));
     pVal[0] = {v0.re, v0.im};
@@ -125,7 +125,7 @@ NUXS_API NuxStatus nuxsGoertzTwo_64fc(const Nux64fc* pSrc, int len, Nux64fc pVal
     return nuxStsNoErr;
 }
 
-NUXS_API NuxStatus nuxsGoertzTwo_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc pVal[2], const Nux32f rFreq[2],
+NUXS_API NuxStatus nuxsGoertzTwo_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pVal, const Nux32f* rFreq,
                                           int scaleFactor) {
     if (NuxStatus st = checkTwo(len, rFreq, pSrc, pVal)) return st;
     const bool vector =
