@@ -80,8 +80,12 @@ TEST(Dct16s, ResultsWithinOneUnitOfTheExactScaledTransform) {
                         const Nux16s w = roundSat(want);
                         EXPECT_LE(fabsl((long double)y[i] - w), 1 + err * k)
                             << "N=" << n << (inv ? " inverse" : " forward") << " sf " << sf << " at " << i;
-                        if (want > 32767 + 1 + err * k) EXPECT_EQ(y[i], 32767);
-                        if (want < -32768 - 1 - err * k) EXPECT_EQ(y[i], -32768);
+                        if (want > 32767 + 1 + err * k) {
+                            EXPECT_EQ(y[i], 32767);
+                        }
+                        if (want < -32768 - 1 - err * k) {
+                            EXPECT_EQ(y[i], -32768);
+                        }
                     }
                 }
                 // In place gives the same values.
@@ -136,7 +140,9 @@ TEST(Dct16s, WorkBufferOverTheInnerContext) {
             ASSERT_EQ(c.status(), nuxStsNoErr);
             Ctx<float> inner(inv, n, 1);
             EXPECT_EQ(c.bufSize(), 4 * n + 16 + inner.bufSize()) << n;
-            if (n >= 1024 && (n & (n - 1)) == 0) EXPECT_EQ(inner.bufSize(), 4 * n + 16) << "Lee, not the real FFT";
+            if (n >= 1024 && (n & (n - 1)) == 0) {
+                EXPECT_EQ(inner.bufSize(), 4 * n + 16) << "Lee, not the real FFT";
+            }
             // Exactly that many bytes at any address give the bits of an
             // allocated buffer.
             Rng r{std::uint64_t(n)};

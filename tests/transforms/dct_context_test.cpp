@@ -166,7 +166,7 @@ TYPED_TEST(DctContext, EveryAllocationFailureOfCreationReleasesEverything) {
 TYPED_TEST(DctContext, OperationStatusesAndNothingWrittenOnFailure) {
     using T = TypeParam;
     using Other = std::conditional_t<std::is_same_v<T, float>, double, float>;
-    for (const std::pair<int, int> c : {std::pair{8, 0}, {7, 0}, {64, 0}, {1024, 2}, {101, 0}}) {
+    for (const std::pair<int, int>& c : {std::pair{8, 0}, {7, 0}, {64, 0}, {1024, 2}, {101, 0}}) {
         const int n = c.first;
         const bool small = pathOf(n, c.second) == Path::Small;
         Ctx<T> fwd(false, n, c.second), inv(true, n, c.second);
@@ -201,7 +201,9 @@ TYPED_TEST(DctContext, OperationStatusesAndNothingWrittenOnFailure) {
                           small ? nuxStsNoErr : nuxStsMemAllocErr)
                     << n << " (the fixed kernels need no buffer)";
             }
-            if (!small) EXPECT_TRUE(y.untouched()) << n << (backward ? " inverse" : " forward");
+            if (!small) {
+                EXPECT_TRUE(y.untouched()) << n << (backward ? " inverse" : " forward");
+            }
             y.fillPattern();
         }
         // Both contexts still serve after the refused releases.

@@ -343,10 +343,14 @@ TEST(Goertzel, StatusesAndNothingWrittenOnFailure) {
         for (double bad : {-0.25, -1e-30, 1.0, 1.5, nan, -nan, inf, -inf}) {
             EXPECT_EQ(run(f, false, true, true, len, 0.25, 0.25), nuxStsNullPtrErr) << fnName(f);
             EXPECT_EQ(run(f, true, false, true, 0, bad, bad), nuxStsNullPtrErr) << fnName(f);
-            if (two(f)) EXPECT_EQ(run(f, true, true, false, 0, 0.25, 0.25), nuxStsNullPtrErr) << fnName(f);
+            if (two(f)) {
+                EXPECT_EQ(run(f, true, true, false, 0, 0.25, 0.25), nuxStsNullPtrErr) << fnName(f);
+            }
             for (int n : {0, -1, INT_MIN}) EXPECT_EQ(run(f, true, true, true, n, bad, bad), nuxStsSizeErr) << fnName(f);
             EXPECT_EQ(run(f, true, true, true, len, bad, 0.25), nuxStsRelFreqErr) << fnName(f) << " " << bad;
-            if (two(f)) EXPECT_EQ(run(f, true, true, true, len, 0.25, bad), nuxStsRelFreqErr) << fnName(f) << " " << bad;
+            if (two(f)) {
+                EXPECT_EQ(run(f, true, true, true, len, 0.25, bad), nuxStsRelFreqErr) << fnName(f) << " " << bad;
+            }
         }
         EXPECT_TRUE(out.untouched()) << fnName(f);
         for (double good : {0.0, -0.0, 1e-30, 0.999999}) EXPECT_EQ(run(f, true, true, true, len, good, good), nuxStsNoErr);

@@ -196,21 +196,27 @@ TEST(Hilbert, ShortLengthsCopyAndTruncate) {
             ASSERT_EQ(run(Form::S16sc, x, y, c.get(), r.sf), nuxStsNoErr);
             EXPECT_EQ(y[0].re, r.want) << r.x << " sf " << r.sf;
             EXPECT_EQ(y[0].im, 0);
-            if (n == 2) EXPECT_EQ(y[1].im, 0);
+            if (n == 2) {
+                EXPECT_EQ(y[1].im, 0);
+            }
             EXPECT_EQ(y[1].re, n == 2 ? y[1].re : 9) << "N = 1 writes one value";
         }
         // The float forms copy exactly.
         Ctx f(Form::F32, n), s(Form::S16, n);
-        const float xf[2] = {-0.0f, 3.5e38f};
+        const float xf[2] = {-0.0f, 3.0e38f};
         const Nux16s xs[2] = {-32768, 32767};
         Nux32fc y[2];
         ASSERT_EQ(run(Form::F32, xf, y, f.get()), nuxStsNoErr);
         EXPECT_TRUE(std::signbit(y[0].re));
         EXPECT_EQ(y[0].im, 0.0f);
-        if (n == 2) EXPECT_EQ(y[1].re, 3.5e38f);
+        if (n == 2) {
+            EXPECT_EQ(y[1].re, 3.0e38f);
+        }
         ASSERT_EQ(run(Form::S16, xs, y, s.get()), nuxStsNoErr);
         EXPECT_EQ(y[0].re, -32768.0f);
-        if (n == 2) EXPECT_EQ(y[1].re, 32767.0f);
+        if (n == 2) {
+            EXPECT_EQ(y[1].re, 32767.0f);
+        }
     }
 }
 
