@@ -11,6 +11,7 @@
 #include "transforms/dct.h"
 #include "transforms/dft.h"
 #include "transforms/kernels/dft_fft.h"
+#include "core/simd.h"
 #include "transforms/kernels/dft_vec.h"
 
 namespace nuxs::dct {
@@ -121,6 +122,65 @@ Nux8u* bytesAt(T* p) {
     return static_cast<Nux8u*>(static_cast<void*>(p));
 }
 
+// ---- the split steps on registers of complex values ----
+// The scalar formulas below, lane by lane and bit for bit: a difference
+// written x - (-y) or x + (-y) is the sum or difference it stands for, and
+// a product of two complex values is the two real products and their sum.
+using dft::Cv;
+
+template <class T, int W>
+Cv<T, W> swapParts(Cv<T, W> a) {
+    if constexpr (std::is_same_v<T, double> && W == 2)
+        return {swapParts(a.lo), swapParts(a.hi)};
+    else
+        return {dft::L<T>::swap(a.v)};
+}
+// (x.re, y.im) in every lane.
+template <class T, int W>
+Cv<T, W> reIm(Cv<T, W> x, Cv<T, W> y) {
+    if constexpr (std::is_same_v<T, double> && W == 2)
+        return {reIm(x.lo, y.lo), reIm(x.hi, y.hi)};
+    else if constexpr (std::is_same_v<T, double>)
+        return {_mm_move_sd(y.v, x.v)};
+    else
+        return {simd::select(_mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, -1)), y.v, x.v)};
+}
+
+// Forward, for W pairs (k, N - k): with a + ib = w[k], d + ic = w[N-k] and
+// S = S[k]: p + iq = (Si - i Sr)((a - d) + i(b + c)); w[k] = (d + p, q - c),
+// w[N-k] = (a - p, q - b).  Inverse, with Q = S[k]: t1 + i t2 = (Qi + i Qr)
+// ((a - d) + i(b + c)); w[N-k] = ((a + d) + t1, (b - c) + t2), w[k] = ((a + d)
+// - t1, t2 - (b - c)).
+template <bool Inv, class T, int W>
+void splitPairs(T* w, const T* sp, long n, long k) {
+    using V = Cv<T, W>;
+    const V u = V::load(w + 2 * k), v = V::load(w + 2 * (n - k - W + 1)).reversed(), s = V::load(sp + 2 * k);
+    const V a = u - v.conj();
+    V first, second;
+    if constexpr (!Inv) {
+        const V p = dft::cmul(a, swapParts(s).conj());
+        first = reIm(v, p) + reIm(p, v).conj();
+        second = reIm(u, p) - reIm(p, u);
+    } else {
+        const V b = u + v.conj(), t = dft::cmul(a, swapParts(s));
+        second = b + t;
+        first = reIm(b, t) - reIm(t, b);
+    }
+    first.store(w + 2 * k);
+    second.reversed().store(w + 2 * (n - k - W + 1));
+}
+
+// k = 1, 2, ... while 2k < N: whole registers of k while the last of them
+// stays below N/2 (then its partner N - k lies above it); the caller's
+// scalar step continues from the k returned.
+template <bool Inv, class T>
+long splitVector(T* w, const T* sp, long n) {
+    constexpr int kW = dft::Wide<T>::kW;
+    long k = 1;
+    for (; 2 * (k + kW - 1) < n; k += kW) splitPairs<Inv, T, kW>(w, sp, n, k);
+    return k;
+}
+
 }  // namespace
 
 // ---- the real-FFT path ----
@@ -215,7 +275,7 @@ NuxStatus runConv(const Spec<T>* s, const T* x, T* y, T* w) {
         const T r0 = w[0], i0 = w[1];
         w[0] = r0 + i0;
         w[1] = r0 - i0;
-        for (long k = 1; 2 * k < n; ++k) {
+        for (long k = splitVector<false>(w, sp, n); 2 * k < n; ++k) {
             T* u = w + 2 * k;
             T* v = w + 2 * (n - k);
             const T a = u[0], b = u[1], d = v[0], c = v[1];
@@ -235,7 +295,7 @@ NuxStatus runConv(const Spec<T>* s, const T* x, T* y, T* w) {
         const T r0 = w[0], i0 = w[1];
         w[0] = r0 + i0;
         w[1] = r0 - i0;
-        for (long k = 1; 2 * k < n; ++k) {
+        for (long k = splitVector<true>(w, sp, n); 2 * k < n; ++k) {
             T* u = w + 2 * k;
             T* v = w + 2 * (n - k);
             const T a = u[0], b = u[1], d = v[0], c = v[1];

@@ -30,7 +30,7 @@ inline Cd form(double w, __m128d s1, __m128d s2) {
 // One complex sample as (re, im) doubles.
 inline __m128d load2(const Nux64fc* x, long n) { return _mm_loadu_pd(&x[n].re); }
 inline __m128d load2(const Nux32fc* x, long n) {
-    return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&x[n]))));
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&x[n]))));
 }
 inline __m128i load16sc(const Nux16sc* x, long n) {
     int v;
