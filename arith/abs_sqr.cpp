@@ -4,37 +4,25 @@
 //   Sqr  32f, 32fc, 64f, 64fc            nuxsSqr_<t>, nuxsSqr_<t>_I
 //   Sqr  16s, 16sc, 8u, 16u with sf      nuxsSqr_<t>_Sfs, nuxsSqr_<t>_ISfs
 #include "arith/kernels/abs_sqr.h"
+#include "core/checks.h"
 
 namespace {
 
-template <class T, void (*Kernel)(const T*, T*, int)>
-NuxStatus run(const T* pSrc, T* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
-}
-
-template <class T, void (*Kernel)(const T*, T*, int, int)>
-NuxStatus runSfs(const T* pSrc, T* pDst, int len, int sf) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pDst, len, sf);
-    return nuxStsNoErr;
-}
+using nuxs::checked;
+using nuxs::checkedInPlace;
 
 }  // namespace
 
-#define NUXS_PLAIN(op, T, kernel)                                                                            \
-    NUXS_API NuxStatus nuxs##op(const T* pSrc, T* pDst, int len) { return run<T, kernel>(pSrc, pDst, len); } \
-    NUXS_API NuxStatus nuxs##op##_I(T* pSrcDst, int len) { return run<T, kernel>(pSrcDst, pSrcDst, len); }
+#define NUXS_PLAIN(op, T, kernel)                                                                             \
+    NUXS_API NuxStatus nuxs##op(const T* pSrc, T* pDst, int len) { return checked<kernel>(pSrc, pDst, len); } \
+    NUXS_API NuxStatus nuxs##op##_I(T* pSrcDst, int len) { return checked<kernel>(pSrcDst, pSrcDst, len); }
 
-#define NUXS_SCALED(op, T, kernel)                                                 \
-    NUXS_API NuxStatus nuxs##op##_Sfs(const T* pSrc, T* pDst, int len, int sf) {   \
-        return runSfs<T, kernel>(pSrc, pDst, len, sf);                             \
-    }                                                                              \
-    NUXS_API NuxStatus nuxs##op##_ISfs(T* pSrcDst, int len, int sf) {              \
-        return runSfs<T, kernel>(pSrcDst, pSrcDst, len, sf);                       \
+#define NUXS_SCALED(op, T, kernel)                                               \
+    NUXS_API NuxStatus nuxs##op##_Sfs(const T* pSrc, T* pDst, int len, int sf) { \
+        return checked<kernel>(pSrc, pDst, len, sf);                             \
+    }                                                                            \
+    NUXS_API NuxStatus nuxs##op##_ISfs(T* pSrcDst, int len, int sf) {            \
+        return checked<kernel>(pSrcDst, pSrcDst, len, sf);                       \
     }
 
 extern "C" {
@@ -44,13 +32,10 @@ NUXS_PLAIN(Abs_32s, Nux32s, ownsAbs_32s)
 NUXS_PLAIN(Abs_32f, Nux32f, ownsAbs_32f)
 
 NUXS_API NuxStatus nuxsAbs_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
-    return run<Nux64f, ownsAbs_64f>(pSrc, pDst, len);
+    return checked<ownsAbs_64f>(pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsAbs_64f_I(Nux64f* pSrcDst, int len) {
-    if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    ownsAbs_64f_I(pSrcDst, len);
-    return nuxStsNoErr;
+    return checkedInPlace<ownsAbs_64f_I>(pSrcDst, len);
 }
 
 NUXS_PLAIN(Sqr_32f, Nux32f, ownsSqr_32f)

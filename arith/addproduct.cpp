@@ -8,18 +8,13 @@
 // The integer forms scale the whole new sum by 2^-scaleFactor.  Above U the
 // accumulator is cleared (the limits follow the range of the product alone);
 // below L each element saturates by the sign of the exact sum, formed here.
-#include "arith/kernels/addproduct.h"
 
+#include "arith/kernels/addproduct.h"
+#include "core/checks.h"
 #include "core/sfs.h"
 #include "core/simd.h"
 
 namespace {
-
-template <class S, class D>
-NuxStatus checked(const S* a, const S* b, const D* d, int len) {
-    if (a == nullptr || b == nullptr || d == nullptr) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
 
 // The sign of the exact sum, saturated to D.
 template <class S, class D>
@@ -62,45 +57,46 @@ void addProductFloat(const T* a, const T* b, T* d, int len) {
     }
     for (; i < n; ++i) d[i] = d[i] + a[i] * b[i];
 }
+// The 16-bit sources by the case of the scale factor: from 31 on every
+// result rounds to 0, below Lowest every nonzero sum saturates by its sign,
+// between them the kernel of the case (the right and left shifts take the
+// count).
+template <int Lowest, auto Plain, auto Right, auto Left, class D>
+NuxStatus addProduct16(const Nux16s* pSrc1, const Nux16s* pSrc2, D* pSrcDst, int len, int sf) {
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
+    if (sf > 30) {
+        ownsZero_8u(pSrcDst, std::size_t(len) * sizeof(D));
+    } else if (sf < Lowest) {
+        saturateBySign(pSrc1, pSrc2, pSrcDst, len);
+    } else if (sf > 0) {
+        Right(pSrc1, pSrc2, pSrcDst, len, sf);
+    } else if (sf < 0) {
+        Left(pSrc1, pSrc2, pSrcDst, len, -sf);
+    } else {
+        Plain(pSrc1, pSrc2, pSrcDst, len);
+    }
+    return nuxStsNoErr;
+}
+
 }  // namespace
 
 extern "C" {
 
 NUXS_API NuxStatus nuxsAddProduct_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pSrcDst, int len,
                                           int scaleFactor) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
-    if (scaleFactor > 30) return nuxsZero_16s(pSrcDst, len);
-    if (scaleFactor < -14) {
-        saturateBySign(pSrc1, pSrc2, pSrcDst, len);
-    } else if (scaleFactor > 0) {
-        ownsAddProduct_16s_PosSfs(pSrc1, pSrc2, pSrcDst, len, scaleFactor);
-    } else if (scaleFactor < 0) {
-        ownsAddProduct_16s_NegSfs(pSrc1, pSrc2, pSrcDst, len, -scaleFactor);
-    } else {
-        ownsAddProduct_16s(pSrc1, pSrc2, pSrcDst, len);
-    }
-    return nuxStsNoErr;
+    return addProduct16<-14, ownsAddProduct_16s, ownsAddProduct_16s_PosSfs, ownsAddProduct_16s_NegSfs>(
+        pSrc1, pSrc2, pSrcDst, len, scaleFactor);
 }
 
 NUXS_API NuxStatus nuxsAddProduct_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pSrcDst, int len,
                                              int scaleFactor) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
-    if (scaleFactor > 30) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pSrcDst), len);
-    if (scaleFactor < -30) {
-        saturateBySign(pSrc1, pSrc2, pSrcDst, len);
-    } else if (scaleFactor > 0) {
-        ownsAddProduct_16s32s_PosSfs(pSrc1, pSrc2, pSrcDst, len, scaleFactor);
-    } else if (scaleFactor < 0) {
-        ownsAddProduct_16s32s_NegSfs(pSrc1, pSrc2, pSrcDst, len, -scaleFactor);
-    } else {
-        ownsAddProduct_16s32s(pSrc1, pSrc2, pSrcDst, len);
-    }
-    return nuxStsNoErr;
+    return addProduct16<-30, ownsAddProduct_16s32s, ownsAddProduct_16s32s_PosSfs, ownsAddProduct_16s32s_NegSfs>(
+        pSrc1, pSrc2, pSrcDst, len, scaleFactor);
 }
 
 NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pSrcDst, int len,
                                           int scaleFactor) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pSrcDst)) return st;
     if (scaleFactor > 62) return nuxsZero_32f(reinterpret_cast<Nux32f*>(pSrcDst), len);
     if (scaleFactor < -30) {
         saturateBySign(pSrc1, pSrc2, pSrcDst, len);
@@ -112,28 +108,18 @@ NUXS_API NuxStatus nuxsAddProduct_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSr
     return nuxStsNoErr;
 }
 
+// The floating-point forms: one rounded product and one rounded sum per element.
 NUXS_API NuxStatus nuxsAddProduct_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
-    addProductFloat(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<addProductFloat<Nux32f>>(pSrc1, pSrc2, pSrcDst, len);
 }
-
 NUXS_API NuxStatus nuxsAddProduct_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, Nux64f* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
-    addProductFloat(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<addProductFloat<Nux64f>>(pSrc1, pSrc2, pSrcDst, len);
 }
-
 NUXS_API NuxStatus nuxsAddProduct_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, Nux32fc* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
-    ownsAddProduct_32fc(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<ownsAddProduct_32fc>(pSrc1, pSrc2, pSrcDst, len);
 }
-
 NUXS_API NuxStatus nuxsAddProduct_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, Nux64fc* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrc1, pSrc2, pSrcDst, len)) return st;
-    ownsAddProduct_64fc(pSrc1, pSrc2, pSrcDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedTwo<ownsAddProduct_64fc>(pSrc1, pSrc2, pSrcDst, len);
 }
 
 }  // extern "C"

@@ -6,67 +6,22 @@
 //   RShiftC        8u, 16u        logical
 //   RShiftC        16s, 32s       arithmetic
 //
-// The out-of-place 32u constant forms work in their own code: their result
-// is that of the increasing-order element loop even for overlapping vectors.
-// A count at or above the element width clears the destination (left shifts
-// and unsigned right shifts) or leaves the sign (signed right shifts) without
-// shifting by that count, which C++ and the shift instructions would not define.
-#include <cstring>
+// The out-of-place 32u constant forms give the result of the increasing-order
+// element loop even for overlapping vectors.  A count at or above the element
+// width clears the destination (left shifts and unsigned right shifts) or
+// leaves the sign (signed right shifts) without shifting by that count, which
+// C++ and the shift instructions would not define.
 #include <type_traits>
 
 #include "arith/kernels/bitwise.h"
-#include "arith/kernels/lanes.h"
+#include "core/checks.h"
 
 namespace {
 
-template <class T>
-NuxStatus checked(const T* a, const T* b, const T* c, int len) {
-    if (a == nullptr || b == nullptr || c == nullptr) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
-
-struct And32 {
-    static Nux32u apply(Nux32u a, Nux32u b) { return a & b; }
-    static __m128i apply(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
-};
-struct Or32 {
-    static Nux32u apply(Nux32u a, Nux32u b) { return a | b; }
-    static __m128i apply(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
-};
-struct Xor32 {
-    static Nux32u apply(Nux32u a, Nux32u b) { return a ^ b; }
-    static __m128i apply(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
-};
-
-// pDst[i] = pSrc[i] op val in increasing order of i.  Blocks of four only when
-// that order cannot be observed: the vectors do not overlap (or are the same
-// vector) and the destination can reach a 16-byte boundary.
-template <class Op>
-NuxStatus constant32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len) {
-    if (NuxStatus st = checked(pSrc, pDst, pDst, len)) return st;
-    const std::size_t n = std::size_t(len);
-    const auto* s = reinterpret_cast<const unsigned char*>(pSrc);
-    auto* d = reinterpret_cast<unsigned char*>(pDst);
-    const std::uintptr_t sa = std::uintptr_t(s), da = std::uintptr_t(d), bytes = n * 4;
-    const bool overlap = sa != da && sa < da + bytes && da < sa + bytes;
-    const auto one = [&](std::size_t i) {
-        Nux32u x;
-        std::memcpy(&x, s + 4 * i, 4);
-        x = Op::apply(x, val);
-        std::memcpy(d + 4 * i, &x, 4);
-    };
-    std::size_t i = 0;
-    if (!overlap && n >= 7 && (da & 3) == 0) {
-        for (; (std::uintptr_t(d + 4 * i) & 15) != 0; ++i) one(i);
-        const __m128i c = _mm_set1_epi32(int(val));
-        if (nuxs::lanes::on16(s + 4 * i))
-            for (; i + 4 <= n; i += 4) nuxs::lanes::store16<true>(d + 4 * i, Op::apply(nuxs::lanes::load16<true>(s + 4 * i), c));
-        else
-            for (; i + 4 <= n; i += 4) nuxs::lanes::store16<true>(d + 4 * i, Op::apply(nuxs::lanes::load16<false>(s + 4 * i), c));
-    }
-    for (; i < n; ++i) one(i);
-    return nuxStsNoErr;
-}
+using nuxs::checkArgs;
+using nuxs::checked;
+using nuxs::checkedRun;
+using nuxs::checkedTwo;
 
 // Shifts by a count at or above the width W of T: left shifts and unsigned
 // right shifts give 0, signed right shifts -1 or 0 by the sign.
@@ -81,7 +36,7 @@ void beyondWidth(const T* pSrc, T* pDst, int len) {
 
 template <class T, class Bits, void (*Kernel)(const T*, int, T*, int)>
 NuxStatus shiftTo(const T* pSrc, int val, T* pDst, int len) {
-    if (NuxStatus st = checked(pSrc, pDst, pDst, len)) return st;
+    if (NuxStatus st = checkArgs(len, pSrc, pDst)) return st;
     if (val < 0) return nuxStsShiftErr;
     if (val >= int(8 * sizeof(T)))
         beyondWidth<Bits>(reinterpret_cast<const Bits*>(pSrc), reinterpret_cast<Bits*>(pDst), len);
@@ -92,7 +47,7 @@ NuxStatus shiftTo(const T* pSrc, int val, T* pDst, int len) {
 
 template <class T, class Bits, void (*Kernel)(int, T*, int)>
 NuxStatus shiftIn(int val, T* pSrcDst, int len) {
-    if (NuxStatus st = checked(pSrcDst, pSrcDst, pSrcDst, len)) return st;
+    if (NuxStatus st = checkArgs(len, pSrcDst)) return st;
     if (val < 0) return nuxStsShiftErr;
     if (val >= int(8 * sizeof(T)))
         beyondWidth<Bits>(reinterpret_cast<const Bits*>(pSrcDst), reinterpret_cast<Bits*>(pSrcDst), len);
@@ -105,39 +60,24 @@ NuxStatus shiftIn(int val, T* pSrcDst, int len) {
 
 extern "C" {
 
-#define NUXS_BITWISE(Op, T)                                                                         \
+#define NUXS_BITWISE(Op, T)                                                                              \
     NUXS_API NuxStatus nuxs##Op##_##T(const Nux##T* pSrc1, const Nux##T* pSrc2, Nux##T* pDst, int len) { \
-        if (NuxStatus st = checked(pSrc1, pSrc2, pDst, len)) return st;                                 \
-        owns##Op##_##T(pSrc1, pSrc2, pDst, len);                                                        \
-        return nuxStsNoErr;                                                                             \
-    }                                                                                                   \
-    NUXS_API NuxStatus nuxs##Op##_##T##_I(const Nux##T* pSrc, Nux##T* pSrcDst, int len) {               \
-        if (NuxStatus st = checked(pSrc, pSrcDst, pSrcDst, len)) return st;                             \
-        owns##Op##_##T##_I(pSrc, pSrcDst, len);                                                         \
-        return nuxStsNoErr;                                                                             \
-    }                                                                                                   \
-    NUXS_API NuxStatus nuxs##Op##C_##T##_I(Nux##T val, Nux##T* pSrcDst, int len) {                      \
-        if (NuxStatus st = checked(pSrcDst, pSrcDst, pSrcDst, len)) return st;                          \
-        owns##Op##C_##T##_I(Nux32u(val), pSrcDst, len);                                                 \
-        return nuxStsNoErr;                                                                             \
+        return checkedTwo<owns##Op##_##T>(pSrc1, pSrc2, pDst, len);                                      \
+    }                                                                                                    \
+    NUXS_API NuxStatus nuxs##Op##_##T##_I(const Nux##T* pSrc, Nux##T* pSrcDst, int len) {                \
+        return checked<owns##Op##_##T##_I>(pSrc, pSrcDst, len);                                          \
+    }                                                                                                    \
+    NUXS_API NuxStatus nuxs##Op##C_##T##_I(Nux##T val, Nux##T* pSrcDst, int len) {                       \
+        return checkedRun(len, [&] { owns##Op##C_##T##_I(Nux32u(val), pSrcDst, len); }, pSrcDst);        \
+    }                                                                                                    \
+    NUXS_API NuxStatus nuxs##Op##C_##T(const Nux##T* pSrc, Nux##T val, Nux##T* pDst, int len) {          \
+        return checkedRun(len, [&] { owns##Op##C_##T(pSrc, Nux32u(val), pDst, len); }, pSrc, pDst);      \
     }
 
-#define NUXS_BITWISE_C(Op, T)                                                                  \
-    NUXS_API NuxStatus nuxs##Op##C_##T(const Nux##T* pSrc, Nux##T val, Nux##T* pDst, int len) { \
-        if (NuxStatus st = checked(pSrc, pDst, pDst, len)) return st;                          \
-        owns##Op##C_##T(pSrc, Nux32u(val), pDst, len);                                         \
-        return nuxStsNoErr;                                                                    \
-    }
-
-#define NUXS_BITWISE_FAMILY(Op)                                                                   \
-    NUXS_BITWISE(Op, 8u)                                                                      \
-    NUXS_BITWISE(Op, 16u)                                                                    \
-    NUXS_BITWISE(Op, 32u)                                                                    \
-    NUXS_BITWISE_C(Op, 8u)                                                                        \
-    NUXS_BITWISE_C(Op, 16u)                                                                       \
-    NUXS_API NuxStatus nuxs##Op##C_32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len) {   \
-        return constant32u<Op##32>(pSrc, val, pDst, len);                                         \
-    }
+#define NUXS_BITWISE_FAMILY(Op) \
+    NUXS_BITWISE(Op, 8u)        \
+    NUXS_BITWISE(Op, 16u)       \
+    NUXS_BITWISE(Op, 32u)
 
 NUXS_BITWISE_FAMILY(And)
 NUXS_BITWISE_FAMILY(Or)

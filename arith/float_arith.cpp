@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "arith/arith.h"
 #include "arith/kernels/float_arith.h"
 #include "core/checks.h"
 #include "core/fpu.h"
@@ -24,29 +25,6 @@ NuxStatus copyOf(const Nux64f* s, Nux64f* d, int len) { return nuxsCopy_64f(s, d
 NuxStatus zeroOf(Nux32f* d, int len) { return nuxsZero_32f(d, len); }
 NuxStatus zeroOf(Nux64f* d, int len) { return nuxsZero_64f(d, len); }
 
-template <class T, class D, void (*Kernel)(const T*, const T*, D*, int)>
-NuxStatus twoVectors(const T* pSrc1, const T* pSrc2, D* pDst, int len) {
-    if (pSrc1 == nullptr || pSrc2 == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc1, pSrc2, pDst, len);
-    return nuxStsNoErr;
-}
-
-template <class T, void (*Kernel)(const T*, T*, int)>
-NuxStatus twoVectorsI(const T* pSrc, T* pSrcDst, int len) {
-    if (pSrc == nullptr || pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    Kernel(pSrc, pSrcDst, len);
-    return nuxStsNoErr;
-}
-
-template <class C, class R, NuxStatus (*Real)(const R*, const R*, R*, int)>
-NuxStatus complexAsReal(const C* pSrc1, const C* pSrc2, C* pDst, int len) {
-    if (NuxStatus st = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return st;
-    return Real(reinterpret_cast<const R*>(pSrc1), reinterpret_cast<const R*>(pSrc2), reinterpret_cast<R*>(pDst),
-                nuxs::doubledLength(len));
-}
-
 template <class C, class R, NuxStatus (*Real)(const R*, R*, int)>
 NuxStatus complexAsRealI(const C* pSrc, C* pSrcDst, int len) {
     if (NuxStatus st = nuxs::checkLengthFirst(len, pSrc, pSrcDst)) return st;
@@ -55,8 +33,7 @@ NuxStatus complexAsRealI(const C* pSrc, C* pSrcDst, int len) {
 
 template <Cut C, class T, void (*Kernel)(const T*, T, T*, int)>
 NuxStatus withConst(const T* pSrc, T val, T* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if constexpr (C == Cut::Additive) {
         if (val == T(0)) return copyOf(pSrc, pDst, len);
     } else if constexpr (C == Cut::Multiplicative) {
@@ -69,8 +46,7 @@ NuxStatus withConst(const T* pSrc, T val, T* pDst, int len) {
 
 template <Cut C, class T, void (*Kernel)(T, T*, int)>
 NuxStatus withConstI(T val, T* pSrcDst, int len) {
-    if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrcDst)) return st;
     if constexpr (C == Cut::Additive) {
         if (val == T(0)) return nuxStsNoErr;
     } else if constexpr (C == Cut::Multiplicative) {
@@ -85,21 +61,21 @@ NuxStatus withConstI(T val, T* pSrcDst, int len) {
 
 extern "C" {
 
-#define NUXS_VV(name, T, kernel)                                                          \
-    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {     \
-        return twoVectors<T, T, kernel>(pSrc1, pSrc2, pDst, len);                         \
+#define NUXS_VV(name, T, kernel)                                                        \
+    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {   \
+        return nuxs::checkedTwo<kernel>(pSrc1, pSrc2, pDst, len);                       \
     }
-#define NUXS_VV_MIXED(name, T, D, kernel)                                                 \
-    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, D* pDst, int len) {     \
-        return twoVectors<T, D, kernel>(pSrc1, pSrc2, pDst, len);                         \
+#define NUXS_VV_MIXED(name, T, D, kernel)                                               \
+    NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, D* pDst, int len) {   \
+        return nuxs::checkedTwo<kernel>(pSrc1, pSrc2, pDst, len);                       \
     }
-#define NUXS_VV_I(name, T, kernel)                                                        \
-    NUXS_API NuxStatus nuxs##name(const T* pSrc, T* pSrcDst, int len) {                   \
-        return twoVectorsI<T, kernel>(pSrc, pSrcDst, len);                                \
+#define NUXS_VV_I(name, T, kernel)                                                \
+    NUXS_API NuxStatus nuxs##name(const T* pSrc, T* pSrcDst, int len) {           \
+        return nuxs::checked<kernel>(pSrc, pSrcDst, len);                         \
     }
 #define NUXS_VV_CPLX(name, T, R, real)                                                    \
     NUXS_API NuxStatus nuxs##name(const T* pSrc1, const T* pSrc2, T* pDst, int len) {     \
-        return complexAsReal<T, R, real>(pSrc1, pSrc2, pDst, len);                        \
+        return nuxs::arith::asRealPairs<R, real>(pSrc1, pSrc2, pDst, len);                \
     }
 #define NUXS_VV_CPLX_I(name, T, R, real)                                                  \
     NUXS_API NuxStatus nuxs##name(const T* pSrc, T* pSrcDst, int len) {                   \
@@ -158,11 +134,11 @@ NUXS_VC(MulC_64fc, Nux64fc, ownsMulC_64fc, None)
 NUXS_VC_I(AddC_32f_I, Nux32f, ownsAddC_32f_I, Additive)
 NUXS_VC_I(SubC_32f_I, Nux32f, ownsSubC_32f_I, Additive)
 NUXS_VC_I(SubCRev_32f_I, Nux32f, ownsSubCRev_32f_I, None)
-NUXS_VC_I(MulC_32f_I, Nux32f, ownsMulC_32f_I_Vec, Multiplicative)
+NUXS_VC_I(MulC_32f_I, Nux32f, ownsMulC_32f_I, Multiplicative)
 NUXS_VC_I(AddC_64f_I, Nux64f, ownsAddC_64f_I, Additive)
 NUXS_VC_I(SubC_64f_I, Nux64f, ownsSubC_64f_I, Additive)
 NUXS_VC_I(SubCRev_64f_I, Nux64f, ownsSubCRev_64f_I, None)
-NUXS_VC_I(MulC_64f_I, Nux64f, ownsMulC_64f_I_Vec, Multiplicative)
+NUXS_VC_I(MulC_64f_I, Nux64f, ownsMulC_64f_I, Multiplicative)
 NUXS_VC_I(AddC_32fc_I, Nux32fc, ownsAddC_32fc_I, None)
 NUXS_VC_I(SubC_32fc_I, Nux32fc, ownsSubC_32fc_I, None)
 NUXS_VC_I(SubCRev_32fc_I, Nux32fc, ownsSubCRev_32fc_I, None)
@@ -177,15 +153,11 @@ NUXS_VV_MIXED(Sub_16s32f, Nux16s, Nux32f, ownsSub_16s32f)
 NUXS_VV_MIXED(Mul_16s32f, Nux16s, Nux32f, ownsMul_16s32f)
 
 NUXS_API NuxStatus nuxsMulC_Low_32f16s(const Nux32f* pSrc, Nux32f val, Nux16s* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
-    ownsMulC_Low_32f16s(pSrc, val, pDst, len);
-    return nuxStsNoErr;
+    return nuxs::checkedRun(len, [&] { ownsMulC_Low_32f16s(pSrc, val, pDst, len); }, pSrc, pDst);
 }
 
 NUXS_API NuxStatus nuxsMulC_32f16s_Sfs(const Nux32f* pSrc, Nux32f val, Nux16s* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor != 0) {
         // 2^-sf is a normal float for every clamped sf.  The product is
         // rounded in the caller's mode: it must exist before the switch to nearest.

@@ -8,21 +8,20 @@
 // In-place forms are the out-of-place forms with the destination equal to a
 // source.  Zero divisors give their values and the warning 6 (kernels).
 #include "arith/kernels/div_float.h"
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace {
 
 template <class T, int (*Kernel)(const T*, const T*, T*, int)>
 NuxStatus divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
-    if (pSrc1 == nullptr || pSrc2 == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return st;
     return Kernel(pSrc1, pSrc2, pDst, len);
 }
 
 template <class T, class S, int (*Kernel)(S, S, const T*, T*, int)>
 NuxStatus divideByComplex(const T* pSrc, T val, T* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (val.re == S(0) && val.im == S(0)) return nuxStsDivByZeroErr;
     return Kernel(val.re, val.im, pSrc, pDst, len);
 }
@@ -73,8 +72,7 @@ NUXS_DIVC_COMPLEX(64fc, Nux64fc, Nux64f, ownsDivC_64fc)
 // A zero constant writes +0.0 everywhere through Zero, without reading the source.
 NUXS_API NuxStatus nuxsDivCRev_32f(const Nux32f* pSrc, Nux32f val, Nux32f* pDst, int len) {
     if (val == 0.0f) return nuxsZero_32f(pDst, len);
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     return ownsDivCRev_32f(val, pSrc, pDst, len);
 }
 NUXS_API NuxStatus nuxsDivCRev_32f_I(Nux32f val, Nux32f* pSrcDst, int len) {

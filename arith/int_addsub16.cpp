@@ -16,11 +16,12 @@
 // Limits of the scale-factor rule: U = 16, L = -15.
 #include <type_traits>
 
+#include "arith/arith.h"
 #include "arith/kernels/int_addsub_lanes.h"
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 constexpr int kU = 16, kL = -15;
 
@@ -33,14 +34,6 @@ NuxStatus twoVectors(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int
         run(AddSub16s<Sub, decltype(c)::value>(k), x, y, pDst, size_t(len));
     });
     return kernel ? nuxStsNoErr : nuxsZero_16s(pDst, len);
-}
-
-// The complex form checks its length before any pointer.
-template <bool Sub>
-NuxStatus twoComplex(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    if (NuxStatus s = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return s;
-    return twoVectors<Sub>(reinterpret_cast<const Nux16s*>(pSrc1), reinterpret_cast<const Nux16s*>(pSrc2),
-                           reinterpret_cast<Nux16s*>(pDst), nuxs::doubledLength(len), sf);
 }
 
 enum class Op { AddC, SubC, SubCRev };
@@ -86,84 +79,20 @@ NuxStatus withConst(const T* pSrc, T val, T* pDst, int len, int sf) {
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsAdd_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len) {
-    return twoVectors<false>(pSrc1, pSrc2, pDst, len, 0);
-}
-NUXS_API NuxStatus nuxsAdd_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
-    return twoVectors<false>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len) {
-    return twoVectors<false>(pSrc, pSrcDst, pSrcDst, len, 0);
-}
-NUXS_API NuxStatus nuxsAdd_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int sf) {
-    return twoVectors<false>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len) {
-    return twoVectors<true>(pSrc1, pSrc2, pDst, len, 0);
-}
-NUXS_API NuxStatus nuxsSub_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
-    return twoVectors<true>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len) {
-    return twoVectors<true>(pSrc, pSrcDst, pSrcDst, len, 0);
-}
-NUXS_API NuxStatus nuxsSub_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int sf) {
-    return twoVectors<true>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    return twoComplex<false>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int sf) {
-    return twoComplex<false>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    return twoComplex<true>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int sf) {
-    return twoComplex<true>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
+NUXS_ARITH_VV(Add_16s, Nux16s, Nux16s, twoVectors<false>)
+NUXS_ARITH_VV_PLAIN(Add_16s, Nux16s, twoVectors<false>)
+NUXS_ARITH_VV(Sub_16s, Nux16s, Nux16s, twoVectors<true>)
+NUXS_ARITH_VV_PLAIN(Sub_16s, Nux16s, twoVectors<true>)
+NUXS_ARITH_VV(Add_16sc, Nux16sc, Nux16sc, asRealPairs<Nux16s, twoVectors<false>>)
+NUXS_ARITH_VV(Sub_16sc, Nux16sc, Nux16sc, asRealPairs<Nux16s, twoVectors<true>>)
 
-NUXS_API NuxStatus nuxsAddC_16s_I(Nux16s val, Nux16s* pSrcDst, int len) {
-    return withConst<Op::AddC>(pSrcDst, val, pSrcDst, len, 0);
-}
-NUXS_API NuxStatus nuxsAddC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_16s_I(Nux16s val, Nux16s* pSrcDst, int len) {
-    return withConst<Op::SubC>(pSrcDst, val, pSrcDst, len, 0);
-}
-NUXS_API NuxStatus nuxsSubC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrc, val, pDst, len, sf);
-}
+NUXS_ARITH_VC(AddC_16s, Nux16s, withConst<Op::AddC>)
+NUXS_ARITH_VC_PLAIN_I(AddC_16s, Nux16s, withConst<Op::AddC>)
+NUXS_ARITH_VC(AddC_16sc, Nux16sc, withConst<Op::AddC>)
+NUXS_ARITH_VC(SubC_16s, Nux16s, withConst<Op::SubC>)
+NUXS_ARITH_VC_PLAIN_I(SubC_16s, Nux16s, withConst<Op::SubC>)
+NUXS_ARITH_VC(SubC_16sc, Nux16sc, withConst<Op::SubC>)
+NUXS_ARITH_VC(SubCRev_16s, Nux16s, withConst<Op::SubCRev>)
+NUXS_ARITH_VC(SubCRev_16sc, Nux16sc, withConst<Op::SubCRev>)
 
 }  // extern "C"

@@ -19,11 +19,12 @@
 // exact value in 64 bits.
 #include <type_traits>
 
+#include "arith/arith.h"
 #include "arith/kernels/int_addsub_lanes.h"
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 constexpr int kU = 32, kL = -30;
 
@@ -55,14 +56,6 @@ NuxStatus twoVectors(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int
     const Vec<Nux32s> x{Sub ? pSrc2 : pSrc1}, y{Sub ? pSrc1 : pSrc2};
     if (addSub32s<Sub>(x, y, pDst, size_t(len), sizeof(Nux32s), sf)) return nuxStsNoErr;
     return nuxsZero_32f(reinterpret_cast<Nux32f*>(pDst), len);
-}
-
-// The complex form checks its length before any pointer.
-template <bool Sub>
-NuxStatus twoComplex(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    if (NuxStatus s = nuxs::checkLengthFirst(len, pSrc1, pSrc2, pDst)) return s;
-    return twoVectors<Sub>(reinterpret_cast<const Nux32s*>(pSrc1), reinterpret_cast<const Nux32s*>(pSrc2),
-                           reinterpret_cast<Nux32s*>(pDst), nuxs::doubledLength(len), sf);
 }
 
 enum class Op { AddC, SubC, SubCRev };
@@ -100,30 +93,10 @@ NuxStatus withConst(const T* pSrc, T val, T* pDst, int len, int sf) {
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsAdd_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int sf) {
-    return twoVectors<false>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int sf) {
-    return twoVectors<false>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int sf) {
-    return twoVectors<true>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int sf) {
-    return twoVectors<true>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    return twoComplex<false>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int len, int sf) {
-    return twoComplex<false>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    return twoComplex<true>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int len, int sf) {
-    return twoComplex<true>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
+NUXS_ARITH_VV(Add_32s, Nux32s, Nux32s, twoVectors<false>)
+NUXS_ARITH_VV(Sub_32s, Nux32s, Nux32s, twoVectors<true>)
+NUXS_ARITH_VV(Add_32sc, Nux32sc, Nux32sc, asRealPairs<Nux32s, twoVectors<false>>)
+NUXS_ARITH_VV(Sub_32sc, Nux32sc, Nux32sc, asRealPairs<Nux32s, twoVectors<true>>)
 
 NUXS_API NuxStatus nuxsAdd_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len) {
     if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
@@ -134,41 +107,11 @@ NUXS_API NuxStatus nuxsAdd_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u*
     return nuxStsNoErr;
 }
 
-NUXS_API NuxStatus nuxsAddC_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int sf) {
-    return withConst<Op::AddC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int sf) {
-    return withConst<Op::SubC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int sf) {
-    return withConst<Op::SubCRev>(pSrcDst, val, pSrcDst, len, sf);
-}
+NUXS_ARITH_VC(AddC_32s, Nux32s, withConst<Op::AddC>)
+NUXS_ARITH_VC(SubC_32s, Nux32s, withConst<Op::SubC>)
+NUXS_ARITH_VC(SubCRev_32s, Nux32s, withConst<Op::SubCRev>)
+NUXS_ARITH_VC(AddC_32sc, Nux32sc, withConst<Op::AddC>)
+NUXS_ARITH_VC(SubC_32sc, Nux32sc, withConst<Op::SubC>)
+NUXS_ARITH_VC(SubCRev_32sc, Nux32sc, withConst<Op::SubCRev>)
 
 }  // extern "C"

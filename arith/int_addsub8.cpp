@@ -9,11 +9,12 @@
 //   nuxsAdd_16u         pSrc1 + pSrc2 saturated to 65535
 //
 // Limits of the scale-factor rule: sums U = 9, differences U = 8, both L = -7.
+#include "arith/arith.h"
 #include "arith/kernels/int_addsub_lanes.h"
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 enum class Op { Add, AddC, Sub, SubC, SubCRev };
 
@@ -72,36 +73,11 @@ NuxStatus plain(const S* pSrc1, const S* pSrc2, D* pDst, int len) {
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsAdd_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
-    return vv<Op::Add>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAdd_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int sf) {
-    return vv<Op::Add>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
-    return vv<Op::Sub>(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSub_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int sf) {
-    return vv<Op::Sub>(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
-    return vc<Op::AddC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsAddC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int sf) {
-    return vc<Op::AddC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
-    return vc<Op::SubC>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int sf) {
-    return vc<Op::SubC>(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
-    return vc<Op::SubCRev>(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsSubCRev_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int sf) {
-    return vc<Op::SubCRev>(pSrcDst, val, pSrcDst, len, sf);
-}
+NUXS_ARITH_VV(Add_8u, Nux8u, Nux8u, vv<Op::Add>)
+NUXS_ARITH_VV(Sub_8u, Nux8u, Nux8u, vv<Op::Sub>)
+NUXS_ARITH_VC(AddC_8u, Nux8u, vc<Op::AddC>)
+NUXS_ARITH_VC(SubC_8u, Nux8u, vc<Op::SubC>)
+NUXS_ARITH_VC(SubCRev_8u, Nux8u, vc<Op::SubCRev>)
 NUXS_API NuxStatus nuxsAdd_8u16u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux16u* pDst, int len) {
     return plain<Add8u16u>(pSrc1, pSrc2, pDst, len);
 }

@@ -9,14 +9,9 @@
 #include <type_traits>
 
 #include "arith/kernels/div_int.h"
+#include "core/checks.h"
 
 namespace {
-
-template <class A, class B, class D>
-NuxStatus checked(const A* a, const B* b, const D* d, int len) {
-    if (a == nullptr || b == nullptr || d == nullptr) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
 
 inline NuxStatus zeroDivisorWarning(int st) { return st ? nuxStsDivByZero : nuxStsNoErr; }
 
@@ -33,28 +28,28 @@ extern "C" {
 #define NUXS_DIV(T, kernel)                                                                                     \
     NUXS_API NuxStatus nuxsDiv_##T##_Sfs(const Nux##T* pSrc1, const Nux##T* pSrc2, Nux##T* pDst, int len,       \
                                          int scaleFactor) {                                                     \
-        if (NuxStatus st = checked(pSrc1, pSrc2, pDst, len)) return st;                                         \
+        if (NuxStatus st = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return st;                                 \
         return zeroDivisorWarning(kernel);                                                                      \
     }                                                                                                           \
     NUXS_API NuxStatus nuxsDiv_##T##_ISfs(const Nux##T* pSrc, Nux##T* pSrcDst, int len, int scaleFactor) {      \
         return nuxsDiv_##T##_Sfs(pSrc, pSrcDst, pSrcDst, len, scaleFactor);                                     \
     }
 
-NUXS_DIV(8u, ownsDiv_8u_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor, nuxs::divi::kRecip8u, nuxs::divi::kValue8u))
+NUXS_DIV(8u, ownsDiv_8u_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor, nuxs::arith::kRecip8u, nuxs::arith::kValue8u))
 NUXS_DIV(16s, ownsDiv_16s_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor))
 NUXS_DIV(16sc, ownsDiv_16sc_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor))
 NUXS_DIV(32s, ownsDiv_32s_Sfs(pSrc1, pSrc2, pDst, len, scaleFactor))
 #undef NUXS_DIV
 
-#define NUXS_DIVC(T, kernel)                                                                                    \
+#define NUXS_DIVC(T, kernel)                                                                                        \
     NUXS_API NuxStatus nuxsDivC_##T##_Sfs(const Nux##T* pSrc, Nux##T val, Nux##T* pDst, int len, int scaleFactor) { \
-        if (NuxStatus st = checked(pSrc, pDst, pDst, len)) return st;                                           \
-        if (isZero(val)) return nuxStsDivByZeroErr;                                                             \
-        kernel(val, pSrc, pDst, len, scaleFactor);                                                              \
-        return nuxStsNoErr;                                                                                     \
-    }                                                                                                           \
-    NUXS_API NuxStatus nuxsDivC_##T##_ISfs(Nux##T val, Nux##T* pSrcDst, int len, int scaleFactor) {             \
-        return nuxsDivC_##T##_Sfs(pSrcDst, val, pSrcDst, len, scaleFactor);                                     \
+        if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;                                             \
+        if (isZero(val)) return nuxStsDivByZeroErr;                                                                 \
+        kernel(val, pSrc, pDst, len, scaleFactor);                                                                  \
+        return nuxStsNoErr;                                                                                         \
+    }                                                                                                               \
+    NUXS_API NuxStatus nuxsDivC_##T##_ISfs(Nux##T val, Nux##T* pSrcDst, int len, int scaleFactor) {                 \
+        return nuxsDivC_##T##_Sfs(pSrcDst, val, pSrcDst, len, scaleFactor);                                         \
     }
 
 NUXS_DIVC(8u, ownsDivC_8u_Sfs)
@@ -65,12 +60,11 @@ NUXS_DIVC(16sc, ownsDivC_16sc_Sfs)
 NUXS_API NuxStatus nuxsDivCRev_16u(const Nux16u* pSrc, Nux16u val, Nux16u* pDst, int len) {
     if (val == 0) {
         // Every quotient is 0; the source is not examined.
-        if (pDst == nullptr) return nuxStsNullPtrErr;
-        if (len < 1) return nuxStsSizeErr;
+        if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
         ownsZero_8u(pDst, std::size_t(len) * 2);
         return nuxStsNoErr;
     }
-    if (NuxStatus st = checked(pSrc, pDst, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     return zeroDivisorWarning(ownsDivCRev_16u(val, pSrc, pDst, len));
 }
 

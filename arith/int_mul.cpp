@@ -13,12 +13,13 @@
 //
 // Limits of the scale-factor rule (U, L): 8u (16, -7), 16s (30, -15),
 // 16sc (31, -15), 16s32s (30, -30), 16u16s (31, -14).
+#include "arith/arith.h"
 #include "arith/kernels/int_addsub_lanes.h"
 #include "arith/kernels/int_mul_lanes.h"
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 // ---- 8u ---------------------------------------------------------------------------------
 NuxStatus mul8u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
@@ -112,58 +113,21 @@ NuxStatus mul16u16s(const Nux16u* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int 
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsMul_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf) {
-    return mul8u(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_8u_ISfs(const Nux8u* pSrc, Nux8u* pSrcDst, int len, int sf) {
-    return mul8u(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_8u_Sfs(const Nux8u* pSrc, Nux8u val, Nux8u* pDst, int len, int sf) {
-    return mulC8u(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_8u_ISfs(Nux8u val, Nux8u* pSrcDst, int len, int sf) {
-    return mulC8u(pSrcDst, val, pSrcDst, len, sf);
-}
+NUXS_ARITH_VV(Mul_8u, Nux8u, Nux8u, mul8u)
+NUXS_ARITH_VC(MulC_8u, Nux8u, mulC8u)
 NUXS_API NuxStatus nuxsMul_8u16u(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux16u* pDst, int len) {
     if (NuxStatus s = nuxs::checkArgs(len, pSrc1, pSrc2, pDst)) return s;
     run(Mul8u16u{}, Vec<Nux8u>{pSrc1}, Vec<Nux8u>{pSrc2}, pDst, size_t(len));
     return nuxStsNoErr;
 }
 
-NUXS_API NuxStatus nuxsMul_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len) {
-    return mul16s(pSrc1, pSrc2, pDst, len, 0);
-}
-NUXS_API NuxStatus nuxsMul_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int len, int sf) {
-    return mul16s(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int len) {
-    return mul16s(pSrc, pSrcDst, pSrcDst, len, 0);
-}
-NUXS_API NuxStatus nuxsMul_16s_ISfs(const Nux16s* pSrc, Nux16s* pSrcDst, int len, int sf) {
-    return mul16s(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_16s_Sfs(const Nux16s* pSrc, Nux16s val, Nux16s* pDst, int len, int sf) {
-    return mulC16s(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_16s_ISfs(Nux16s val, Nux16s* pSrcDst, int len, int sf) {
-    return mulC16s(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_16s_I(Nux16s val, Nux16s* pSrcDst, int len) {
-    return mulC16s(pSrcDst, val, pSrcDst, len, 0);
-}
+NUXS_ARITH_VV(Mul_16s, Nux16s, Nux16s, mul16s)
+NUXS_ARITH_VV_PLAIN(Mul_16s, Nux16s, mul16s)
+NUXS_ARITH_VC(MulC_16s, Nux16s, mulC16s)
+NUXS_ARITH_VC_PLAIN_I(MulC_16s, Nux16s, mulC16s)
 
-NUXS_API NuxStatus nuxsMul_16sc_Sfs(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int len, int sf) {
-    return mul16sc(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_16sc_ISfs(const Nux16sc* pSrc, Nux16sc* pSrcDst, int len, int sf) {
-    return mul16sc(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_16sc_Sfs(const Nux16sc* pSrc, Nux16sc val, Nux16sc* pDst, int len, int sf) {
-    return mulC16sc(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_16sc_ISfs(Nux16sc val, Nux16sc* pSrcDst, int len, int sf) {
-    return mulC16sc(pSrcDst, val, pSrcDst, len, sf);
-}
+NUXS_ARITH_VV(Mul_16sc, Nux16sc, Nux16sc, mul16sc)
+NUXS_ARITH_VC(MulC_16sc, Nux16sc, mulC16sc)
 
 NUXS_API NuxStatus nuxsMul_16s32s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux32s* pDst, int len, int sf) {
     return mul16s32s(pSrc1, pSrc2, pDst, len, sf);

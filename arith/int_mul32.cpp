@@ -10,12 +10,13 @@
 // 63 for complex ones (|v| <= 2^63); L = -31 everywhere.  The exact forms run
 // plain element loops on 64-bit products; the two real vector forms use the
 // double-precision kernels, whose rounding of products beyond 2^53 is theirs.
+#include "arith/arith.h"
 #include "arith/kernels/int_mul_lanes.h"
 #include "core/fpu.h"
 
 namespace {
 
-using namespace nuxs::intk;
+using namespace nuxs::arith;
 
 // ---- double precision ---------------------------------------------------------------------
 // Out of line, so that no conversion moves across the MXCSR writes around it.
@@ -110,35 +111,10 @@ NuxStatus mul32s32sc(const Nux32s* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, i
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsMul_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int len, int sf) {
-    return mul32s(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_32s_ISfs(const Nux32s* pSrc, Nux32s* pSrcDst, int len, int sf) {
-    return mul32s(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_32s_Sfs(const Nux32s* pSrc, Nux32s val, Nux32s* pDst, int len, int sf) {
-    return mulC32s(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_32s_ISfs(Nux32s val, Nux32s* pSrcDst, int len, int sf) {
-    return mulC32s(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_32sc_Sfs(const Nux32sc* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    return mul32sc(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_32sc_ISfs(const Nux32sc* pSrc, Nux32sc* pSrcDst, int len, int sf) {
-    return mul32sc(pSrc, pSrcDst, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_32sc_Sfs(const Nux32sc* pSrc, Nux32sc val, Nux32sc* pDst, int len, int sf) {
-    return mulC32sc(pSrc, val, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMulC_32sc_ISfs(Nux32sc val, Nux32sc* pSrcDst, int len, int sf) {
-    return mulC32sc(pSrcDst, val, pSrcDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_32s32sc_Sfs(const Nux32s* pSrc1, const Nux32sc* pSrc2, Nux32sc* pDst, int len, int sf) {
-    return mul32s32sc(pSrc1, pSrc2, pDst, len, sf);
-}
-NUXS_API NuxStatus nuxsMul_32s32sc_ISfs(const Nux32s* pSrc, Nux32sc* pSrcDst, int len, int sf) {
-    return mul32s32sc(pSrc, pSrcDst, pSrcDst, len, sf);
-}
+NUXS_ARITH_VV(Mul_32s, Nux32s, Nux32s, mul32s)
+NUXS_ARITH_VC(MulC_32s, Nux32s, mulC32s)
+NUXS_ARITH_VV(Mul_32sc, Nux32sc, Nux32sc, mul32sc)
+NUXS_ARITH_VC(MulC_32sc, Nux32sc, mulC32sc)
+NUXS_ARITH_VV(Mul_32s32sc, Nux32s, Nux32sc, mul32s32sc)
 
 }  // extern "C"

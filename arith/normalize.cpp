@@ -8,14 +8,9 @@
 #include <cmath>
 
 #include "arith/kernels/normalize.h"
+#include "core/checks.h"
 
 namespace {
-
-template <class S, class D>
-NuxStatus checked(const S* pSrc, const D* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    return len < 1 ? nuxStsSizeErr : nuxStsNoErr;
-}
 
 // Passes only divisors whose magnitude is at least the smallest normal value;
 // zeros, subnormals and NaNs fail the comparison.
@@ -42,7 +37,7 @@ extern "C" {
 
 NUXS_API NuxStatus nuxsNormalize_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, Nux16s vSub, int vDiv,
                                          int scaleFactor) {
-    if (NuxStatus st = checked(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (vDiv == 0) return nuxStsDivByZeroErr;
     ownsNormalize_16s(vSub, vDiv, pSrc, pDst, len, scaleOf(scaleFactor));
     return nuxStsNoErr;
@@ -50,35 +45,35 @@ NUXS_API NuxStatus nuxsNormalize_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int l
 
 NUXS_API NuxStatus nuxsNormalize_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux16sc vSub, int vDiv,
                                           int scaleFactor) {
-    if (NuxStatus st = checked(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (vDiv == 0) return nuxStsDivByZeroErr;
     ownsNormalize_16sc(vSub.re, vSub.im, vDiv, pSrc, pDst, len, scaleOf(scaleFactor));
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsNormalize_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f vSub, Nux32f vDiv) {
-    if (NuxStatus st = checked(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (!usableDivisor(vDiv, FLT_MIN)) return nuxStsDivByZeroErr;
     ownsNormalize_32f(vSub, vDiv, pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsNormalize_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32fc vSub, Nux32f vDiv) {
-    if (NuxStatus st = checked(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (!usableDivisor(vDiv, FLT_MIN)) return nuxStsDivByZeroErr;
     ownsNormalize_32fc(vSub.re, vSub.im, vDiv, pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsNormalize_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f vSub, Nux64f vDiv) {
-    if (NuxStatus st = checked(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (!usableDivisor(vDiv, DBL_MIN)) return nuxStsDivByZeroErr;
     ownsNormalize_64f(vSub, 1.0 / vDiv, pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 NUXS_API NuxStatus nuxsNormalize_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64fc vSub, Nux64f vDiv) {
-    if (NuxStatus st = checked(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (!usableDivisor(vDiv, DBL_MIN)) return nuxStsDivByZeroErr;
     ownsNormalize_64fc(vSub.re, vSub.im, 1.0 / vDiv, pSrc, pDst, len);
     return nuxStsNoErr;

@@ -8,6 +8,7 @@
 // themselves and hand the complex pairs, which lie contiguously in both
 // layouts, to one pair kernel.
 #include "arith/kernels/spectrum.h"
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace {
@@ -28,15 +29,9 @@ Terms terms(int len) {
     return {1, 2, (len - 2) / 2};
 }
 
-template <class T>
-bool bad(const T* a, const T* b, const T* d) {
-    return a == nullptr || b == nullptr || d == nullptr;
-}
-
 template <Layout L, class T, void (*Pairs)(const T*, const T*, T*, int)>
 NuxStatus mulFloat(const T* a, const T* b, T* d, int len) {
-    if (bad(a, b, d)) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, a, b, d)) return st;
     const Terms t = terms<L>(len);
     d[0] = a[0] * b[0];
     if (t.nyquist >= 0) d[t.nyquist] = a[t.nyquist] * b[t.nyquist];
@@ -46,8 +41,7 @@ NuxStatus mulFloat(const T* a, const T* b, T* d, int len) {
 
 template <Layout L, class T, void (*Pairs)(const T*, T*, int)>
 NuxStatus mulFloatI(const T* a, T* b, int len) {
-    if (bad(a, b, b)) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, a, b)) return st;
     const Terms t = terms<L>(len);
     b[0] = a[0] * b[0];
     if (t.nyquist >= 0) b[t.nyquist] = a[t.nyquist] * b[t.nyquist];
@@ -55,12 +49,11 @@ NuxStatus mulFloatI(const T* a, T* b, int len) {
     return nuxStsNoErr;
 }
 
-inline Nux16s real16(Nux16s x, Nux16s y, int sf) { return nuxs::spectrum::scaleFloor((long long)x * y, sf); }
+inline Nux16s real16(Nux16s x, Nux16s y, int sf) { return nuxs::arith::scaleFloor((long long)x * y, sf); }
 
 template <Layout L>
 NuxStatus mul16s(const Nux16s* a, const Nux16s* b, Nux16s* d, int len, int sf) {
-    if (bad(a, b, d)) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, a, b, d)) return st;
     const Terms t = terms<L>(len);
     d[0] = real16(a[0], b[0], sf);
     if (t.nyquist >= 0) d[t.nyquist] = real16(a[t.nyquist], b[t.nyquist], sf);
@@ -70,8 +63,7 @@ NuxStatus mul16s(const Nux16s* a, const Nux16s* b, Nux16s* d, int len, int sf) {
 
 template <Layout L>
 NuxStatus mul16sI(const Nux16s* a, Nux16s* b, int len, int sf) {
-    if (bad(a, b, b)) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, a, b)) return st;
     const Terms t = terms<L>(len);
     b[0] = real16(a[0], b[0], sf);
     if (t.nyquist >= 0) b[t.nyquist] = real16(a[t.nyquist], b[t.nyquist], sf);

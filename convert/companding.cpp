@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "convert/kernels/shape.h"
+#include "core/checks.h"
 #include "core/own.h"
 
 namespace {
@@ -110,8 +111,7 @@ inline Nux16s scaleTo16s(Nux32f f) {
 
 template <class S, class D, class F>
 NuxStatus each(const S* pSrc, D* pDst, int len, F f) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     for (std::size_t i = 0; i < std::size_t(len); ++i) nuxs::convert::st(pDst + i, D(f(nuxs::convert::ld(pSrc + i))));
     return nuxStsNoErr;
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-using nuxs::checked;
-using nuxs::checkedInPlace;
 
 // ---- expansion of packed real spectra ---------------------------------------------
 // A spectrum of a real signal of length N in CCS, Pack or Perm layout is
@@ -102,16 +100,14 @@ void expandInPlace(C* x, int n) {
 
 template <class C, Layout L, class S>
 NuxStatus expandChecked(const S* pSrc, C* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     expand<C, L>(pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 template <class C, Layout L>
 NuxStatus expandInPlaceChecked(C* pSrcDst, int len) {
-    if (pSrcDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrcDst)) return st;
     expandInPlace<C, L>(pSrcDst, len);
     return nuxStsNoErr;
 }
@@ -119,8 +115,7 @@ NuxStatus expandInPlaceChecked(C* pSrcDst, int len) {
 // ---- parts ------------------------------------------------------------------------------
 template <auto Real, auto Imag, class C, class R>
 NuxStatus split(const C* pSrc, R* pDstRe, R* pDstIm, int len) {
-    if (pSrc == nullptr || pDstRe == nullptr || pDstIm == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDstRe, pDstIm)) return st;
     Real(pSrc, pDstRe, len);
     Imag(pSrc, pDstIm, len);
     return nuxStsNoErr;
@@ -128,8 +123,7 @@ NuxStatus split(const C* pSrc, R* pDstRe, R* pDstIm, int len) {
 
 template <auto Both, auto NoIm, auto NoRe, class R, class C>
 NuxStatus join(const R* pSrcRe, const R* pSrcIm, C* pDst, int len) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pDst)) return st;
     if (pSrcRe != nullptr && pSrcIm != nullptr) Both(pSrcRe, pSrcIm, pDst, len);
     else if (pSrcRe != nullptr) NoIm(pSrcRe, pDst, len);
     else if (pSrcIm != nullptr) NoRe(pSrcIm, pDst, len);
@@ -146,27 +140,15 @@ void imag64(const Nux64fc* s, Nux64f* d, int len) { ownsCplxToReal_64fc(reinterp
 extern "C" {
 
 // ---- conjugates --------------------------------------------------------------------------
-NUXS_API NuxStatus nuxsConj_16sc_I(Nux16sc* pSrcDst, int len) { return checkedInPlace<ownsConj_16sc_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsConj_32fc_I(Nux32fc* pSrcDst, int len) { return checkedInPlace<ownsConj_32fc_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsConj_64fc_I(Nux64fc* pSrcDst, int len) { return checkedInPlace<ownsConj_64fc_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsConj_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len) {
-    return checked<ownsConj_16sc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsConj_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len) {
-    return checked<ownsConj_32fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsConj_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len) {
-    return checked<ownsConj_64fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsConjFlip_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len) {
-    return checked<ownsConjCopy_16sc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsConjFlip_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len) {
-    return checked<ownsConjFlip_32fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsConjFlip_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len) {
-    return checked<ownsConjFlip_64fc>(pSrc, pDst, len);
-}
+NUXS_EXPORT_CHECKED_I(Conj_16sc_I, Nux16sc, ownsConj_16sc_I)
+NUXS_EXPORT_CHECKED_I(Conj_32fc_I, Nux32fc, ownsConj_32fc_I)
+NUXS_EXPORT_CHECKED_I(Conj_64fc_I, Nux64fc, ownsConj_64fc_I)
+NUXS_EXPORT_CHECKED(Conj_16sc, Nux16sc, Nux16sc, ownsConj_16sc)
+NUXS_EXPORT_CHECKED(Conj_32fc, Nux32fc, Nux32fc, ownsConj_32fc)
+NUXS_EXPORT_CHECKED(Conj_64fc, Nux64fc, Nux64fc, ownsConj_64fc)
+NUXS_EXPORT_CHECKED(ConjFlip_16sc, Nux16sc, Nux16sc, ownsConjCopy_16sc)
+NUXS_EXPORT_CHECKED(ConjFlip_32fc, Nux32fc, Nux32fc, ownsConjFlip_32fc)
+NUXS_EXPORT_CHECKED(ConjFlip_64fc, Nux64fc, Nux64fc, ownsConjFlip_64fc)
 
 #define NUXS_EXPANSIONS(C, R)                                                                      \
     NUXS_API NuxStatus nuxsConjCcs_##C##_I(Nux##C* pSrcDst, int len) {                             \
@@ -194,24 +176,12 @@ NUXS_EXPANSIONS(64fc, 64f)
 #undef NUXS_EXPANSIONS
 
 // ---- parts ----------------------------------------------------------------------------------
-NUXS_API NuxStatus nuxsReal_16sc(const Nux16sc* pSrc, Nux16s* pDstRe, int len) {
-    return checked<ownsReal_16sc>(pSrc, pDstRe, len);
-}
-NUXS_API NuxStatus nuxsReal_32fc(const Nux32fc* pSrc, Nux32f* pDstRe, int len) {
-    return checked<ownsReal_32fc>(pSrc, pDstRe, len);
-}
-NUXS_API NuxStatus nuxsReal_64fc(const Nux64fc* pSrc, Nux64f* pDstRe, int len) {
-    return checked<real64>(pSrc, pDstRe, len);
-}
-NUXS_API NuxStatus nuxsImag_16sc(const Nux16sc* pSrc, Nux16s* pDstIm, int len) {
-    return checked<ownsImag_16sc>(pSrc, pDstIm, len);
-}
-NUXS_API NuxStatus nuxsImag_32fc(const Nux32fc* pSrc, Nux32f* pDstIm, int len) {
-    return checked<ownsImag_32fc>(pSrc, pDstIm, len);
-}
-NUXS_API NuxStatus nuxsImag_64fc(const Nux64fc* pSrc, Nux64f* pDstIm, int len) {
-    return checked<imag64>(pSrc, pDstIm, len);
-}
+NUXS_EXPORT_CHECKED(Real_16sc, Nux16sc, Nux16s, ownsReal_16sc)
+NUXS_EXPORT_CHECKED(Real_32fc, Nux32fc, Nux32f, ownsReal_32fc)
+NUXS_EXPORT_CHECKED(Real_64fc, Nux64fc, Nux64f, real64)
+NUXS_EXPORT_CHECKED(Imag_16sc, Nux16sc, Nux16s, ownsImag_16sc)
+NUXS_EXPORT_CHECKED(Imag_32fc, Nux32fc, Nux32f, ownsImag_32fc)
+NUXS_EXPORT_CHECKED(Imag_64fc, Nux64fc, Nux64f, imag64)
 NUXS_API NuxStatus nuxsCplxToReal_16sc(const Nux16sc* pSrc, Nux16s* pDstRe, Nux16s* pDstIm, int len) {
     return split<ownsReal_16sc, ownsImag_16sc>(pSrc, pDstRe, pDstIm, len);
 }
@@ -232,32 +202,20 @@ NUXS_API NuxStatus nuxsRealToCplx_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm
 }
 
 // ---- flips and byte swaps ----------------------------------------------------------------------
-NUXS_API NuxStatus nuxsFlip_8u_I(Nux8u* pSrcDst, int len) { return checkedInPlace<ownsFlip_8u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_16u_I(Nux16u* pSrcDst, int len) { return checkedInPlace<ownsFlip_16u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_32f_I(Nux32f* pSrcDst, int len) { return checkedInPlace<ownsFlip_32f_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_64f_I(Nux64f* pSrcDst, int len) { return checkedInPlace<ownsFlip_64f_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsFlip_8u(const Nux8u* pSrc, Nux8u* pDst, int len) { return checked<ownsFlip_8u>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsFlip_16u(const Nux16u* pSrc, Nux16u* pDst, int len) {
-    return checked<ownsFlip_16u>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsFlip_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsFlip_32f>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsFlip_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
-    return checked<ownsFlip_64f>(pSrc, pDst, len);
-}
+NUXS_EXPORT_CHECKED_I(Flip_8u_I, Nux8u, ownsFlip_8u_I)
+NUXS_EXPORT_CHECKED_I(Flip_16u_I, Nux16u, ownsFlip_16u_I)
+NUXS_EXPORT_CHECKED_I(Flip_32f_I, Nux32f, ownsFlip_32f_I)
+NUXS_EXPORT_CHECKED_I(Flip_64f_I, Nux64f, ownsFlip_64f_I)
+NUXS_EXPORT_CHECKED(Flip_8u, Nux8u, Nux8u, ownsFlip_8u)
+NUXS_EXPORT_CHECKED(Flip_16u, Nux16u, Nux16u, ownsFlip_16u)
+NUXS_EXPORT_CHECKED(Flip_32f, Nux32f, Nux32f, ownsFlip_32f)
+NUXS_EXPORT_CHECKED(Flip_64f, Nux64f, Nux64f, ownsFlip_64f)
 
-NUXS_API NuxStatus nuxsSwapBytes_16u_I(Nux16u* pSrcDst, int len) { return checkedInPlace<ownsSwapBytes_16u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsSwapBytes_24u_I(Nux8u* pSrcDst, int len) { return checkedInPlace<ownsSwapBytes_24u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsSwapBytes_32u_I(Nux32u* pSrcDst, int len) { return checkedInPlace<ownsSwapBytes_32u_I>(pSrcDst, len); }
-NUXS_API NuxStatus nuxsSwapBytes_16u(const Nux16u* pSrc, Nux16u* pDst, int len) {
-    return checked<ownsSwapBytes_16u>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsSwapBytes_24u(const Nux8u* pSrc, Nux8u* pDst, int len) {
-    return checked<ownsSwapBytes_24u>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsSwapBytes_32u(const Nux32u* pSrc, Nux32u* pDst, int len) {
-    return checked<ownsSwapBytes_32u>(pSrc, pDst, len);
-}
+NUXS_EXPORT_CHECKED_I(SwapBytes_16u_I, Nux16u, ownsSwapBytes_16u_I)
+NUXS_EXPORT_CHECKED_I(SwapBytes_24u_I, Nux8u, ownsSwapBytes_24u_I)
+NUXS_EXPORT_CHECKED_I(SwapBytes_32u_I, Nux32u, ownsSwapBytes_32u_I)
+NUXS_EXPORT_CHECKED(SwapBytes_16u, Nux16u, Nux16u, ownsSwapBytes_16u)
+NUXS_EXPORT_CHECKED(SwapBytes_24u, Nux8u, Nux8u, ownsSwapBytes_24u)
+NUXS_EXPORT_CHECKED(SwapBytes_32u, Nux32u, Nux32u, ownsSwapBytes_32u)
 
 }  // extern "C"

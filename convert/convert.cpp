@@ -36,8 +36,7 @@ inline bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size
 // Shifts beyond 31 places act as 31.
 template <class S, auto Plain, auto Right, auto Left>
 NuxStatus to24(const S* pSrc, Nux8u* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) Plain(pSrc, pDst, len);
     else if (scaleFactor > 0) Right(pSrc, pDst, len, scaleFactor > 31 ? 31 : scaleFactor);
     else Left(pSrc, pDst, len, scaleFactor < -31 ? 31 : -scaleFactor);
@@ -46,8 +45,7 @@ NuxStatus to24(const S* pSrc, Nux8u* pDst, int len, int scaleFactor) {
 
 template <auto Plain, auto Scaled>
 NuxStatus float24(const Nux32f* pSrc, Nux8u* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) Plain(pSrc, pDst, len);
     else Scaled(pSrc, pDst, len, scaleFactor);
     return nuxStsNoErr;
@@ -126,8 +124,7 @@ NUXS_ROUNDED_CONVERSIONS(NUXS_ROUNDED)
 #undef NUXS_ROUNDED
 
 NUXS_API NuxStatus nuxsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) {
         ownsConvert_16s32f_NoSfs(pSrc, pDst, len);
     } else {
@@ -141,8 +138,7 @@ NUXS_API NuxStatus nuxsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int 
 }
 
 NUXS_API NuxStatus nuxsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0) {
         ownsConvert_16s64f(pSrc, pDst, len);
     } else {
@@ -153,8 +149,7 @@ NUXS_API NuxStatus nuxsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int 
 }
 
 NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     const std::size_t n = std::size_t(len);
     const Nux32f m = scaleFactor == 0 ? 1.0f : factor32f(clampSf(scaleFactor, -96, 126));
     if (overlaps(pSrc, 4 * n, pDst, 4 * n)) {
@@ -172,8 +167,7 @@ NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int 
 }
 
 NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     const std::size_t n = std::size_t(len);
     const Nux64f m = scaleFactor == 0 ? 1.0 : factor64f(clampSf(scaleFactor, -992, 1022));
     if (overlaps(pSrc, 4 * n, pDst, 8 * n)) {
@@ -189,8 +183,7 @@ NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int 
 }
 
 NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (scaleFactor == 0)
         ownsConvert_32s16s_NoSfs(pSrc, pDst, len);
     else if (scaleFactor > 0)  // shifts beyond 31 act as 31

@@ -8,6 +8,9 @@
 extern "C" {
 
 NUXS_API NuxStatus nuxsJoin_32f16s_D2L(const Nux32f* const* ppSrc, int nChannels, int chanLen, Nux16s* pDst) {
+    // Not the argument order of core/checks.h: the destination, the counts,
+    // then the channel table and each channel (reading the table needs valid
+    // counts first).
     if (pDst == nullptr) return nuxStsNullPtrErr;
     if (nChannels < 1 || chanLen < 1) return nuxStsSizeErr;
     // nChannels * chanLen samples of 2 bytes: a count beyond the address

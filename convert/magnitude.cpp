@@ -9,16 +9,15 @@
 #include <cmath>
 #include <type_traits>
 
+#include "convert/convert.h"
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/magnitude_kernels.h"
 #include "core/checks.h"
 
 namespace {
 
-using namespace nuxs::cplx;
-using nuxs::checked;
+using namespace nuxs::convert;
 using nuxs::checkedRun;
-using nuxs::checkedTwo;
 
 // 32767 for every element but (0, 0): a (re, im) pair is zero exactly when
 // its 32-bit lane is.
@@ -78,24 +77,9 @@ void power16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsMagnitude_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsMagnitude_32fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsMagnitude_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return checked<ownsMagnitude_64fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsMagnitude_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsMagnitude_16sc32f>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsMagnitude_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return checkedTwo<ownsMagnitude_32f>(pSrcRe, pSrcIm, pDst, len);
-}
-NUXS_API NuxStatus nuxsMagnitude_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return checkedTwo<ownsMagnitude_64f>(pSrcRe, pSrcIm, pDst, len);
-}
-NUXS_API NuxStatus nuxsMagnitude_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return checkedTwo<ownsMagnitude_16s32f>(pSrcRe, pSrcIm, pDst, len);
-}
+NUXS_CONVERT_COMPLEX_TO_REAL(Magnitude, 32fc, 32f, 32f)
+NUXS_CONVERT_COMPLEX_TO_REAL(Magnitude, 64fc, 64f, 64f)
+NUXS_CONVERT_COMPLEX_TO_REAL_AS(Magnitude, 16sc32f, 16s32f, 16sc, 16s, 32f)
 NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { magnitude16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
 }
@@ -112,24 +96,9 @@ NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst,
         len, [&] { ownsMagSquared_32sc32s_Sfs(pSrc, pDst, len, scaleOf(scaleFactor)); }, pSrc, pDst);
 }
 
-NUXS_API NuxStatus nuxsPowerSpectr_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return checked<ownsPowerSpectr_64fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsPowerSpectr_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsPowerSpectr_32fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsPowerSpectr_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsPowerSpectr_16sc32f>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsPowerSpectr_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return checkedTwo<ownsPowerSpectr_64f>(pSrcRe, pSrcIm, pDst, len);
-}
-NUXS_API NuxStatus nuxsPowerSpectr_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return checkedTwo<ownsPowerSpectr_32f>(pSrcRe, pSrcIm, pDst, len);
-}
-NUXS_API NuxStatus nuxsPowerSpectr_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return checkedTwo<ownsPowerSpectr_16s32f>(pSrcRe, pSrcIm, pDst, len);
-}
+NUXS_CONVERT_COMPLEX_TO_REAL(PowerSpectr, 64fc, 64f, 64f)
+NUXS_CONVERT_COMPLEX_TO_REAL(PowerSpectr, 32fc, 32f, 32f)
+NUXS_CONVERT_COMPLEX_TO_REAL_AS(PowerSpectr, 16sc32f, 16s32f, 16sc, 16s, 32f)
 NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { power16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
 }

@@ -9,15 +9,14 @@
 #include <cmath>
 #include <type_traits>
 
+#include "convert/convert.h"
 #include "convert/kernels/cplx_access.h"
 #include "convert/kernels/phase_kernels.h"
 #include "core/checks.h"
 
 namespace {
 
-using nuxs::checked;
 using nuxs::checkedRun;
-using nuxs::checkedTwo;
 
 // ---- integer phase -------------------------------------------------------------
 
@@ -108,24 +107,9 @@ NuxStatus cartSplit(const T* pRe, const T* pIm, T* pMagn, T* pPhase, int len,
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsPhase_64fc(const Nux64fc* pSrc, Nux64f* pDst, int len) {
-    return checked<ownsPhase_64fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsPhase_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsPhase_32fc>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsPhase_16sc32f(const Nux16sc* pSrc, Nux32f* pDst, int len) {
-    return checked<ownsPhase_16sc32f>(pSrc, pDst, len);
-}
-NUXS_API NuxStatus nuxsPhase_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDst, int len) {
-    return checkedTwo<ownsPhase_64f>(pSrcRe, pSrcIm, pDst, len);
-}
-NUXS_API NuxStatus nuxsPhase_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDst, int len) {
-    return checkedTwo<ownsPhase_32f>(pSrcRe, pSrcIm, pDst, len);
-}
-NUXS_API NuxStatus nuxsPhase_16s32f(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux32f* pDst, int len) {
-    return checkedTwo<ownsPhase_16s32f>(pSrcRe, pSrcIm, pDst, len);
-}
+NUXS_CONVERT_COMPLEX_TO_REAL(Phase, 64fc, 64f, 64f)
+NUXS_CONVERT_COMPLEX_TO_REAL(Phase, 32fc, 32f, 32f)
+NUXS_CONVERT_COMPLEX_TO_REAL_AS(Phase, 16sc32f, 16s32f, 16sc, 16s, 32f)
 NUXS_API NuxStatus nuxsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { phase16scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }

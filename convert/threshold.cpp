@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "convert/kernels/threshold_kernels.h"
+#include "core/checks.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ inline void copyAll(const Nux16sc* s, Nux16sc* d, int len) { nuxsCopy_16sc(s, d,
 // Real data: any level, the kernel's flag 1 for greater than.
 template <class T, void (*Kernel)(T, const T*, T*, int, int)>
 NuxStatus levelReal(const T* pSrc, T* pDst, int len, T level, int relOp) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     Kernel(level, pSrc, pDst, len, relOp == kGreater ? 1 : 0);
     return nuxStsNoErr;
 }
@@ -43,8 +43,7 @@ NuxStatus levelReal(const T* pSrc, T* pDst, int len, T level, int relOp) {
 // (greater than clears every element, less than changes none).
 template <class T, class L, void (*Kernel)(L, const T*, T*, int, int)>
 NuxStatus levelComplex(const T* pSrc, T* pDst, int len, L level, int relOp) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (negativeLevel(level)) return nuxStsThreshNegLevelErr;
     const bool gt = relOp == kGreater;
     if (level == 0) {
@@ -60,8 +59,7 @@ NuxStatus levelComplex(const T* pSrc, T* pDst, int len, L level, int relOp) {
 
 template <class T, class L, void (*Kernel)(const T*, T*, int, L, T)>
 NuxStatus valueForm(const T* pSrc, T* pDst, int len, L level, T val) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if constexpr (!std::is_arithmetic_v<T>) {
         if (negativeLevel(level)) return nuxStsThreshNegLevelErr;
     }
@@ -71,24 +69,21 @@ NuxStatus valueForm(const T* pSrc, T* pDst, int len, L level, T val) {
 
 template <class T, void (*Kernel)(const T*, T*, int, T, T, T, T)>
 NuxStatus twoSided(const T* pSrc, T* pDst, int len, T levelLT, T valueLT, T levelGT, T valueGT) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (!(levelGT >= levelLT)) return nuxStsThresholdErr;
     Kernel(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
     return nuxStsNoErr;
 }
 
 NuxStatus lt32s(const Nux32s* pSrc, Nux32s* pDst, int len, Nux32s level) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     ownsThreshold_LT_32s(pSrc, pDst, len, level);
     return nuxStsNoErr;
 }
 
 template <class T, class L, int (*Kernel)(L, const T*, T*, int)>
 NuxStatus inverse(const T* pSrc, T* pDst, int len, L level) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (negativeLevel(level)) return nuxStsThreshNegLevelErr;
     return Kernel(level, pSrc, pDst, len) ? nuxStsInvZero : nuxStsNoErr;
 }

@@ -10,6 +10,7 @@
 //   checked<Kernel>(pSrc, pDst, len, extra...)            the wrappers of
 //   checkedTwo<Kernel>(pSrc1, pSrc2, pDst, len, extra...) kernels that
 //   checkedInPlace<Kernel>(pSrcDst, len, extra...)        cannot fail
+//   NUXS_EXPORT_CHECKED, NUXS_EXPORT_CHECKED_I    export lists of those wrappers
 //
 // checkLengthFirst is the one other order: a family whose documented order
 // tests the length before the pointers says so by calling it, next to the
@@ -67,6 +68,14 @@ inline NuxStatus checkLengthFirst(int len, const P*... p) {
     if (anyNull(p...)) return nuxStsNullPtrErr;
     return nuxStsNoErr;
 }
+
+// Export lists of wrappers whose kernel cannot fail: one line per export.
+//   NUXS_EXPORT_CHECKED(Name, S, D, kernel)    nuxs<Name>(const S* pSrc, D* pDst, int len)
+//   NUXS_EXPORT_CHECKED_I(Name, T, kernel)     nuxs<Name>(T* pSrcDst, int len)
+#define NUXS_EXPORT_CHECKED(Name, S, D, ...) \
+    NUXS_API NuxStatus nuxs##Name(const S* pSrc, D* pDst, int len) { return nuxs::checked<__VA_ARGS__>(pSrc, pDst, len); }
+#define NUXS_EXPORT_CHECKED_I(Name, T, ...) \
+    NUXS_API NuxStatus nuxs##Name(T* pSrcDst, int len) { return nuxs::checkedInPlace<__VA_ARGS__>(pSrcDst, len); }
 
 // The count of a complex call handed to its real form: 2 * len as a signed
 // 32-bit value, so that a len of 2^30 or more arrives negative there and

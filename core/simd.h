@@ -13,9 +13,10 @@
 //   lanes, gathers, split complex parts           block(tag, i), which stores
 //                                                 with the kind its tag names
 //
-//   integer add, subtract and multiply with a     arith's integer walk (intk::run),
-//   scale factor (operands that are vectors or    which keeps its lead-in unit and
-//   repeated constants)                           short groups, with core's stores
+//   integer add, subtract and multiply with a     arith's integer walk (run in
+//   scale factor (operands that are vectors or    arith/kernels/int_loop.h), which
+//   repeated constants)                           keeps its lead-in unit and short
+//                                                 groups, with core's store kinds
 //
 // Both shapes run the element route below a threshold and for the head and
 // tail, so the element route must give the same bits as the vector route:
@@ -47,7 +48,11 @@ inline bool aligned16(const void* p) { return (std::uintptr_t(p) & 15) == 0; }
 
 // ---- store kinds ------------------------------------------------------------
 // Streamed (non-temporal) stores need an aligned destination and an _mm_sfence
-// after the last of them; the loop shapes below issue it.
+// after the last of them; the loop shapes below issue it.  A kernel's
+// streaming threshold is a named constant of that kernel, spelled by what it
+// compares: kStreamAbove<What> streams when more than that many elements
+// (kStreamAbove<What>Blocks: blocks, ...Bytes: bytes) remain, and
+// kStreamFrom<What>Bytes from that many bytes on.
 enum class Store { Unaligned, Aligned, Stream };
 template <Store M>
 using StoreTag = std::integral_constant<Store, M>;
@@ -107,6 +112,8 @@ template <> struct Lane<float> {
     static V add(V a, V b) { return _mm_add_ps(a, b); }
     static V sub(V a, V b) { return _mm_sub_ps(a, b); }
     static V mul(V a, V b) { return _mm_mul_ps(a, b); }
+    static V unpacklo(V a, V b) { return _mm_unpacklo_ps(a, b); }
+    static V unpackhi(V a, V b) { return _mm_unpackhi_ps(a, b); }
     static V swap(V a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 3, 0, 1)); }  // (im, re) per complex
     static V addsub(V a, V b) { return _mm_addsub_ps(a, b); }
     static V negOdd(V a) { return _mm_xor_ps(a, _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)))); }
@@ -125,6 +132,8 @@ template <> struct Lane<double> {
     static V add(V a, V b) { return _mm_add_pd(a, b); }
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V unpacklo(V a, V b) { return _mm_unpacklo_pd(a, b); }
+    static V unpackhi(V a, V b) { return _mm_unpackhi_pd(a, b); }
     static V swap(V a) { return _mm_shuffle_pd(a, a, 1); }
     static V addsub(V a, V b) { return _mm_addsub_pd(a, b); }
     static V negOdd(V a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)))); }
@@ -208,7 +217,7 @@ inline __m128d select(__m128d m, __m128d a, __m128d b) { return _mm_or_pd(_mm_an
 // Destinations of at least this many bytes are written with non-temporal
 // stores: beyond the second-level cache a result that is written but not
 // read soon only costs the read-for-ownership of every line.
-constexpr std::size_t kMapStreamBytes = std::size_t(512) * 1024;
+constexpr std::size_t kStreamFromMapBytes = std::size_t(512) * 1024;
 
 struct Shape {
     std::size_t threshold;  // blocks from this many elements on
@@ -258,7 +267,7 @@ void map(Shape shape, const S* a, const S* b, S* d, std::size_t len, const Op& o
         }
         const std::size_t start = i, end = i + (len - i) / kBlock * kBlock;
         const bool inPlace = d == a || (Op::kArity == 2 && d == b);
-        const Store mode = pickStore(dAligned, !inPlace && len >= kMapStreamBytes / kElemBytes);
+        const Store mode = pickStore(dAligned, !inPlace && len >= kStreamFromMapBytes / kElemBytes);
         const bool aA = aligned16(a + start * K);
         const bool bA = Op::kArity == 2 && aligned16(b + start * K);
         withStore(mode, [&](auto M) {

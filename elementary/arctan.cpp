@@ -4,36 +4,36 @@
 //   nuxsCubrt_32f                           32f -> 32f, never warns
 //   nuxsCubrt_32s16s_Sfs                    32s -> 16s, scale factor, saturated
 //   nuxsSumLn_32f, _64f, _32f64f, _16s32f   one sum; warnings 7 / 8
+#include "core/checks.h"
 #include "elementary/elementary.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 namespace {
 
 template <class S, class D, void (*Kernel)(const S*, D*, int)>
 NuxStatus plain(const S* pSrc, D* pDst, int len) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     Kernel(pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 NuxStatus cubrt32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     ownsCubrt_32s16s(pSrc, pDst, len, float(pow2Neg(sf)));
     return nuxStsNoErr;
 }
 
 template <class S, class D, int (*Kernel)(const S*, int, D*)>
 NuxStatus sumLn(const S* pSrc, int len, D* pSum) {
-    if (pSrc == nullptr || pSum == nullptr) return nuxStsNullPtrErr;
-    if (len < 1) return nuxStsSizeErr;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pSum)) return st;
     return lnStatus(Kernel(pSrc, len, pSum));
 }
 
 }  // namespace
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary
 
-using namespace nuxs::elem;
+using namespace nuxs::elementary;
 
 extern "C" {
 

@@ -1,14 +1,11 @@
-// Argument checks and status mapping shared by the elementary-function
-// wrappers.
+// The status mapping and scale factors shared by the elementary-function
+// wrappers (their argument checks are core/checks.h).
 #pragma once
 
 #include "core/checks.h"
 #include "core/own.h"
 
-namespace nuxs::elem {
-
-// Source first, then destination, then the length.
-inline NuxStatus checkArgs(const void* pSrc, const void* pDst, int len) { return nuxs::checkArgs(len, pSrc, pDst); }
+namespace nuxs::elementary {
 
 // Kernel code of the logarithm families to the status: 2 zero met, any other
 // nonzero code a negative one.
@@ -20,4 +17,4 @@ inline NuxStatus lnStatus(int code) {
 // so that it cannot overflow).
 double pow2Neg(int sf);
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

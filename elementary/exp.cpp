@@ -12,7 +12,7 @@
 #include "elementary/kernels/exp_int.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 double pow2Neg(int sf) { return std::pow(2.0, -double(sf)); }
 
@@ -20,7 +20,7 @@ namespace {
 
 template <class S, class D, void (*Kernel)(const S*, D*, int)>
 NuxStatus expFloat(const S* pSrc, D* pDst, int len) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     Kernel(pSrc, pDst, len);
     return nuxStsNoErr;
 }
@@ -38,7 +38,7 @@ T expRuntime(T x, double scale) {
 
 template <class T>
 NuxStatus expInt(const T* pSrc, T* pDst, int len, int sf) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     const std::size_t n = std::size_t(len);
     if constexpr (sizeof(T) == 2) {
         if (sf >= -16 && sf <= 16) {
@@ -65,9 +65,9 @@ NuxStatus expInt(const T* pSrc, T* pDst, int len, int sf) {
 }
 
 }  // namespace
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary
 
-using namespace nuxs::elem;
+using namespace nuxs::elementary;
 
 extern "C" {
 

@@ -13,12 +13,12 @@
 #include "elementary/elementary.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 namespace {
 
 template <class S, class D, int (*Kernel)(const S*, D*, int)>
 NuxStatus lnFloat(const S* pSrc, D* pDst, int len) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     return lnStatus(Kernel(pSrc, pDst, len));
 }
 
@@ -41,7 +41,7 @@ int roundedShifted(const Nux32s* pSrc, D* pDst, int len, int sf) {
 
 template <class D>
 NuxStatus ln32s(const Nux32s* pSrc, D* pDst, int len, int sf) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (sf >= 0) return lnStatus(roundedShifted<D, lnRound32s>(pSrc, pDst, len, sf));
     const float scale = float(pow2Neg(sf));
     if constexpr (sizeof(D) == 4) return lnStatus(ownsLn_32s(pSrc, pDst, len, scale));
@@ -49,7 +49,7 @@ NuxStatus ln32s(const Nux32s* pSrc, D* pDst, int len, int sf) {
 }
 
 NuxStatus level32s(const Nux32s* pSrc, Nux32s* pDst, int len, int sf) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     if (sf >= 0) return lnStatus(roundedShifted<Nux32s, levelRound32s>(pSrc, pDst, len, sf));
     return lnStatus(owns10Log10_32s(pSrc, pDst, len, float(pow2Neg(sf))));
 }
@@ -95,7 +95,7 @@ Nux16s ln16(int x, int sf, double scale) {
 }
 
 NuxStatus ln16s(const Nux16s* pSrc, Nux16s* pDst, int len, int sf) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     const double scale = sf <= -2 && sf >= -13 ? pow2Neg(sf) : 1.0;
     // Vectors at 4-byte boundaries are walked in pairs; an odd last element
     // there takes 2 ln x from the C runtime at sf = -1 (x = 200 gives 11,
@@ -119,9 +119,9 @@ NuxStatus ln16s(const Nux16s* pSrc, Nux16s* pDst, int len, int sf) {
 }
 
 }  // namespace
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary
 
-using namespace nuxs::elem;
+using namespace nuxs::elementary;
 
 extern "C" {
 

@@ -10,27 +10,27 @@
 #include "elementary/elementary.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 namespace {
 
 inline NuxStatus sqrtStatus(int neg) { return neg ? nuxStsSqrtNegArg : nuxStsNoErr; }
 
 template <class T, int (*Kernel)(const T*, T*, int)>
 NuxStatus sqrtReal(const T* pSrc, T* pDst, int len) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     return sqrtStatus(Kernel(pSrc, pDst, len));
 }
 
 template <class T, void (*Kernel)(const T*, T*, int)>
 NuxStatus sqrtComplex(const T* pSrc, T* pDst, int len) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     Kernel(pSrc, pDst, len);
     return nuxStsNoErr;
 }
 
 template <class T, class K>
 NuxStatus sqrtInt(const T* pSrc, T* pDst, int len, int sf, K kernel) {
-    if (NuxStatus st = checkArgs(pSrc, pDst, len)) return st;
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     return sqrtStatus(kernel(pSrc, pDst, len, sf));
 }
 
@@ -39,9 +39,9 @@ int sqrt16u(const Nux16u* s, Nux16u* d, int n, int sf) { return ownsSqrt_16u(s, 
 int sqrt16sc(const Nux16sc* s, Nux16sc* d, int n, int sf) { return ownsSqrt_16sc_Sfs(s, d, n, sf), 0; }
 
 }  // namespace
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary
 
-using namespace nuxs::elem;
+using namespace nuxs::elementary;
 
 extern "C" {
 

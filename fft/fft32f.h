@@ -5,20 +5,13 @@
 // Scale; the entry points have validated every argument.
 #pragma once
 
+#include "arith/kernels/float_arith.h"
 #include "fft/fft_context.h"
 
 // The record of kinds 4 (C_32fc), 5 (C_32f) and 6 (R_32f).
 using FFTSpec_32f = nuxs::fft::FloatSpec<Nux32f>;
 
 namespace nuxs::fft {
-// Table slots of the 32f record.
-constexpr int kBitRev = slot(8);      // bit-reversal table of the complex order
-constexpr int kTwiddle = slot(9);     // radix-4 twiddles (of the leaf order for large orders)
-constexpr int kRealFwd = slot(12);    // forward real split table
-constexpr int kRealInv = slot(13);    // inverse real split table
-constexpr int kColTwiddle = slot(14); // large orders: twiddles of the column transforms
-constexpr int kMatrix = slot(17);     // large orders: twiddle matrix
-
 // Orders of the single-precision routes (complex orders).
 constexpr int kR4MaxOrder = 15;       // whole-transform interleaved kernel
 constexpr int kSplitR4MaxOrder = 16;  // whole-transform split kernel
@@ -64,52 +57,50 @@ Nux32f* ownsFFTRealFwdTable_32f(int order, const Nux32f* pSin);
 Nux32f* ownsFFTRealInvTable_32f(int order, const Nux32f* pSin);
 
 // ---- small orders (N = 1, 2, 4, 8): straight-line, in place allowed ----
-void ownsFFT1_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT2_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd4_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv4_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd8_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv8_32fc(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT1Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFT2Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd4Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv4Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd8Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv8Scale_32fc(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-
-void ownsFFT1_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFT2_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTFwd4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTInv4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTFwd8_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFTInv8_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm);
-void ownsFFT1Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFT2Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTFwd4Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTInv4Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTFwd8Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-void ownsFFTInv8Scale_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, Nux32f scale);
-
-// Real: forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it.
-void ownsFFT1_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT2_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd4_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv4_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTFwd8_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFTInv8_R_32f(const Nux32f* pSrc, Nux32f* pDst);
-void ownsFFT1Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFT2Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd4Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv4Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTFwd8Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
-void ownsFFTInv8Scale_R_32f(const Nux32f* pSrc, Nux32f* pDst, Nux32f scale);
+// The kernels of one precision P (32 or 64) on scalars T: interleaved, split
+// and real (forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it),
+// each plain and scaling.
+#define NUXS_FFT_SMALL_KERNELS(P, T)                                                               \
+    void ownsFFT1_##P##fc(const T* pSrc, T* pDst);                                                 \
+    void ownsFFT2_##P##fc(const T* pSrc, T* pDst);                                                 \
+    void ownsFFTFwd4_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFTInv4_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFTFwd8_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFTInv8_##P##fc(const T* pSrc, T* pDst);                                              \
+    void ownsFFT1Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                   \
+    void ownsFFT2Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                   \
+    void ownsFFTFwd4Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFTInv4Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFTFwd8Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFTInv8Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
+    void ownsFFT1_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);                  \
+    void ownsFFT2_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);                  \
+    void ownsFFTFwd4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFTInv4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFTFwd8_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFTInv8_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
+    void ownsFFT1Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale);    \
+    void ownsFFT2Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale);    \
+    void ownsFFTFwd4Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFTInv4Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFTFwd8Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFTInv8Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
+    void ownsFFT1_R_##P##f(const T* pSrc, T* pDst);                                                \
+    void ownsFFT2_R_##P##f(const T* pSrc, T* pDst);                                                \
+    void ownsFFTFwd4_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFTInv4_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFTFwd8_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFTInv8_R_##P##f(const T* pSrc, T* pDst);                                             \
+    void ownsFFT1Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                                  \
+    void ownsFFT2Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                                  \
+    void ownsFFTFwd4Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
+    void ownsFFTInv4Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
+    void ownsFFTFwd8Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
+    void ownsFFTInv8Scale_R_##P##f(const T* pSrc, T* pDst, T scale);
+NUXS_FFT_SMALL_KERNELS(32, Nux32f)
 
 // The kernel table of orders 0..3: per layout and direction, the scaling
 // kernels of orders 0..3, then the plain ones.
-using FFTSmall_32fc = void (*)(const Nux32f*, Nux32f*);
-using FFTSmallScale_32fc = void (*)(const Nux32f*, Nux32f*, Nux32f);
-using FFTSmall_32f = void (*)(const Nux32f*, const Nux32f*, Nux32f*, Nux32f*);
-using FFTSmallScale_32f = void (*)(const Nux32f*, const Nux32f*, Nux32f*, Nux32f*, Nux32f);
 template <class Scaled, class Plain>
 struct FFTSmallSet {
     Scaled scaled[4];
@@ -124,11 +115,17 @@ struct FFTSmallSet {
             plain[order](args...);
     }
 };
-struct FFTSmallTable_32f {
-    FFTSmallSet<FFTSmallScale_32fc, FFTSmall_32fc> cFwd, cInv;
-    FFTSmallSet<FFTSmallScale_32f, FFTSmall_32f> splitFwd, splitInv;
-    FFTSmallSet<FFTSmallScale_32fc, FFTSmall_32fc> rFwd, rInv;  // real kernels share the interleaved shape
+template <class T>
+struct FFTSmallTable {
+    using Inter = void (*)(const T*, T*);
+    using InterScale = void (*)(const T*, T*, T);
+    using Split = void (*)(const T*, const T*, T*, T*);
+    using SplitScale = void (*)(const T*, const T*, T*, T*, T);
+    FFTSmallSet<InterScale, Inter> cFwd, cInv;
+    FFTSmallSet<SplitScale, Split> splitFwd, splitInv;
+    FFTSmallSet<InterScale, Inter> rFwd, rInv;  // real kernels share the interleaved shape
 };
+using FFTSmallTable_32f = FFTSmallTable<Nux32f>;
 extern const FFTSmallTable_32f ownsFFTSmallTable_32f;
 
 // ---- permutations and scaling ----
@@ -139,45 +136,42 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
 // The same for N 32-bit elements (any 32-bit type; moved as bit patterns).
 void ownsBitRev_32f_I(void* pData, int n, const Nux32s* pTable);
 void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTable);
-// len floats of p multiplied in place by value (len <= 0: nothing).
-void ownsMulC_32f_I(Nux32f value, Nux32f* pSrcDst, int len);
+// The scaling of the transforms is arith's: ownsMulC_32f_I(value, p, len)
+// (arith/kernels/float_arith.h, included above; len <= 0: nothing).
 
-// ---- radix-4 kernels ----
-// Whole transform, natural order in and out, N = 8..32768 interleaved values;
-// pBuffer (16-byte aligned, 8N bytes) is the working area when pSrc == pDst
-// or pDst is not 16-byte aligned.
-void ownsFFTFwdR4_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32f* pTwd, const Nux32s* pBitRev,
-                       Nux32f* pBuffer);
-void ownsFFTInvR4_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32f* pTwd, const Nux32s* pBitRev,
-                       Nux32f* pBuffer);
-// Blocked pass: n = 8..65536 values in bit-reversed order, transformed in
-// place; flag 1 leaves interleaved values, any other the quad-split layout.
-// pBuffer is used (8n bytes) only when pSrcDst is not 16-byte aligned.
-void ownsFFTFwdR4Blk_32fc(Nux32f* pSrcDst, int n, const Nux32f* pTwd, Nux32f* pBuffer, int flag);
-void ownsFFTInvR4Blk_32fc(Nux32f* pSrcDst, int n, const Nux32f* pTwd, Nux32f* pBuffer, int flag);
-// Split complex whole transform (N = 16..65536), always in pBuffer (8N bytes).
-void ownsFFTFwdR4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, int n,
-                      const Nux32f* pTwd, const Nux32s* pBitRev, Nux32f* pBuffer);
-void ownsFFTInvR4_32f(const Nux32f* pSrcRe, const Nux32f* pSrcIm, Nux32f* pDstRe, Nux32f* pDstIm, int n,
-                      const Nux32f* pTwd, const Nux32s* pBitRev, Nux32f* pBuffer);
-// Split blocked pass over bit-reversed points (n = 8..65536), in pBuffer.
-void ownsFFTFwdR4Blk_32f(Nux32f* pRe, Nux32f* pIm, int n, const Nux32f* pTwd, Nux32f* pBuffer);
-void ownsFFTInvR4Blk_32f(Nux32f* pRe, Nux32f* pIm, int n, const Nux32f* pTwd, Nux32f* pBuffer);
+// ---- radix-4 and real kernels of precision P (32 or 64) on scalars T ----
+// Whole transforms, natural order in and out (N = 8..32768 in single
+// precision, 8..16384 in double): interleaved through pBuffer (16-byte
+// aligned, 8N or 16N bytes) when pSrc == pDst or pDst is not 16-byte aligned;
+// split always worked in pBuffer.  Blocked passes over values in bit-reversed
+// order, in place: interleaved with flag 1 leaving interleaved values and any
+// other flag the split-record layout (pBuffer only when pSrcDst is not
+// aligned); split worked in pBuffer.  The split large-order driver (leaf
+// blocks scaled by field 5 when the direction's flag is set).  The real
+// recombination: forward in place on N/2 complex values (at least 8), inverse
+// from a spectrum at Perm positions into 2*Z[k] (pSrc may be pDst); the
+// first values are the caller's.
+#define NUXS_FFT_RADIX4_KERNELS(P, T, Spec)                                                                      \
+    void ownsFFTFwdR4_##P##fc(const T* pSrc, T* pDst, int n, const T* pTwd, const Nux32s* pBitRev, T* pBuffer);  \
+    void ownsFFTInvR4_##P##fc(const T* pSrc, T* pDst, int n, const T* pTwd, const Nux32s* pBitRev, T* pBuffer);  \
+    void ownsFFTFwdR4Blk_##P##fc(T* pSrcDst, int n, const T* pTwd, T* pBuffer, int flag);                        \
+    void ownsFFTInvR4Blk_##P##fc(T* pSrcDst, int n, const T* pTwd, T* pBuffer, int flag);                        \
+    void ownsFFTFwdR4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, int n, const T* pTwd,       \
+                             const Nux32s* pBitRev, T* pBuffer);                                                 \
+    void ownsFFTInvR4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, int n, const T* pTwd,       \
+                             const Nux32s* pBitRev, T* pBuffer);                                                 \
+    void ownsFFTFwdR4Blk_##P##f(T* pRe, T* pIm, int n, const T* pTwd, T* pBuffer);                               \
+    void ownsFFTInvR4Blk_##P##f(T* pRe, T* pIm, int n, const T* pTwd, T* pBuffer);                               \
+    void ownsFFTFwdLargeDispatch_##P##f(const Spec* pSpec, T* pRe, T* pIm, int order, T* pBuffer);               \
+    void ownsFFTInvLargeDispatch_##P##f(const Spec* pSpec, T* pRe, T* pIm, int order, T* pBuffer);               \
+    void ownsFFTRealFwdPost_##P##f(T* pSrcDst, int n, const T* pTable);                                          \
+    void ownsFFTRealInvPre_##P##f(const T* pSrc, T* pDst, int n, const T* pTable);
+NUXS_FFT_RADIX4_KERNELS(32, Nux32f, FFTSpec_32f)
 
 // ---- large orders (17..27): bit-reversed input, natural-order output ----
 // Leaf blocks are scaled by field 5 when the direction's flag is set.
 void ownsFFTFwdLarge_32fc(const FFTSpec_32f* pSpec, Nux32f* pSrcDst, int order, Nux32f* pBuffer);
 void ownsFFTInvLarge_32fc(const FFTSpec_32f* pSpec, Nux32f* pSrcDst, int order, Nux32f* pBuffer);
-void ownsFFTFwdLargeDispatch_32f(const FFTSpec_32f* pSpec, Nux32f* pRe, Nux32f* pIm, int order, Nux32f* pBuffer);
-void ownsFFTInvLargeDispatch_32f(const FFTSpec_32f* pSpec, Nux32f* pRe, Nux32f* pIm, int order, Nux32f* pBuffer);
-
-// ---- real transforms ----
-// Forward recombination, in place on n = N/2 complex values (n >= 8);
-// positions 0 and 1 are the caller's.
-void ownsFFTRealFwdPost_32f(Nux32f* pSrcDst, int n, const Nux32f* pTable);
-// Inverse pre-processing of a spectrum at Perm positions into 2*Z[k];
-// pSrc may be pDst; positions 0 and 1 are the caller's.
-void ownsFFTRealInvPre_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32f* pTable);
 
 }  // extern "C++"
 
@@ -255,6 +249,19 @@ struct Prec32 {
     static void invPre(const T* s, T* d, int n, const T* t) { ownsFFTRealInvPre_32f(s, d, n, t); }
     static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
     static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
+
+    static T* realSine(int order) { return order - 1 > kLargeMaxOrder ? nullptr : ownsFFTTwiddles_32f(order); }
+    static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {
+        return ownsFFTInitSpec_32f(s, m, sine, sinOrder);
+    }
+    // The interleaved kind gathers through the sequential bit-reversal form
+    // up to a lower order than the split kind.
+    static NuxStatus initTables(Spec* s, int order, Nux32s id) {
+        return id == kIdC_32fc ? ownsFFTInitSpec_32f(s, order, nullptr, 0) : ownsFFTInitTables_32f(s, order, nullptr, 0);
+    }
+    static T* realFwdTable(int order, const T* sine) { return ownsFFTRealFwdTable_32f(order, sine); }
+    static T* realInvTable(int order, const T* sine) { return ownsFFTRealInvTable_32f(order, sine); }
+    static void freeSpec(Spec* s) { ownsFFTFreeSpec_32f(s); }
 };
 
 }  // namespace nuxs::fft

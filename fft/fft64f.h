@@ -6,6 +6,9 @@
 // argument.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "fft/fft32f.h"
 
 // The record of kinds 7 (C_64fc), 8 (C_64f) and 9 (R_64f): the 32f record
@@ -52,63 +55,15 @@ NuxStatus ownsFFTInitLarge_64f(FFTSpec_64f* pSpec, int order, const Nux64f* pSin
 // Releases a record with everything it owns; NULL does nothing.
 void ownsFFTFreeSpec_64f(FFTSpec_64f* pSpec);
 
-// ---- small orders (N = 1, 2, 4, 8): straight-line, in place allowed ----
-void ownsFFT1_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT2_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd4_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv4_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd8_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv8_64fc(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT1Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFT2Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd4Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv4Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd8Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv8Scale_64fc(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
+// ---- small orders (N = 1, 2, 4, 8): the kernels of fft/fft32f.h in double precision ----
+NUXS_FFT_SMALL_KERNELS(64, Nux64f)
 
-void ownsFFT1_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFT2_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTFwd4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTInv4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTFwd8_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFTInv8_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm);
-void ownsFFT1Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFT2Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTFwd4Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTInv4Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTFwd8Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-void ownsFFTInv8Scale_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, Nux64f scale);
-
-// Real: forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it.
-void ownsFFT1_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT2_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd4_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv4_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTFwd8_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFTInv8_R_64f(const Nux64f* pSrc, Nux64f* pDst);
-void ownsFFT1Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFT2Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd4Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv4Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTFwd8Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-void ownsFFTInv8Scale_R_64f(const Nux64f* pSrc, Nux64f* pDst, Nux64f scale);
-
-// The kernel table of orders 0..3: per layout and direction, the scaling
-// kernels of orders 0..3, then the plain ones.
-using FFTSmall_64fc = void (*)(const Nux64f*, Nux64f*);
-using FFTSmallScale_64fc = void (*)(const Nux64f*, Nux64f*, Nux64f);
-using FFTSmall_64f = void (*)(const Nux64f*, const Nux64f*, Nux64f*, Nux64f*);
-using FFTSmallScale_64f = void (*)(const Nux64f*, const Nux64f*, Nux64f*, Nux64f*, Nux64f);
-struct FFTSmallTable_64f {
-    FFTSmallSet<FFTSmallScale_64fc, FFTSmall_64fc> cFwd, cInv;
-    FFTSmallSet<FFTSmallScale_64f, FFTSmall_64f> splitFwd, splitInv;
-    FFTSmallSet<FFTSmallScale_64fc, FFTSmall_64fc> rFwd, rInv;  // real kernels share the interleaved shape
-};
+using FFTSmallTable_64f = FFTSmallTable<Nux64f>;
 extern const FFTSmallTable_64f ownsFFTSmallTable_64f;
 
 // ---- scaling ----
-// pSrcDst[i] *= val for i < len (len <= 0: nothing); any alignment.
-void ownsMulC_64f_I(Nux64f val, Nux64f* pSrcDst, int len);
+// arith's ownsMulC_64f_I(val, p, len) (arith/kernels/float_arith.h, through
+// fft/fft32f.h; len <= 0: nothing).
 
 // ---- permutations (pair-list table of order log2 N; 16-byte values for
 // the interleaved forms, moved as bit patterns) ----
@@ -117,41 +72,74 @@ void ownsBitRev_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTab
 void ownsBitRev_64f_I(Nux64f* pSrcDst, int n, const Nux32s* pTable);
 void ownsBitRev_64f(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTable);
 
-// ---- radix-4 kernels, N = 8..16384 ----
-// Whole transform, natural order in and out, through the sequential
-// bit-reversal table; pBuffer (16-byte aligned, 16N bytes) is the working
-// area when pSrc == pDst or pDst is not 16-byte aligned.
-void ownsFFTFwdR4_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux64f* pTwd, const Nux32s* pBitRev,
-                       Nux64f* pBuffer);
-void ownsFFTInvR4_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux64f* pTwd, const Nux32s* pBitRev,
-                       Nux64f* pBuffer);
-// Split complex whole transform, always worked in pBuffer (16N bytes).
-void ownsFFTFwdR4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, int n,
-                      const Nux64f* pTwd, const Nux32s* pBitRev, Nux64f* pBuffer);
-void ownsFFTInvR4_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm, Nux64f* pDstRe, Nux64f* pDstIm, int n,
-                      const Nux64f* pTwd, const Nux32s* pBitRev, Nux64f* pBuffer);
-// Block transform of values in bit-reversed order, in place; flag 1 leaves
-// interleaved values, any other the pair-split layout.  pBuffer (16N bytes)
-// is used only when pSrcDst is not 16-byte aligned.
-void ownsFFTFwdR4Blk_64fc(Nux64f* pSrcDst, int n, const Nux64f* pTwd, Nux64f* pBuffer, int flag);
-void ownsFFTInvR4Blk_64fc(Nux64f* pSrcDst, int n, const Nux64f* pTwd, Nux64f* pBuffer, int flag);
-// Split block transform of bit-reversed vectors, worked in pBuffer.
-void ownsFFTFwdR4Blk_64f(Nux64f* pRe, Nux64f* pIm, int n, const Nux64f* pTwd, Nux64f* pBuffer);
-void ownsFFTInvR4Blk_64f(Nux64f* pRe, Nux64f* pIm, int n, const Nux64f* pTwd, Nux64f* pBuffer);
+// ---- radix-4 and real kernels: those of fft/fft32f.h in double precision ----
+NUXS_FFT_RADIX4_KERNELS(64, Nux64f, FFTSpec_64f)
 
 // ---- large orders (15..26): bit-reversed input, natural-order output ----
 // Leaf blocks are scaled by field 5 when the direction's flag is set.
 void ownsFFTFwdLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer);
 void ownsFFTInvLargeDispatch_64fc(const FFTSpec_64f* pSpec, Nux64f* pSrcDst, int order, Nux64f* pBuffer);
-void ownsFFTFwdLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer);
-void ownsFFTInvLargeDispatch_64f(const FFTSpec_64f* pSpec, Nux64f* pRe, Nux64f* pIm, int order, Nux64f* pBuffer);
-
-// ---- real transforms ----
-// Forward recombination, in place on M = N/2 complex values (M >= 8); value 0
-// is the caller's.
-void ownsFFTRealFwdPost_64f(Nux64f* pData, int m, const Nux64f* pTable);
-// Inverse pre-processing of a spectrum at Perm positions into 2*Z[k],
-// k = 1..M-1; pSrc may be pDst; value 0 is the caller's.
-void ownsFFTRealInvPre_64f(const Nux64f* pSrc, Nux64f* pDst, int m, const Nux64f* pTable);
 
 }  // extern "C++"
+
+namespace nuxs::fft {
+
+// The double precision as the shared entry points see it (fft/fft_entry.h).
+struct Prec64 {
+    using T = Nux64f;
+    using Spec = FFTSpec_64f;
+    static constexpr Nux32s kIdC = kIdC_64fc, kIdSplit = kIdC_64f, kIdR = kIdR_64f;
+    static const FFTSmallTable_64f& small() { return ownsFFTSmallTable_64f; }
+
+    template <bool Inv>
+    static bool route(const Spec* spec, const T* src, T* dst, int m, T* buf) {
+        const int n = 1 << m;
+        const auto* bitRev = table<const Nux32s>(spec, kBitRev);
+        if (m <= kR4MaxOrder64) {
+            (Inv ? ownsFFTInvR4_64fc : ownsFFTFwdR4_64fc)(src, dst, n, table<const T>(spec, kTwiddle), bitRev, buf);
+            return true;
+        }
+        if (src == dst)
+            ownsBitRev_64fc_I(dst, n, bitRev);
+        else
+            ownsBitRev_64fc(src, dst, n, bitRev);
+        (Inv ? ownsFFTInvLargeDispatch_64fc : ownsFFTFwdLargeDispatch_64fc)(spec, dst, m, buf);
+        return false;
+    }
+
+    template <bool Inv>
+    static bool splitRoute(const Spec* spec, const T* sre, const T* sim, T* dre, T* dim, int m, T* buf) {
+        const int n = 1 << m;
+        const auto* bitRev = table<const Nux32s>(spec, kBitRev);
+        if (m <= kR4MaxOrder64) {
+            (Inv ? ownsFFTInvR4_64f : ownsFFTFwdR4_64f)(sre, sim, dre, dim, n, table<const T>(spec, kTwiddle), bitRev,
+                                                        buf);
+            return true;
+        }
+        for (auto [s, d] : {std::pair{sre, dre}, std::pair{sim, dim}}) {
+            if (s == d)
+                ownsBitRev_64f_I(d, n, bitRev);
+            else
+                ownsBitRev_64f(s, d, n, bitRev);
+        }
+        (Inv ? ownsFFTInvLargeDispatch_64f : ownsFFTFwdLargeDispatch_64f)(spec, dre, dim, m, buf);
+        return false;
+    }
+
+    static void mulC(T v, T* p, int len) { ownsMulC_64f_I(v, p, len); }
+    static void fwdPost(T* p, int m, const T* t) { ownsFFTRealFwdPost_64f(p, m, t); }
+    static void invPre(const T* s, T* d, int m, const T* t) { ownsFFTRealInvPre_64f(s, d, m, t); }
+    static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
+    static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
+
+    static T* realSine(int order) { return order - 1 > kLargeMaxOrder64 ? nullptr : ownsFFTSinTable_64f(order); }
+    static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {
+        return ownsFFTInitTables_64f(s, m, sine, sinOrder);
+    }
+    static NuxStatus initTables(Spec* s, int order, Nux32s) { return ownsFFTInitTables_64f(s, order, nullptr, 0); }
+    static T* realFwdTable(int order, const T* sine) { return ownsFFTRealFwdTable_64f(order, sine); }
+    static T* realInvTable(int order, const T* sine) { return ownsFFTRealInvTable_64f(order, sine); }
+    static void freeSpec(Spec* s) { ownsFFTFreeSpec_64f(s); }
+};
+
+}  // namespace nuxs::fft

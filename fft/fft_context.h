@@ -57,6 +57,14 @@ struct FloatSpec {
 // Slot of field f (8..19) in FloatSpec::table.
 constexpr int slot(int field) { return field - 8; }
 
+// The tables of both precisions.
+constexpr int kBitRev = slot(8);      // bit-reversal table of the complex order
+constexpr int kTwiddle = slot(9);     // radix-4 twiddles (of the leaf order for large orders)
+constexpr int kRealFwd = slot(12);    // forward real split table
+constexpr int kRealInv = slot(13);    // inverse real split table
+constexpr int kColTwiddle = slot(14); // large orders: twiddles of the column transforms
+constexpr int kMatrix = slot(17);     // large orders: twiddle matrix
+
 inline bool orderInRange(int order) { return order >= 0 && order <= kMaxOrder; }
 
 // Fields 3..5 from the flag, tested in the order 8, 4, 1, 2; false for any

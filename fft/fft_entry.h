@@ -187,4 +187,109 @@ NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* 
     return nuxStsNoErr;
 }
 
+// ---- creation and release of the three kinds ----
+// Beside the transform traits, creation asks of P:
+//   P::realSine(order)              the sine table of a real kind's full order,
+//                                   nullptr when no plan of that order fits
+//   P::initHalf(spec, m, sin, o)    the tables of the half-length complex
+//                                   transform of order m from that table
+//   P::initTables(spec, order, id)  the tables of a complex kind
+//   P::realFwdTable, P::realInvTable(order, sin)   the real split tables
+//   P::freeSpec(spec)               releases a record and what it owns
+template <class P, class Handle>
+NuxStatus initAllocFloat(Handle** ppSpec, int order, int flag, int hint, Nux32s id) {
+    using T = typename P::T;
+    typename P::Spec* spec = nullptr;
+    NuxStatus st = createFloatSpec(ppSpec, order, flag, hint, id, spec);
+    if (st != nuxStsNoErr) return st;
+    if (order > kSmallOrderMax) {
+        if (id == P::kIdR) {
+            // The half-length complex transform draws its twiddles from the
+            // sine table of the full order (stride 2 at its top stage), and
+            // the split tables come from the same table.
+            T* sine = P::realSine(order);
+            if (sine == nullptr) {
+                st = nuxStsMemAllocErr;
+            } else {
+                st = P::initHalf(spec, order - 1, sine, order);
+                if (st == nuxStsNoErr) {
+                    spec->table[kRealFwd] = P::realFwdTable(order, sine);
+                    spec->table[kRealInv] = spec->table[kRealFwd] ? P::realInvTable(order, sine) : nullptr;
+                    if (spec->table[kRealInv] == nullptr) st = nuxStsMemAllocErr;
+                }
+            }
+            nuxsFree(sine);
+        } else {
+            st = P::initTables(spec, order, id);
+        }
+        if (st != nuxStsNoErr) {
+            P::freeSpec(spec);
+            return st;
+        }
+    }
+    *ppSpec = reinterpret_cast<Handle*>(spec);
+    return nuxStsNoErr;
+}
+
+// Free of every kind: NULL (-8), the id (-17), then the record and its tables.
+template <class P, Nux32s Id>
+NuxStatus releaseFloat(void* pSpec) {
+    const NuxStatus st = checkSpec(pSpec, Id);
+    if (st == nuxStsNoErr) P::freeSpec(static_cast<typename P::Spec*>(pSpec));
+    return st;
+}
+
 }  // namespace nuxs::fft
+
+// The exported creation, size query and release of precision P (32 or 64).
+#define NUXS_FFT_CONTEXT_EXPORT(P, Prec, kind)                                                                  \
+    NUXS_API NuxStatus nuxsFFTInitAlloc_##kind(NuxsFFTSpec_##kind** ppSpec, int order, int flag, int hint) {    \
+        return nuxs::fft::initAllocFloat<Prec>(ppSpec, order, flag, hint, nuxs::fft::kId##kind);                \
+    }                                                                                                           \
+    NUXS_API NuxStatus nuxsFFTGetBufSize_##kind(const NuxsFFTSpec_##kind* pSpec, int* pSize) {                  \
+        return nuxs::fft::getBufSize<typename Prec::Spec>(pSpec, pSize, nuxs::fft::kId##kind);                  \
+    }                                                                                                           \
+    NUXS_API NuxStatus nuxsFFTFree_##kind(NuxsFFTSpec_##kind* pSpec) {                                          \
+        return nuxs::fft::releaseFloat<Prec, nuxs::fft::kId##kind>(pSpec);                                      \
+    }
+#define NUXS_FFT_CONTEXT_EXPORTS(P, Prec)           \
+    NUXS_FFT_CONTEXT_EXPORT(P, Prec, C_##P##fc)     \
+    NUXS_FFT_CONTEXT_EXPORT(P, Prec, C_##P##f)      \
+    NUXS_FFT_CONTEXT_EXPORT(P, Prec, R_##P##f)
+
+// The exported transforms of precision P (32 or 64) over its traits Prec:
+// interleaved and split complex, and the real forms of the three layouts.
+#define NUXS_FFT_COMPLEX_EXPORTS(P, Prec)                                                                    \
+    NUXS_API NuxStatus nuxsFFTFwd_CToC_##P##fc(const Nux##P##fc* pSrc, Nux##P##fc* pDst,                     \
+                                               const NuxsFFTSpec_C_##P##fc* pSpec, Nux8u* pBuffer) {         \
+        return nuxs::fft::cToC<Prec, false>(reinterpret_cast<const Nux##P##f*>(pSrc),                        \
+                                            reinterpret_cast<Nux##P##f*>(pDst), pSpec, pBuffer);             \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsFFTInv_CToC_##P##fc(const Nux##P##fc* pSrc, Nux##P##fc* pDst,                     \
+                                               const NuxsFFTSpec_C_##P##fc* pSpec, Nux8u* pBuffer) {         \
+        return nuxs::fft::cToC<Prec, true>(reinterpret_cast<const Nux##P##f*>(pSrc),                         \
+                                           reinterpret_cast<Nux##P##f*>(pDst), pSpec, pBuffer);              \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsFFTFwd_CToC_##P##f(const Nux##P##f* pSrcRe, const Nux##P##f* pSrcIm,              \
+                                              Nux##P##f* pDstRe, Nux##P##f* pDstIm,                          \
+                                              const NuxsFFTSpec_C_##P##f* pSpec, Nux8u* pBuffer) {           \
+        return nuxs::fft::cToCSplit<Prec, false>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, pBuffer);            \
+    }                                                                                                        \
+    NUXS_API NuxStatus nuxsFFTInv_CToC_##P##f(const Nux##P##f* pSrcRe, const Nux##P##f* pSrcIm,              \
+                                              Nux##P##f* pDstRe, Nux##P##f* pDstIm,                          \
+                                              const NuxsFFTSpec_C_##P##f* pSpec, Nux8u* pBuffer) {           \
+        return nuxs::fft::cToCSplit<Prec, true>(pSrcRe, pSrcIm, pDstRe, pDstIm, pSpec, pBuffer);             \
+    }
+
+#define NUXS_FFT_REAL_EXPORT(P, Prec, name, fn, layout)                                                \
+    NUXS_API NuxStatus name(const Nux##P##f* pSrc, Nux##P##f* pDst, const NuxsFFTSpec_R_##P##f* pSpec, \
+                            Nux8u* pBuffer) {                                                          \
+        return nuxs::fft::fn<Prec, nuxs::fft::Layout::layout>(pSrc, pDst, pSpec, pBuffer);             \
+    }
+#define NUXS_FFT_REAL_EXPORTS(P, Prec)                                                      \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTFwd_RToPerm_##P##f, realForward, Perm)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTFwd_RToPack_##P##f, realForward, Pack)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTFwd_RToCCS_##P##f, realForward, CCS)               \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTInv_PermToR_##P##f, realInverse, Perm)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTInv_PackToR_##P##f, realInverse, Pack)             \
+    NUXS_FFT_REAL_EXPORT(P, Prec, nuxsFFTInv_CCSToR_##P##f, realInverse, CCS)

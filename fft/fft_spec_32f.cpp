@@ -7,6 +7,7 @@
 //
 // All tables are built here, once; transforms only read the record.
 #include "fft/fft32f.h"
+#include "fft/fft_entry.h"
 
 using namespace nuxs::fft;
 
@@ -46,49 +47,6 @@ NuxStatus initTables(FFTSpec_32f* spec, int m, const Nux32f* pSin, int sinOrder,
     return st;
 }
 
-template <class Handle>
-NuxStatus initAlloc(Handle** ppSpec, int order, int flag, int hint, Nux32s id) {
-    FFTSpec_32f* spec = nullptr;
-    NuxStatus st = createFloatSpec(ppSpec, order, flag, hint, id, spec);
-    if (st != nuxStsNoErr) return st;
-    if (order > kSmallOrderMax) {
-        if (id == kIdR_32f) {
-            // The half-length complex transform draws its twiddles from the
-            // sine table of the full order (stride 2 at its top stage), and
-            // the split tables come from the same table.
-            Nux32f* sine = order - 1 > kLargeMaxOrder ? nullptr : ownsFFTTwiddles_32f(order);
-            if (sine == nullptr) {
-                st = nuxStsMemAllocErr;
-            } else {
-                st = ownsFFTInitSpec_32f(spec, order - 1, sine, order);
-                if (st == nuxStsNoErr) {
-                    spec->table[kRealFwd] = ownsFFTRealFwdTable_32f(order, sine);
-                    spec->table[kRealInv] = spec->table[kRealFwd] ? ownsFFTRealInvTable_32f(order, sine) : nullptr;
-                    if (spec->table[kRealInv] == nullptr) st = nuxStsMemAllocErr;
-                }
-            }
-            nuxsFree(sine);
-        } else if (id == kIdC_32fc) {
-            st = ownsFFTInitSpec_32f(spec, order, nullptr, 0);
-        } else {
-            st = ownsFFTInitTables_32f(spec, order, nullptr, 0);
-        }
-        if (st != nuxStsNoErr) {
-            ownsFFTFreeSpec_32f(spec);
-            return st;
-        }
-    }
-    *ppSpec = reinterpret_cast<Handle*>(spec);
-    return nuxStsNoErr;
-}
-
-template <Nux32s Id>
-NuxStatus release(void* pSpec) {
-    const NuxStatus st = checkSpec(pSpec, Id);
-    if (st == nuxStsNoErr) ownsFFTFreeSpec_32f(static_cast<FFTSpec_32f*>(pSpec));
-    return st;
-}
-
 }  // namespace
 
 NuxStatus ownsFFTInitSpec_32f(FFTSpec_32f* pSpec, int m, const Nux32f* pSin, int sinOrder) {
@@ -103,28 +61,6 @@ void ownsFFTFreeSpec_32f(FFTSpec_32f* pSpec) { releaseFloatSpec(pSpec); }
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsFFTInitAlloc_C_32fc(NuxsFFTSpec_C_32fc** ppSpec, int order, int flag, int hint) {
-    return initAlloc(ppSpec, order, flag, hint, kIdC_32fc);
-}
-NUXS_API NuxStatus nuxsFFTInitAlloc_C_32f(NuxsFFTSpec_C_32f** ppSpec, int order, int flag, int hint) {
-    return initAlloc(ppSpec, order, flag, hint, kIdC_32f);
-}
-NUXS_API NuxStatus nuxsFFTInitAlloc_R_32f(NuxsFFTSpec_R_32f** ppSpec, int order, int flag, int hint) {
-    return initAlloc(ppSpec, order, flag, hint, kIdR_32f);
-}
-
-NUXS_API NuxStatus nuxsFFTGetBufSize_C_32fc(const NuxsFFTSpec_C_32fc* pSpec, int* pSize) {
-    return getBufSize<FFTSpec_32f>(pSpec, pSize, kIdC_32fc);
-}
-NUXS_API NuxStatus nuxsFFTGetBufSize_C_32f(const NuxsFFTSpec_C_32f* pSpec, int* pSize) {
-    return getBufSize<FFTSpec_32f>(pSpec, pSize, kIdC_32f);
-}
-NUXS_API NuxStatus nuxsFFTGetBufSize_R_32f(const NuxsFFTSpec_R_32f* pSpec, int* pSize) {
-    return getBufSize<FFTSpec_32f>(pSpec, pSize, kIdR_32f);
-}
-
-NUXS_API NuxStatus nuxsFFTFree_C_32fc(NuxsFFTSpec_C_32fc* pSpec) { return release<kIdC_32fc>(pSpec); }
-NUXS_API NuxStatus nuxsFFTFree_C_32f(NuxsFFTSpec_C_32f* pSpec) { return release<kIdC_32f>(pSpec); }
-NUXS_API NuxStatus nuxsFFTFree_R_32f(NuxsFFTSpec_R_32f* pSpec) { return release<kIdR_32f>(pSpec); }
+NUXS_FFT_CONTEXT_EXPORTS(32, nuxs::fft::Prec32)
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 #include "arith/kernels/abs_sqr.h"
 #include "arith/kernels/lanes.h"
 
-using nuxs::lanes::unary;
+using nuxs::arith::unary;
 
 void ownsAbs_16s(const Nux16s* pSrc, Nux16s* pDst, int len) {
     unary<2>(pSrc, pDst, std::size_t(len), [](__m128i x) {

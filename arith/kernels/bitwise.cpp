@@ -3,20 +3,27 @@
 // shifts.
 #include "arith/kernels/bitwise.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "arith/kernels/lanes.h"
+#include "core/simd.h"
 
 namespace {
 
-using nuxs::lanes::binary;
-using nuxs::lanes::unary;
+using nuxs::arith::binary;
+using nuxs::arith::unary;
 
 struct AndOp {
+    static Nux32u apply(Nux32u a, Nux32u b) { return a & b; }
     static __m128i apply(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
 };
 struct OrOp {
+    static Nux32u apply(Nux32u a, Nux32u b) { return a | b; }
     static __m128i apply(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
 };
 struct XorOp {
+    static Nux32u apply(Nux32u a, Nux32u b) { return a ^ b; }
     static __m128i apply(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
 };
 
@@ -31,6 +38,34 @@ template <std::size_t Elem, class Op>
 inline void withConstant(const void* s, Nux32u val, void* d, int len) {
     const __m128i c = splat<Elem>(val);
     unary<Elem>(s, d, std::size_t(len), [c](__m128i x) { return Op::apply(x, c); });
+}
+
+// pDst[i] = pSrc[i] op val in increasing order of i.  Blocks only when that
+// order cannot be observed: the vectors do not overlap, or are the same vector.
+template <class Op>
+void constant32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len) {
+    const std::size_t n = std::size_t(len);
+    const auto* s = reinterpret_cast<const unsigned char*>(pSrc);
+    auto* d = reinterpret_cast<unsigned char*>(pDst);
+    const std::uintptr_t sa = std::uintptr_t(s), da = std::uintptr_t(d), bytes = n * 4;
+    const bool overlap = sa != da && sa < da + bytes && da < sa + bytes;
+    const auto one = [&](std::size_t i) {
+        Nux32u x;
+        std::memcpy(&x, s + 4 * i, 4);
+        x = Op::apply(x, val);
+        std::memcpy(d + 4 * i, &x, 4);
+    };
+    if (overlap) {
+        for (std::size_t i = 0; i < n; ++i) one(i);
+        return;
+    }
+    const __m128i c = _mm_set1_epi32(int(val));
+    nuxs::simd::forEach<4>(
+        n, d, 4, one,
+        [&](auto tag, std::size_t i) {
+            nuxs::simd::store<decltype(tag)::value>(d + 4 * i, Op::apply(nuxs::simd::load<false>(s + 4 * i), c));
+        },
+        {7});
 }
 
 template <std::size_t Elem, class Op>
@@ -50,6 +85,7 @@ inline void withVector(const void* a, const void* b, void* d, int len) {
     void owns##Name##_16u_I(const Nux16u* s, Nux16u* p, int n) { withVector<2, Name##Op>(p, s, p, n); }              \
     void owns##Name##_16u(const Nux16u* a, const Nux16u* b, Nux16u* d, int n) { withVector<2, Name##Op>(a, b, d, n); } \
     void owns##Name##C_32u_I(Nux32u v, Nux32u* p, int n) { withConstant<4, Name##Op>(p, v, p, n); }                  \
+    void owns##Name##C_32u(const Nux32u* s, Nux32u v, Nux32u* d, int n) { constant32u<Name##Op>(s, v, d, n); }       \
     void owns##Name##_32u_I(const Nux32u* s, Nux32u* p, int n) { withVector<4, Name##Op>(p, s, p, n); }              \
     void owns##Name##_32u(const Nux32u* a, const Nux32u* b, Nux32u* d, int n) { withVector<4, Name##Op>(a, b, d, n); }
 

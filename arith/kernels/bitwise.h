@@ -1,7 +1,9 @@
 // Kernels of the bitwise operations and the constant shifts (lengths >= 1,
 // checked by the callers; a source may be its own destination).  The
 // constant of the bitwise kernels arrives zero-extended to 32 bits; the shift
-// kernels take a count from 0 to the element width minus one.
+// kernels take a count from 0 to the element width minus one.  The
+// out-of-place 32u constant forms give the result of the increasing-order
+// element loop even for overlapping vectors.
 #pragma once
 
 #include "core/own.h"
@@ -16,6 +18,7 @@
     void owns##Op##_16u_I(const Nux16u* pSrc, Nux16u* pSrcDst, int len);               \
     void owns##Op##_16u(const Nux16u* pSrc1, const Nux16u* pSrc2, Nux16u* pDst, int len); \
     void owns##Op##C_32u_I(Nux32u val, Nux32u* pSrcDst, int len);                      \
+    void owns##Op##C_32u(const Nux32u* pSrc, Nux32u val, Nux32u* pDst, int len);       \
     void owns##Op##_32u_I(const Nux32u* pSrc, Nux32u* pSrcDst, int len);               \
     void owns##Op##_32u(const Nux32u* pSrc1, const Nux32u* pSrc2, Nux32u* pDst, int len);
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-using namespace nuxs::divf;
+using namespace nuxs::arith;
 using nuxs::simd::load;
 
 // The quotient (c, d) / (a, b) in double precision where the plain formula
@@ -142,7 +142,7 @@ inline int perElement(int m0, int m1) {
 
 // Aligned block routines write results of at least this many bytes with
 // non-temporal stores (no read-for-ownership of lines nobody reads soon).
-constexpr std::size_t kStreamBytes = std::size_t(512) * 1024;
+constexpr std::size_t kStreamFromBytes = std::size_t(512) * 1024;
 
 template <bool Stream> inline void put(float* p, __m128 v) {
     if constexpr (Stream) _mm_stream_ps(p, v);
@@ -165,7 +165,7 @@ template <Out O, class S, class V> inline void out(S* p, V v) {
 
 // Streaming only pays for results that leave the cache anyway, and never in place.
 inline bool streams(std::size_t bytes, const void* d, std::initializer_list<const void*> srcs) {
-    if (bytes < kStreamBytes) return false;
+    if (bytes < kStreamFromBytes) return false;
     for (const void* s : srcs)
         if (s == d) return false;
     return true;

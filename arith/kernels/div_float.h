@@ -66,7 +66,7 @@ int ownsDivC_64fc(Nux64f re, Nux64f im, const Nux64fc* pSrc, Nux64fc* pDst, int 
 // block routine and the rest exact.  value is nonzero.
 int ownsDivCRev_32f(Nux32f value, const Nux32f* pSrc, Nux32f* pDst, int len);
 
-namespace nuxs::divf {
+namespace nuxs::arith {
 
 constexpr int kZeroDivisor = 6;  // the warning of a zero divisor
 
@@ -158,4 +158,4 @@ inline bool complexBlockHasZeros(unsigned zeroLanes) {
     return (zeroLanes & 0x55555555u) != 0 && (zeroLanes & 0xAAAAAAAAu) != 0;
 }
 
-}  // namespace nuxs::divf
+}  // namespace nuxs::arith

@@ -4,7 +4,7 @@
 //   element routes     exact IEEE quotients (complex ones in double precision),
 //                      rounded half to even by explicit arithmetic
 //   16s blocks         the 12-bit estimate of 1/x with the corrections e and e^2
-//   16sc, 16u blocks   the estimate with one Newton step (nuxs::divf::rcpNewton)
+//   16sc, 16u blocks   the estimate with one Newton step (nuxs::arith::rcpNewton)
 //   DivC blocks        one reciprocal per call, then products
 //   32s blocks         packed double divisions
 //   8u                 a table of six-decimal reciprocals
@@ -26,7 +26,7 @@
 
 namespace {
 
-using nuxs::divf::kZeroDivisor;
+using nuxs::arith::kZeroDivisor;
 using nuxs::simd::load;
 using nuxs::simd::store;
 
@@ -89,7 +89,7 @@ inline __m128i interleave16(__m128i re, __m128i im) {
 // some divisor a zero imaginary part.
 inline bool complexZeros(__m128i v) {
     const __m128i z = _mm_cmpeq_epi16(v, _mm_setzero_si128());
-    return nuxs::divf::complexBlockHasZeros(unsigned(_mm_movemask_epi8(_mm_packs_epi16(z, _mm_setzero_si128()))));
+    return nuxs::arith::complexBlockHasZeros(unsigned(_mm_movemask_epi8(_mm_packs_epi16(z, _mm_setzero_si128()))));
 }
 
 // The six-decimal reciprocal table: m = 10^6 / x rounded half up, then the
@@ -127,10 +127,10 @@ static_assert(kRecip[3] == 0.333333f && kRecip[6] == 0.166667f && kRecip[128] ==
 
 }  // namespace
 
-namespace nuxs::divi {
+namespace nuxs::arith {
 const float* const kRecip8u = kRecip.data();
 const float* const kValue8u = kValue.data();
-}  // namespace nuxs::divi
+}  // namespace nuxs::arith
 
 // ---- element routes --------------------------------------------------------------------
 
@@ -322,7 +322,7 @@ int div16scBlocks(const Nux16sc* pSrc1, const Nux16sc* pSrc2, Nux16sc* pDst, int
         }
         const __m128 ar = re16(x), ai = im16(x), br = re16(y), bi = im16(y);
         const __m128 n = _mm_add_ps(_mm_mul_ps(ar, ar), _mm_mul_ps(ai, ai));
-        const __m128 r2 = _mm_mul_ps(nuxs::divf::rcpNewton(n), s);
+        const __m128 r2 = _mm_mul_ps(nuxs::arith::rcpNewton(n), s);
         const __m128 re = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(br, ar), _mm_mul_ps(bi, ai)), r2);
         const __m128 im = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(bi, ar), _mm_mul_ps(br, ai)), r2);
         store<A>(pDst + i, interleave16(convert(re, lo, hi), convert(im, lo, hi)));
@@ -370,7 +370,7 @@ int ownsDivCRev_16u_Vec(Nux16u value, const Nux16u* pSrc, Nux16u* pDst, int len)
     const __m128 v = _mm_set1_ps(float(value)), top = _mm_set1_ps(65535.0f);
     const __m128i zero = _mm_setzero_si128();
     const auto part = [&](__m128i w) {  // four 32-bit lanes of divisors
-        return _mm_cvtps_epi32(_mm_min_ps(_mm_mul_ps(nuxs::divf::rcpNewton(_mm_cvtepi32_ps(w)), v), top));
+        return _mm_cvtps_epi32(_mm_min_ps(_mm_mul_ps(nuxs::arith::rcpNewton(_mm_cvtepi32_ps(w)), v), top));
     };
     int st = 0;
     for (int i = 0; i < len; i += 16) {
@@ -452,7 +452,7 @@ int ownsDiv_8u_Vec(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len,
 int ownsDiv_16s_Sfs(const Nux16s* x, const Nux16s* y, Nux16s* d, int len, int sf) {
     const std::size_t n = std::size_t(len);
     const auto elem = [&](std::size_t i, std::size_t m) { return ownsDivSafe_16s_Sfs(x + i, y + i, d + i, int(m), sf); };
-    return nuxs::divf::run(nuxs::divf::plan(n, 32, 16, 2, true, {x, y, d}), n, elem,
+    return nuxs::arith::run(nuxs::arith::plan(n, 32, 16, 2, true, {x, y, d}), n, elem,
                            [&](std::size_t i, std::size_t m) { return ownsDiv_16s_Sel(x + i, y + i, d + i, int(m), sf); },
                            elem);
 }
@@ -461,7 +461,7 @@ int ownsDivC_16s_Sfs(Nux16s value, const Nux16s* s, Nux16s* d, int len, int sf) 
     if (sf < -14 || sf > 14) return ownsDivCSafe_16s_Sfs(value, s, d, len, sf);
     const std::size_t n = std::size_t(len);
     const auto elem = [&](std::size_t i, std::size_t m) { return ownsDivCSafe_16s_Sfs(value, s + i, d + i, int(m), sf); };
-    return nuxs::divf::run(nuxs::divf::plan(n, 32, 16, 2, true, {s, d}), n, elem,
+    return nuxs::arith::run(nuxs::arith::plan(n, 32, 16, 2, true, {s, d}), n, elem,
                            [&](std::size_t i, std::size_t m) { return ownsDivC_16s_Vec(value, s + i, d + i, int(m), sf); },
                            elem);
 }
@@ -469,7 +469,7 @@ int ownsDivC_16s_Sfs(Nux16s value, const Nux16s* s, Nux16s* d, int len, int sf) 
 int ownsDivC_8u_Sfs(Nux8u value, const Nux8u* s, Nux8u* d, int len, int sf) {
     const std::size_t n = std::size_t(len);
     const auto elem = [&](std::size_t i, std::size_t m) { return ownsDivCSafe_8u_Sfs(value, s + i, d + i, int(m), sf); };
-    return nuxs::divf::run(nuxs::divf::plan(n, 32, 32, 1, true, {s, d}), n, elem,
+    return nuxs::arith::run(nuxs::arith::plan(n, 32, 32, 1, true, {s, d}), n, elem,
                            [&](std::size_t i, std::size_t m) { return ownsDivC_8u_Vec(value, s + i, d + i, int(m), sf); },
                            elem);
 }
@@ -477,7 +477,7 @@ int ownsDivC_8u_Sfs(Nux8u value, const Nux8u* s, Nux8u* d, int len, int sf) {
 int ownsDiv_16sc_Sfs(const Nux16sc* x, const Nux16sc* y, Nux16sc* d, int len, int sf) {
     const std::size_t n = std::size_t(len);
     const auto blocks = [&](std::size_t i, std::size_t m) { return ownsDiv_16sc_Vec(x + i, y + i, d + i, int(m), sf); };
-    return nuxs::divf::run(nuxs::divf::plan(n, 32, 8, 4, true, {x, y, d}), n,
+    return nuxs::arith::run(nuxs::arith::plan(n, 32, 8, 4, true, {x, y, d}), n,
                            [&](std::size_t i, std::size_t m) { return ownsDivSafe_16sc_Sfs(x + i, y + i, d + i, int(m), sf); },
                            blocks, blocks);
 }
@@ -485,7 +485,7 @@ int ownsDiv_16sc_Sfs(const Nux16sc* x, const Nux16sc* y, Nux16sc* d, int len, in
 int ownsDivC_16sc_Sfs(Nux16sc value, const Nux16sc* s, Nux16sc* d, int len, int sf) {
     const std::size_t n = std::size_t(len);
     const auto blocks = [&](std::size_t i, std::size_t m) { return ownsDivC_16sc_Vec(value, s + i, d + i, int(m), sf); };
-    return nuxs::divf::run(nuxs::divf::plan(n, 32, 8, 4, true, {s, d}), n,
+    return nuxs::arith::run(nuxs::arith::plan(n, 32, 8, 4, true, {s, d}), n,
                            [&](std::size_t i, std::size_t m) { return ownsDivCSafe_16sc_Sfs(value, s + i, d + i, int(m), sf); },
                            blocks, blocks);
 }
@@ -493,7 +493,7 @@ int ownsDivC_16sc_Sfs(Nux16sc value, const Nux16sc* s, Nux16sc* d, int len, int 
 int ownsDivCRev_16u(Nux16u value, const Nux16u* s, Nux16u* d, int len) {
     const std::size_t n = std::size_t(len);
     const auto elem = [&](std::size_t i, std::size_t m) { return ownsDivCRevSafe_16u(value, s + i, d + i, int(m)); };
-    return nuxs::divf::run(nuxs::divf::plan(n, 32, 16, 2, true, {s, d}), n, elem,
+    return nuxs::arith::run(nuxs::arith::plan(n, 32, 16, 2, true, {s, d}), n, elem,
                            [&](std::size_t i, std::size_t m) { return ownsDivCRev_16u_Vec(value, s + i, d + i, int(m)); },
                            elem);
 }

@@ -60,7 +60,7 @@ int ownsDiv_32s_Sfs(const Nux32s* pSrc1, const Nux32s* pSrc2, Nux32s* pDst, int 
 int ownsDiv_8u_Sfs(const Nux8u* pSrc1, const Nux8u* pSrc2, Nux8u* pDst, int len, int sf, const float* pRecip,
                    const float* pValue);
 
-namespace nuxs::divi {
+namespace nuxs::arith {
 
 // The reciprocals of the 8u division: entry x (1 .. 255) is the single
 // nearest to 1/x rounded half up to six decimal places; entry 0 is unused.
@@ -68,4 +68,4 @@ extern const float* const kRecip8u;
 // The values 0 .. 255 as singles.
 extern const float* const kValue8u;
 
-}  // namespace nuxs::divi
+}  // namespace nuxs::arith

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace nuxs::fmap;
+using namespace nuxs::arith;
 
 template <class T> struct Elem;
 template <> struct Elem<Nux32f> {
@@ -81,11 +81,15 @@ NUXS_FLOAT_VC_KERNELS(NUXS_DEFINE_VC)
 void ownsAddC_32f_I(Nux32f v, Nux32f* p, int len) { vc<AddC>(p, v, p, len); }
 void ownsSubC_32f_I(Nux32f v, Nux32f* p, int len) { vc<SubC>(p, v, p, len); }
 void ownsSubCRev_32f_I(Nux32f v, Nux32f* p, int len) { vc<SubCRev>(p, v, p, len); }
-void ownsMulC_32f_I_Vec(Nux32f v, Nux32f* p, int len) { vc<MulC>(p, v, p, len); }
+void ownsMulC_32f_I(Nux32f v, Nux32f* p, int len) {
+    if (len > 0) vc<MulC>(p, v, p, len);
+}
 void ownsAddC_64f_I(Nux64f v, Nux64f* p, int len) { vc<AddC>(p, v, p, len); }
 void ownsSubC_64f_I(Nux64f v, Nux64f* p, int len) { vc<SubC>(p, v, p, len); }
 void ownsSubCRev_64f_I(Nux64f v, Nux64f* p, int len) { vc<SubCRev>(p, v, p, len); }
-void ownsMulC_64f_I_Vec(Nux64f v, Nux64f* p, int len) { vc<MulC>(p, v, p, len); }
+void ownsMulC_64f_I(Nux64f v, Nux64f* p, int len) {
+    if (len > 0) vc<MulC>(p, v, p, len);
+}
 void ownsAddC_32fc_I(Nux32fc v, Nux32fc* p, int len) { vc<AddC>(p, v, p, len); }
 void ownsSubC_32fc_I(Nux32fc v, Nux32fc* p, int len) { vc<SubC>(p, v, p, len); }
 void ownsSubCRev_32fc_I(Nux32fc v, Nux32fc* p, int len) { vc<SubCRev>(p, v, p, len); }

@@ -1,5 +1,7 @@
 // Kernels of the floating-point add, subtract and multiply families and of
-// the mixed 16s/32f forms.  Callers have checked the pointers and len >= 1.
+// the mixed 16s/32f forms.  Callers have checked the pointers and len >= 1;
+// the real in-place scalings (ownsMulC_32f_I, ownsMulC_64f_I), which the
+// transforms call directly, do nothing for len < 1.
 #pragma once
 
 #include <nuxs.h>
@@ -24,9 +26,9 @@
     X(ownsSubCRev_64fc, Nux64fc, SubCRev) X(ownsMulC_64fc, Nux64fc, MulC)
 #define NUXS_FLOAT_VC_I_KERNELS(X)                                                                     \
     X(ownsAddC_32f_I, Nux32f, AddC) X(ownsSubC_32f_I, Nux32f, SubC)                                    \
-    X(ownsSubCRev_32f_I, Nux32f, SubCRev) X(ownsMulC_32f_I_Vec, Nux32f, MulC)                          \
+    X(ownsSubCRev_32f_I, Nux32f, SubCRev) X(ownsMulC_32f_I, Nux32f, MulC)                              \
     X(ownsAddC_64f_I, Nux64f, AddC) X(ownsSubC_64f_I, Nux64f, SubC)                                    \
-    X(ownsSubCRev_64f_I, Nux64f, SubCRev) X(ownsMulC_64f_I_Vec, Nux64f, MulC)                          \
+    X(ownsSubCRev_64f_I, Nux64f, SubCRev) X(ownsMulC_64f_I, Nux64f, MulC)                              \
     X(ownsAddC_32fc_I, Nux32fc, AddC) X(ownsSubC_32fc_I, Nux32fc, SubC)                                \
     X(ownsSubCRev_32fc_I, Nux32fc, SubCRev) X(ownsMulC_32fc_I, Nux32fc, MulC)                          \
     X(ownsAddC_64fc_I, Nux64fc, AddC) X(ownsSubC_64fc_I, Nux64fc, SubC)                                \

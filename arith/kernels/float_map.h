@@ -10,7 +10,7 @@
 
 #include "core/simd.h"
 
-namespace nuxs::fmap {
+namespace nuxs::arith {
 
 using simd::Lane;
 using simd::map;
@@ -139,4 +139,4 @@ struct CMulCOp {
     V vec(V x) const { return Lane<S>::addsub(Lane<S>::mul(x, vre), Lane<S>::mul(Lane<S>::swap(x), vim)); }
 };
 
-}  // namespace nuxs::fmap
+}  // namespace nuxs::arith

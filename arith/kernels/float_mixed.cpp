@@ -14,7 +14,7 @@ namespace {
 using nuxs::simd::aligned16;
 
 // Very long results bypass the cache when both sources are aligned too.
-constexpr std::size_t kStreamBlocks = 32768;
+constexpr std::size_t kStreamAboveBlocks = 32768;
 
 enum class Pair { Add, Sub, Mul };
 
@@ -43,7 +43,7 @@ inline void pairVec(__m128i a, __m128i b, __m128i& lo, __m128i& hi) {
 template <Pair P>
 void pairs(const Nux16s* a, const Nux16s* b, Nux32f* d, int n) {
     const std::size_t len = std::size_t(n);
-    const bool stream = len / 8 > kStreamBlocks && aligned16(a) && aligned16(b);
+    const bool stream = len / 8 > kStreamAboveBlocks && aligned16(a) && aligned16(b);
     nuxs::simd::forEach<8>(
         len, d, sizeof(Nux32f), [&](std::size_t i) { d[i] = Nux32f(pairScalar<P>(a[i], b[i])); },
         [&](auto tag, std::size_t i) {

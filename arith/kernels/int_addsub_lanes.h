@@ -8,7 +8,7 @@
 
 #include "arith/kernels/int_loop.h"
 
-namespace nuxs::intk {
+namespace nuxs::arith {
 
 // ---- 8u ------------------------------------------------------------------------------
 // The exact value is the sum (0 to 510) or the difference clamped at 0 (0 to
@@ -212,4 +212,4 @@ struct AddSub32s {
     }
 };
 
-}  // namespace nuxs::intk
+}  // namespace nuxs::arith

@@ -31,7 +31,7 @@
 #include "core/sfs.h"
 #include "core/simd.h"
 
-namespace nuxs::intk {
+namespace nuxs::arith {
 
 using std::size_t;
 using sfs::Case;
@@ -144,7 +144,7 @@ inline void storeOut(D* d, Pair v, StoreTag<M>) {
 
 // Streaming stores pay off only when the destination would not stay in the
 // cache anyway (the frame's copy streams from the same size on).
-constexpr size_t kStreamFrom = 0x80000;
+constexpr size_t kStreamFromBytes = 0x80000;
 
 // ---- the loop ------------------------------------------------------------------------
 // `unit` is the size the lead-in counts in: the element size, or the size of
@@ -185,7 +185,7 @@ void run(const Op& op_, X x, Y y, D* d, size_t n, size_t unit = sizeof(D)) {
             rest(0, i);
         }
         bool stream = false;
-        if constexpr (Op::kStream) stream = lead && n >= kStreamFrom / sizeof(D) && !x.is(d) && !y.is(d);
+        if constexpr (Op::kStream) stream = lead && n >= kStreamFromBytes / sizeof(D) && !x.is(d) && !y.is(d);
         auto blocks = [&](auto st, auto ax, auto ay) {
             for (; i + B <= n; i += B)
                 for (size_t r = 0; r < Op::kRegs; ++r)
@@ -239,4 +239,4 @@ inline __m128i nonZero8(__m128i v) { return _mm_xor_si128(_mm_cmpeq_epi8(v, _mm_
 inline __m128i widenLo16(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
 inline __m128i widenHi16(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 
-}  // namespace nuxs::intk
+}  // namespace nuxs::arith

@@ -10,7 +10,7 @@
 
 #include "arith/kernels/int_loop.h"
 
-namespace nuxs::intk {
+namespace nuxs::arith {
 
 // ---- 8u -------------------------------------------------------------------------------
 // The product (at most 65025) is exact in an unsigned 16-bit lane; results
@@ -346,4 +346,4 @@ struct Mul32sD {
     }
 };
 
-}  // namespace nuxs::intk
+}  // namespace nuxs::arith

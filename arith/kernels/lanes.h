@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace nuxs::lanes {
+namespace nuxs::arith {
 
 template <std::size_t N>
 inline __m128i loadPart(const unsigned char* p) {
@@ -194,4 +194,4 @@ inline __m128d asPd(__m128i v) { return _mm_castsi128_pd(v); }
 inline __m128i asSi(__m128 v) { return _mm_castps_si128(v); }
 inline __m128i asSi(__m128d v) { return _mm_castpd_si128(v); }
 
-}  // namespace nuxs::lanes
+}  // namespace nuxs::arith

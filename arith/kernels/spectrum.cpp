@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace nuxs::fmap;
+using namespace nuxs::arith;
 
 constexpr Shape kPairs32f{5, true};
 constexpr Shape kPairs64f{0, false};
@@ -107,7 +107,7 @@ void ownsMulPackConj_64f_I(const Nux64f* a, Nux64f* b, int n) { pairs<CMulConjOp
 void ownsMulPackPerm_16s(const Nux16s* a, const Nux16s* b, Nux16s* d, int n, int sf) { mulPairs16s(a, b, d, n, sf); }
 void ownsMulPackPerm_16s_I(const Nux16s* a, Nux16s* b, int n, int sf) { mulPairs16s(a, b, b, n, sf); }
 
-namespace nuxs::spectrum {
+namespace nuxs::arith {
 
 Nux16s scaleFloor(long long p, int sf) {
     if (sf > 0) {
@@ -120,4 +120,4 @@ Nux16s scaleFloor(long long p, int sf) {
     return Nux16s(p > 32767 ? 32767 : p < -32768 ? -32768 : p);
 }
 
-}  // namespace nuxs::spectrum
+}  // namespace nuxs::arith

@@ -18,7 +18,7 @@ void ownsMulPackConj_64f_I(const Nux64f* pSrc, Nux64f* pSrcDst, int pairs);
 void ownsMulPackPerm_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int pairs, int scaleFactor);
 void ownsMulPackPerm_16s_I(const Nux16s* pSrc, Nux16s* pSrcDst, int pairs, int scaleFactor);
 
-namespace nuxs::spectrum {
+namespace nuxs::arith {
 // One exact product P (|P| <= 2^31) times 2^-scaleFactor, floor, saturated.
 Nux16s scaleFloor(long long p, int scaleFactor);
-}  // namespace nuxs::spectrum
+}  // namespace nuxs::arith

@@ -12,10 +12,10 @@
 #include "core/sfs.h"
 #include "core/simd.h"
 
-using nuxs::lanes::asPd;
-using nuxs::lanes::asPs;
-using nuxs::lanes::asSi;
-using nuxs::lanes::unary;
+using nuxs::arith::asPd;
+using nuxs::arith::asPs;
+using nuxs::arith::asSi;
+using nuxs::arith::unary;
 
 // ---- floating point ---------------------------------------------------------
 

@@ -53,15 +53,15 @@ inline __m128i reverse16(__m128i v) {
 template <class C>
 void conjugate(const C* s, C* d, size_t len) {
     constexpr size_t perReg = 16 / sizeof(C);
-    alignedLoop<4 * perReg>(len, d, sizeof(C), [&](size_t i) { st(d + i, conj(ld(s + i))); },
+    nuxs::simd::forEach<4 * perReg>(len, d, sizeof(C), [&](size_t i) { st(d + i, conj(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             // All four loads first, so an in-place call never reads a stored group.
             __m128i v[4];
             for (size_t k = 0; k < 4; ++k) v[k] = loadu(s + i + k * perReg);
-            for (size_t k = 0; k < 4; ++k) put<S>(d + i + k * perReg, conj16<C>(v[k]));
+            for (size_t k = 0; k < 4; ++k) nuxs::simd::store<S>(d + i + k * perReg, conj16<C>(v[k]));
         },
-        s == d ? SIZE_MAX : streamLarge<C>());
+        {0, s == d ? SIZE_MAX : streamLarge<C>()});
 }
 
 // dst[n-1-j] = conj(src[j]): the destination walked forward, the source backward.
@@ -69,12 +69,12 @@ template <class C>
 void conjugateReversed(const C* s, C* d, size_t n) {
     constexpr size_t perReg = 16 / sizeof(C);
     const C* end = s + n;  // source element of destination j: end[-1 - j]
-    alignedLoop<2 * perReg>(n, d, sizeof(C), [&](size_t j) { st(d + j, conj(ld(end - 1 - j))); },
+    nuxs::simd::forEach<2 * perReg>(n, d, sizeof(C), [&](size_t j) { st(d + j, conj(ld(end - 1 - j))); },
         [&](auto tag, size_t j) {
             constexpr Store S = decltype(tag)::value;
             for (size_t k = 0; k < 2; ++k) {
                 const size_t at = j + k * perReg;  // destination elements at .. at + perReg - 1
-                put<S>(d + at, conj16<C>(reverse16<C>(loadu(end - at - perReg))));
+                nuxs::simd::store<S>(d + at, conj16<C>(reverse16<C>(loadu(end - at - perReg))));
             }
         });
 }

@@ -14,7 +14,7 @@
 #include "core/checks.h"
 #include "core/own.h"
 
-namespace nuxs::cplx {
+namespace nuxs::convert {
 
 // ---- single-precision readers -------------------------------------------------
 // load4(i): elements i..i+3.  part(i): one element.  Sources need no alignment.
@@ -165,4 +165,4 @@ struct Inter64fc {
     Nux64f imag(std::size_t i) const { return p[i].im; }
 };
 
-}  // namespace nuxs::cplx
+}  // namespace nuxs::convert

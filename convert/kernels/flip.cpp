@@ -31,11 +31,11 @@ template <class T>
 void flip(const T* s, T* d, size_t len) {
     constexpr size_t perReg = 16 / sizeof(T);
     const T* end = s + len;
-    alignedLoop<2 * perReg>(len, d, sizeof(T), [&](size_t i) { st(d + i, ld(end - 1 - i)); },
+    nuxs::simd::forEach<2 * perReg>(len, d, sizeof(T), [&](size_t i) { st(d + i, ld(end - 1 - i)); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
-            put<S>(d + i, reverse16<T>(loadu(end - i - perReg)));
-            put<S>(d + i + perReg, reverse16<T>(loadu(end - i - 2 * perReg)));
+            nuxs::simd::store<S>(d + i, reverse16<T>(loadu(end - i - perReg)));
+            nuxs::simd::store<S>(d + i + perReg, reverse16<T>(loadu(end - i - 2 * perReg)));
         });
 }
 

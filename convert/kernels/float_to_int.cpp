@@ -99,33 +99,33 @@ __attribute__((noinline)) void floatToInt(const Nux32f* s, DstType<D>* d, size_t
     };
     auto lanes = [&](size_t i) { return convert<D, Nearest>(scaled<Steps>(_mm_loadu_ps(s + i), m1, m2)); };
     if constexpr (D == Dst::S8 || D == Dst::U8) {
-        alignedLoop<16>(len, d, 1, element, [&](auto tag, size_t i) {
+        nuxs::simd::forEach<16>(len, d, 1, element, [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i a = _mm_packs_epi32(lanes(i), lanes(i + 4));
             const __m128i b = _mm_packs_epi32(lanes(i + 8), lanes(i + 12));
-            put<S>(d + i, D == Dst::S8 ? _mm_packs_epi16(a, b) : _mm_packus_epi16(a, b));
-        }, streamLarge<DstType<D>>());
+            nuxs::simd::store<S>(d + i, D == Dst::S8 ? _mm_packs_epi16(a, b) : _mm_packus_epi16(a, b));
+        }, {0, streamLarge<DstType<D>>()});
     } else if constexpr (D == Dst::S16 || D == Dst::U16) {
-        alignedLoop<8>(len, d, 2, element, [&](auto tag, size_t i) {
+        nuxs::simd::forEach<8>(len, d, 2, element, [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i a = lanes(i), b = lanes(i + 4);
             if constexpr (D == Dst::S16) {
-                put<S>(d + i, _mm_packs_epi32(a, b));
+                nuxs::simd::store<S>(d + i, _mm_packs_epi32(a, b));
             } else {
                 // Unsigned pack through the signed one: bias, pack, unbias.  The
                 // integer indefinite value wraps to a large positive lane and
                 // so gives 65535, as the scalar route does.
                 const __m128i bias = _mm_set1_epi32(32768);
                 const __m128i p = _mm_packs_epi32(_mm_sub_epi32(a, bias), _mm_sub_epi32(b, bias));
-                put<S>(d + i, _mm_xor_si128(p, _mm_set1_epi16(short(0x8000))));
+                nuxs::simd::store<S>(d + i, _mm_xor_si128(p, _mm_set1_epi16(short(0x8000))));
             }
-        }, streamLarge<DstType<D>>());
+        }, {0, streamLarge<DstType<D>>()});
     } else {
-        alignedLoop<8>(len, d, 4, element, [&](auto tag, size_t i) {
+        nuxs::simd::forEach<8>(len, d, 4, element, [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
-            put<S>(d + i, lanes(i));
-            put<S>(d + i + 4, lanes(i + 4));
-        }, streamLarge<Nux32s>());
+            nuxs::simd::store<S>(d + i, lanes(i));
+            nuxs::simd::store<S>(d + i + 4, lanes(i + 4));
+        }, {0, streamLarge<Nux32s>()});
     }
 }
 
@@ -162,15 +162,15 @@ inline __m128i convert64(__m128d v) {
 template <int Steps, bool Nearest>
 __attribute__((noinline)) void doubleToInt(const Nux64f* s, Nux32s* d, size_t len, SfsFactor<double> f) {
     const __m128d m1 = _mm_set1_pd(f.m1), m2 = _mm_set1_pd(f.m2);
-    alignedLoop<4>(len, d, 4,
+    nuxs::simd::forEach<4>(len, d, 4,
         [&](size_t i) { st(d + i, _mm_cvtsi128_si32(convert64<Nearest>(scaled<Steps>(_mm_set_sd(ld(s + i)), m1, m2)))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i a = convert64<Nearest>(scaled<Steps>(_mm_loadu_pd(s + i), m1, m2));
             const __m128i b = convert64<Nearest>(scaled<Steps>(_mm_loadu_pd(s + i + 2), m1, m2));
-            put<S>(d + i, _mm_unpacklo_epi64(a, b));
+            nuxs::simd::store<S>(d + i, _mm_unpacklo_epi64(a, b));
         },
-        streamLarge<Nux32s>());
+        {0, streamLarge<Nux32s>()});
 }
 
 }  // namespace

@@ -47,16 +47,16 @@ inline __m128i int16ToHalfMagnitude(__m128i x) {
 
 template <bool Nearest>
 void int16ToHalfLoop(const Nux16s* s, Nux16f* d, size_t len) {
-    alignedLoop<8>(len, d, 2, [&](size_t i) { st(d + i, int16ToHalf(ld(s + i), Nearest)); },
+    nuxs::simd::forEach<8>(len, d, 2, [&](size_t i) { st(d + i, int16ToHalf(ld(s + i), Nearest)); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
             // Magnitudes up to 0x7800 pack without saturation; the sign is the integer's.
             const __m128i mag = _mm_packs_epi32(int16ToHalfMagnitude<Nearest>(lo16to32s(v)),
                                                 int16ToHalfMagnitude<Nearest>(hi16to32s(v)));
-            put<S>(d + i, _mm_or_si128(mag, _mm_and_si128(v, _mm_set1_epi16(short(0x8000)))));
+            nuxs::simd::store<S>(d + i, _mm_or_si128(mag, _mm_and_si128(v, _mm_set1_epi16(short(0x8000)))));
         },
-        streamLarge<Nux16f>());
+        {0, streamLarge<Nux16f>()});
 }
 
 // ---- 16f to 32f ---------------------------------------------------------------------
@@ -127,23 +127,23 @@ void halfToInt16Loop(const Nux16f* s, Nux16s* d, size_t len, int sf) {
     const HalfScale k(sf);
     if (k.allZero) {
         // Only the exponent field decides: 0 for finite values, saturation for Inf and NaN.
-        alignedLoop<8>(len, d, 2, [&](size_t i) { st(d + i, halfToInt16<Nearest>(ld(s + i), k)); },
+        nuxs::simd::forEach<8>(len, d, 2, [&](size_t i) { st(d + i, halfToInt16<Nearest>(ld(s + i), k)); },
             [&](auto tag, size_t i) {
                 constexpr Store S = decltype(tag)::value;
                 const __m128i v = loadu(s + i);
                 const __m128i special = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(0x7c00)), _mm_set1_epi16(0x7c00));
                 const __m128i sat = _mm_xor_si128(_mm_set1_epi16(32767), _mm_srai_epi16(v, 15));
-                put<S>(d + i, _mm_and_si128(special, sat));
+                nuxs::simd::store<S>(d + i, _mm_and_si128(special, sat));
             });
         return;
     }
-    alignedLoop<8>(len, d, 2, [&](size_t i) { st(d + i, halfToInt16<Nearest>(ld(s + i), k)); },
+    nuxs::simd::forEach<8>(len, d, 2, [&](size_t i) { st(d + i, halfToInt16<Nearest>(ld(s + i), k)); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
-            put<S>(d + i, _mm_packs_epi32(halfToInt16<Nearest>(lo16to32u(v), k), halfToInt16<Nearest>(hi16to32u(v), k)));
+            nuxs::simd::store<S>(d + i, _mm_packs_epi32(halfToInt16<Nearest>(lo16to32u(v), k), halfToInt16<Nearest>(hi16to32u(v), k)));
         },
-        streamLarge<Nux16s>());
+        {0, streamLarge<Nux16s>()});
 }
 
 // ---- 32f to 16f -----------------------------------------------------------------------
@@ -180,10 +180,10 @@ void floatToHalfLoop(const Nux32f* s, Nux16f* d, size_t len) {
         const int h = _mm_cvtsi128_si32(halfMagnitude<Nearest>(_mm_set_ss(x)));
         st(d + i, Nux16f((h > 0x7fff ? 0x7fff : h) | ((nuxsBits<uint32_t>(x) >> 16) & 0x8000)));
     };
-    alignedLoop<8>(len, d, 2, one, [&](auto tag, size_t i) {
+    nuxs::simd::forEach<8>(len, d, 2, one, [&](auto tag, size_t i) {
         constexpr Store S = decltype(tag)::value;
-        put<S>(d + i, floatToHalf8<Nearest>(_mm_loadu_ps(s + i), _mm_loadu_ps(s + i + 4)));
-    }, streamLarge<Nux16f>());
+        nuxs::simd::store<S>(d + i, floatToHalf8<Nearest>(_mm_loadu_ps(s + i), _mm_loadu_ps(s + i + 4)));
+    }, {0, streamLarge<Nux16f>()});
 }
 
 }  // namespace
@@ -194,14 +194,14 @@ void ownsConvert_16s16f(const Nux16s* pSrc, Nux16f* pDst, int len, int nearest) 
 }
 
 void ownsConvert_16f32f(const Nux16f* s, Nux32f* d, int len) {
-    alignedLoop<8>(size_t(len), d, 4, [&](size_t i) { st(d + i, halfToFloat(ld(s + i))); },
+    nuxs::simd::forEach<8>(size_t(len), d, 4, [&](size_t i) { st(d + i, halfToFloat(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
-            put<S>(d + i, halfToFloat(lo16to32u(v)));
-            put<S>(d + i + 4, halfToFloat(hi16to32u(v)));
+            nuxs::simd::store<S>(d + i, halfToFloat(lo16to32u(v)));
+            nuxs::simd::store<S>(d + i + 4, halfToFloat(hi16to32u(v)));
         },
-        streamLarge<Nux32f>());
+        {0, streamLarge<Nux32f>()});
 }
 
 void ownsConvert_16f16s(const Nux16f* pSrc, Nux16s* pDst, int len, int nearest, int scaleFactor) {

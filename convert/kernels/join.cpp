@@ -107,15 +107,15 @@ struct NearestForTheCall {
 // ---- general kernels ------------------------------------------------------------------
 void ownsJoin_32f16s_1(const Nux32f* pSrc, int chanLen, Nux16s* pDst) {
     const NearestForTheCall nearest;
-    alignedLoop<8>(size_t(chanLen), pDst, 2, [&](size_t i) { st(pDst + i, convert1(pSrc + i)); },
-        [&](auto tag, size_t i) { put<decltype(tag)::value>(pDst + i, convert8(pSrc + i)); });
+    nuxs::simd::forEach<8>(size_t(chanLen), pDst, 2, [&](size_t i) { st(pDst + i, convert1(pSrc + i)); },
+        [&](auto tag, size_t i) { nuxs::simd::store<decltype(tag)::value>(pDst + i, convert8(pSrc + i)); });
 }
 
 void ownsJoin_32f16s_2(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst) {
     const NearestForTheCall nearest;
     const Nux32f* a = ppSrc[0];
     const Nux32f* b = ppSrc[1];
-    alignedLoop<8>(size_t(chanLen), pDst, 4,
+    nuxs::simd::forEach<8>(size_t(chanLen), pDst, 4,
         [&](size_t i) {
             st(pDst + 2 * i, convert1(a + i));
             st(pDst + 2 * i + 1, convert1(b + i));
@@ -123,14 +123,14 @@ void ownsJoin_32f16s_2(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst) {
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i x = convert8(a + i), y = convert8(b + i);
-            put<S>(pDst + 2 * i, _mm_unpacklo_epi16(x, y));
-            put<S>(pDst + 2 * i + 8, _mm_unpackhi_epi16(x, y));
+            nuxs::simd::store<S>(pDst + 2 * i, _mm_unpacklo_epi16(x, y));
+            nuxs::simd::store<S>(pDst + 2 * i + 8, _mm_unpackhi_epi16(x, y));
         });
 }
 
 void ownsJoin_32f16s_4(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst) {
     const NearestForTheCall nearest;
-    alignedLoop<4>(size_t(chanLen), pDst, 8,
+    nuxs::simd::forEach<4>(size_t(chanLen), pDst, 8,
         [&](size_t i) {
             for (size_t c = 0; c < 4; ++c) st(pDst + 4 * i + c, convert1(ppSrc[c] + i));
         },
@@ -139,8 +139,8 @@ void ownsJoin_32f16s_4(const Nux32f* const* ppSrc, int chanLen, Nux16s* pDst) {
             const __m128i p01 = _mm_packs_epi32(convert4(ppSrc[0] + i), convert4(ppSrc[1] + i));
             const __m128i p23 = _mm_packs_epi32(convert4(ppSrc[2] + i), convert4(ppSrc[3] + i));
             const __m128i t0 = _mm_unpacklo_epi16(p01, p23), t1 = _mm_unpackhi_epi16(p01, p23);
-            put<S>(pDst + 4 * i, _mm_unpacklo_epi16(t0, t1));
-            put<S>(pDst + 4 * i + 8, _mm_unpackhi_epi16(t0, t1));
+            nuxs::simd::store<S>(pDst + 4 * i, _mm_unpacklo_epi16(t0, t1));
+            nuxs::simd::store<S>(pDst + 4 * i + 8, _mm_unpackhi_epi16(t0, t1));
         });
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 using nuxs::simd::forEach;
 
 // sqrt(s) = s*y*(3 - y*s*y)/2 with y the rsqrt estimate, every step rounded

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 
 // Nearest integer, ties to even, of two pairs of non-negative doubles below
 // 2^31, as four 32-bit lanes.

@@ -18,7 +18,7 @@ using std::size_t;
 
 // Long conversions stream their blocks past the cache from this many
 // remaining elements on.
-constexpr size_t kStreamWiden = 43691;
+constexpr size_t kStreamAboveWiden = 43691;
 
 inline Nux16s sat16(std::int64_t v) { return Nux16s(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
@@ -26,38 +26,38 @@ inline Nux16s sat16(std::int64_t v) { return Nux16s(v < -32768 ? -32768 : v > 32
 // 32s to 16s: narrowed(a, b) turns two blocks of 4 lanes into 8 results.
 template <class Scalar, class Narrow>
 void narrow(const Nux32s* s, Nux16s* d, size_t len, Scalar scalar, Narrow narrowed, size_t streamAbove) {
-    alignedLoop<8>(len, d, 2, [&](size_t i) { st(d + i, scalar(ld(s + i))); },
+    nuxs::simd::forEach<8>(len, d, 2, [&](size_t i) { st(d + i, scalar(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
-            put<S>(d + i, narrowed(loadu(s + i), loadu(s + i + 4)));
+            nuxs::simd::store<S>(d + i, narrowed(loadu(s + i), loadu(s + i + 4)));
         },
-        streamAbove);
+        {0, streamAbove});
 }
 
 }  // namespace
 
 void ownsConvert_8s16s(const Nux8s* s, Nux16s* d, int len) {
-    alignedLoop<16>(size_t(len), d, 2, [&](size_t i) { st(d + i, Nux16s(s[i])); },
+    nuxs::simd::forEach<16>(size_t(len), d, 2, [&](size_t i) { st(d + i, Nux16s(s[i])); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i v = loadu(s + i);
-            put<S>(d + i, lo8to16s(v));
-            put<S>(d + i + 8, hi8to16s(v));
+            nuxs::simd::store<S>(d + i, lo8to16s(v));
+            nuxs::simd::store<S>(d + i + 8, hi8to16s(v));
         },
-        streamLarge<Nux16s>());
+        {0, streamLarge<Nux16s>()});
 }
 
 void ownsConvert_16s32s(const Nux16s* s, Nux32s* d, int len) {
-    alignedLoop<16>(size_t(len), d, 4, [&](size_t i) { st(d + i, Nux32s(ld(s + i))); },
+    nuxs::simd::forEach<16>(size_t(len), d, 4, [&](size_t i) { st(d + i, Nux32s(ld(s + i))); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const Halves a = widen16s(loadu(s + i)), b = widen16s(loadu(s + i + 8));
-            put<S>(d + i, a.lo);
-            put<S>(d + i + 4, a.hi);
-            put<S>(d + i + 8, b.lo);
-            put<S>(d + i + 12, b.hi);
+            nuxs::simd::store<S>(d + i, a.lo);
+            nuxs::simd::store<S>(d + i + 4, a.hi);
+            nuxs::simd::store<S>(d + i + 8, b.lo);
+            nuxs::simd::store<S>(d + i + 12, b.hi);
         },
-        kStreamWiden);
+        {0, kStreamAboveWiden});
 }
 
 void ownsConvert_32s16s(const Nux32s* s, Nux16s* d, int len) {
@@ -66,7 +66,7 @@ void ownsConvert_32s16s(const Nux32s* s, Nux16s* d, int len) {
     const bool srcAlignedAfterHead = ((std::uintptr_t(s) + 2 * headBytes) & 15) == 0;
     narrow(s, d, size_t(len), [](Nux32s v) { return sat16(v); },
            [](__m128i a, __m128i b) { return _mm_packs_epi32(a, b); },
-           srcAlignedAfterHead ? kStreamWiden : SIZE_MAX);
+           srcAlignedAfterHead ? kStreamAboveWiden : SIZE_MAX);
 }
 
 void ownsConvert_32s16s_NoSfs(const Nux32s* s, Nux16s* d, int len) { ownsConvert_32s16s(s, d, len); }

@@ -54,7 +54,7 @@ void widen(const Nux8u* s, D* d, size_t len, Scalar scalar, Vector vector) {
     const size_t inner = len - 2;  // elements 1 .. len-2
     const Nux8u* s1 = s + 3;
     D* d1 = d + 1;
-    alignedLoop<8>(inner, d1, sizeof(D), [&](size_t i) { st(d1 + i, scalar(read24<Signed>(s1 + 3 * i))); },
+    nuxs::simd::forEach<8>(inner, d1, sizeof(D), [&](size_t i) { st(d1 + i, scalar(read24<Signed>(s1 + 3 * i))); },
         [&](auto tag, size_t i) {
             vector(tag, unpack4<Signed>(s1 + 3 * i), d1 + i);
             vector(tag, unpack4<Signed>(s1 + 3 * i + 12), d1 + i + 4);
@@ -90,7 +90,7 @@ inline void store8x24(Nux8u* p, __m128i a, __m128i b) {
 // lanes(src + i) gives 4 results as 32-bit lanes; scalar(v) one result.
 template <class S, class Scalar, class Lanes>
 void narrow24(const S* s, Nux8u* d, size_t len, Scalar scalar, Lanes lanes) {
-    alignedLoop<8>(len, s, sizeof(S), [&](size_t i) { write24(d + 3 * i, uint32_t(scalar(ld(s + i)))); },
+    nuxs::simd::forEach<8>(len, s, sizeof(S), [&](size_t i) { write24(d + 3 * i, uint32_t(scalar(ld(s + i)))); },
         [&](auto, size_t i) { store8x24(d + 3 * i, lanes(s + i), lanes(s + i + 4)); });
 }
 
@@ -143,19 +143,19 @@ void floatTo24(const Nux32f* s, Nux8u* d, int len, int sf, bool scaled) {
 // ---- widening ---------------------------------------------------------------------------
 void ownsConvert_24s32s(const Nux8u* pSrc, Nux32s* pDst, int len) {
     widen<true>(pSrc, pDst, size_t(len), [](int32_t v) { return v; },
-                [](auto tag, __m128i v, Nux32s* p) { put<decltype(tag)::value>(p, v); });
+                [](auto tag, __m128i v, Nux32s* p) { nuxs::simd::store<decltype(tag)::value>(p, v); });
 }
 void ownsConvert_24u32u(const Nux8u* pSrc, Nux32u* pDst, int len) {
     widen<false>(pSrc, pDst, size_t(len), [](int32_t v) { return Nux32u(v); },
-                 [](auto tag, __m128i v, Nux32u* p) { put<decltype(tag)::value>(p, v); });
+                 [](auto tag, __m128i v, Nux32u* p) { nuxs::simd::store<decltype(tag)::value>(p, v); });
 }
 void ownsConvert_24s32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
     widen<true>(pSrc, pDst, size_t(len), [](int32_t v) { return float(v); },
-                [](auto tag, __m128i v, Nux32f* p) { put<decltype(tag)::value>(p, _mm_cvtepi32_ps(v)); });
+                [](auto tag, __m128i v, Nux32f* p) { nuxs::simd::store<decltype(tag)::value>(p, _mm_cvtepi32_ps(v)); });
 }
 void ownsConvert_24u32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
     widen<false>(pSrc, pDst, size_t(len), [](int32_t v) { return float(v); },
-                 [](auto tag, __m128i v, Nux32f* p) { put<decltype(tag)::value>(p, _mm_cvtepi32_ps(v)); });
+                 [](auto tag, __m128i v, Nux32f* p) { nuxs::simd::store<decltype(tag)::value>(p, _mm_cvtepi32_ps(v)); });
 }
 
 // ---- narrowing from integers ----------------------------------------------------------------

@@ -19,8 +19,8 @@ using std::uint32_t;
 using std::uint64_t;
 
 // Long 64-bit splits and joins stream their stores from these counts on.
-constexpr size_t kStreamSplit64 = 10488;
-constexpr size_t kStreamJoin64 = 10484;
+constexpr size_t kStreamAboveSplit64 = 10488;
+constexpr size_t kStreamAboveJoin64 = 10484;
 
 // Every second part from p (p[0], p[2], ...) out of two registers of parts.
 template <class T>
@@ -42,15 +42,15 @@ inline __m128i evenParts(__m128i a, __m128i b) {
 template <class T>
 void everySecond(const T* p, T* d, size_t len, size_t streamAbove = SIZE_MAX) {
     constexpr size_t perReg = 16 / sizeof(T);
-    alignedLoop<2 * perReg>(len - 1, d, sizeof(T), [&](size_t i) { st(d + i, ld(p + 2 * i)); },
+    nuxs::simd::forEach<2 * perReg>(len - 1, d, sizeof(T), [&](size_t i) { st(d + i, ld(p + 2 * i)); },
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             for (size_t k = 0; k < 2 * perReg; k += perReg) {
                 const T* q = p + 2 * (i + k);
-                put<S>(d + i + k, evenParts<T>(loadu(q), loadu(q + perReg)));
+                nuxs::simd::store<S>(d + i + k, evenParts<T>(loadu(q), loadu(q + perReg)));
             }
         },
-        streamAbove);
+        {0, streamAbove});
     st(d + len - 1, ld(p + 2 * (len - 1)));
 }
 
@@ -62,7 +62,7 @@ void interleave(const T* re, const T* im, T* d, size_t len, size_t streamAbove =
         if (p == nullptr) return _mm_setzero_si128();
         return loadu(p + i);
     };
-    alignedLoop<perReg>(len, d, 2 * sizeof(T),
+    nuxs::simd::forEach<perReg>(len, d, 2 * sizeof(T),
         [&](size_t i) {
             st(d + 2 * i, HasRe ? ld(re + i) : T(0));
             st(d + 2 * i + 1, HasIm ? ld(im + i) : T(0));
@@ -71,17 +71,17 @@ void interleave(const T* re, const T* im, T* d, size_t len, size_t streamAbove =
             constexpr Store S = decltype(tag)::value;
             const __m128i a = part(HasRe ? re : nullptr, i), b = part(HasIm ? im : nullptr, i);
             if constexpr (sizeof(T) == 8) {
-                put<S>(d + 2 * i, _mm_unpacklo_epi64(a, b));
-                put<S>(d + 2 * i + 2, _mm_unpackhi_epi64(a, b));
+                nuxs::simd::store<S>(d + 2 * i, _mm_unpacklo_epi64(a, b));
+                nuxs::simd::store<S>(d + 2 * i + 2, _mm_unpackhi_epi64(a, b));
             } else if constexpr (sizeof(T) == 4) {
-                put<S>(d + 2 * i, _mm_unpacklo_epi32(a, b));
-                put<S>(d + 2 * i + 4, _mm_unpackhi_epi32(a, b));
+                nuxs::simd::store<S>(d + 2 * i, _mm_unpacklo_epi32(a, b));
+                nuxs::simd::store<S>(d + 2 * i + 4, _mm_unpackhi_epi32(a, b));
             } else {
-                put<S>(d + 2 * i, _mm_unpacklo_epi16(a, b));
-                put<S>(d + 2 * i + 8, _mm_unpackhi_epi16(a, b));
+                nuxs::simd::store<S>(d + 2 * i, _mm_unpacklo_epi16(a, b));
+                nuxs::simd::store<S>(d + 2 * i + 8, _mm_unpackhi_epi16(a, b));
             }
         },
-        streamAbove);
+        {0, streamAbove});
 }
 
 template <class T, class P>
@@ -92,7 +92,7 @@ inline T* words(P* p) { return reinterpret_cast<T*>(p); }
 }  // namespace
 
 void ownsCplxToReal_64fc(const Nux64f* pSrc, Nux64f* pDst, int len) {
-    everySecond(words<uint64_t>(pSrc), words<uint64_t>(pDst), size_t(len), kStreamSplit64);
+    everySecond(words<uint64_t>(pSrc), words<uint64_t>(pDst), size_t(len), kStreamAboveSplit64);
 }
 void ownsReal_32fc(const Nux32fc* pSrc, Nux32f* pDst, int len) {
     everySecond(words<uint32_t>(pSrc), words<uint32_t>(pDst), size_t(len));
@@ -109,13 +109,13 @@ void ownsImag_16sc(const Nux16sc* pSrc, Nux16s* pDst, int len) {
 
 void ownsRealToCplx_64f(const Nux64f* pRe, const Nux64f* pIm, Nux64fc* pDst, int len) {
     interleave<uint64_t, true, true>(words<uint64_t>(pRe), words<uint64_t>(pIm), words<uint64_t>(pDst), size_t(len),
-                                     kStreamJoin64);
+                                     kStreamAboveJoin64);
 }
 void ownsRealToCplx_64f_NoIm(const Nux64f* pRe, Nux64fc* pDst, int len) {
-    interleave<uint64_t, true, false>(words<uint64_t>(pRe), nullptr, words<uint64_t>(pDst), size_t(len), kStreamJoin64);
+    interleave<uint64_t, true, false>(words<uint64_t>(pRe), nullptr, words<uint64_t>(pDst), size_t(len), kStreamAboveJoin64);
 }
 void ownsRealToCplx_64f_NoRe(const Nux64f* pIm, Nux64fc* pDst, int len) {
-    interleave<uint64_t, false, true>(nullptr, words<uint64_t>(pIm), words<uint64_t>(pDst), size_t(len), kStreamJoin64);
+    interleave<uint64_t, false, true>(nullptr, words<uint64_t>(pIm), words<uint64_t>(pDst), size_t(len), kStreamAboveJoin64);
 }
 void ownsRealToCplx_32f(const Nux32f* pRe, const Nux32f* pIm, Nux32fc* pDst, int len) {
     interleave<uint32_t, true, true>(words<uint32_t>(pRe), words<uint32_t>(pIm), words<uint32_t>(pDst), size_t(len));

@@ -13,8 +13,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
-using namespace nuxs::phase;
+using namespace nuxs::convert;
 
 constexpr std::uint32_t kNaN = 0x7FC00000u;
 

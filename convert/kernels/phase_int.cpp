@@ -13,9 +13,8 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 namespace x87 = nuxs::x87;
-using namespace nuxs::phase;
 
 template <class Src>
 inline void parts4(const Src& src, std::size_t i, __m128& x, __m128& y) {

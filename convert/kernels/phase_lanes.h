@@ -12,7 +12,7 @@
 
 #include "core/simd.h"
 
-namespace nuxs::phase {
+namespace nuxs::convert {
 
 inline __m128 f32(std::uint32_t bits) { return _mm_castsi128_ps(_mm_set1_epi32(int(bits))); }
 
@@ -92,4 +92,4 @@ inline __m128i linearOfIntegers(__m128 x, __m128 y) {
     return simd::select(x0, onAxis, n);
 }
 
-}  // namespace nuxs::phase
+}  // namespace nuxs::convert

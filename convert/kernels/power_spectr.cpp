@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 
 template <class Src>
 void powerFloat(const Src& src, Nux32f* pDst, std::size_t len) {

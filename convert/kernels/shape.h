@@ -1,7 +1,7 @@
-// What the conversion kernels share beyond core/simd.h: element access at
-// any address, the widening of integer lanes, the general streaming
-// threshold of the bulk conversions, and their loop shape (simd::forEach
-// with blocks from the first whole one on).
+// What the conversion kernels share beyond core/simd.h (whose forEach is
+// their loop shape and whose store kinds their blocks take): element access
+// at any address, the widening of integer lanes, and the general streaming
+// threshold of the bulk conversions.
 #pragma once
 
 #include <emmintrin.h>
@@ -21,14 +21,10 @@ using simd::StoreTag;
 // Destinations of more than this many bytes are streamed past the cache by
 // the bulk conversions: they would not stay cached anyway, and streamed stores
 // need no read of the lines they fill.
-constexpr std::size_t kStreamLargeBytes = std::size_t(1) << 22;
+constexpr std::size_t kStreamAboveLargeBytes = std::size_t(1) << 22;
 template <class D>
-constexpr std::size_t streamLarge() { return kStreamLargeBytes / sizeof(D); }
+constexpr std::size_t streamLarge() { return kStreamAboveLargeBytes / sizeof(D); }
 
-template <Store S, class P, class V>
-inline void put(P* p, V v) {
-    simd::store<S>(p, v);
-}
 
 // Element access that tolerates pointers not aligned to their element size.
 template <class T>
@@ -67,13 +63,5 @@ inline Halves widen16s(__m128i v) {
     return {_mm_unpacklo_epi16(v, sign), _mm_unpackhi_epi16(v, sign)};
 }
 inline Halves widen16u(__m128i v) { return {lo16to32u(v), hi16to32u(v)}; }
-
-// simd::forEach without a threshold: the blocks whenever whole ones remain,
-// streamed when more than streamAbove elements remain after the head.
-template <std::size_t Block, class Element, class BlockFn>
-inline void alignedLoop(std::size_t len, const void* pDst, std::size_t elemBytes, Element&& element,
-                        BlockFn&& block, std::size_t streamAbove = SIZE_MAX) {
-    simd::forEach<Block>(len, pDst, elemBytes, element, block, {0, streamAbove});
-}
 
 }  // namespace nuxs::convert

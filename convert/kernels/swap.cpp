@@ -15,7 +15,7 @@ using namespace nuxs::convert;
 using std::size_t;
 
 // Long swaps between aligned vectors stream their stores from this size on.
-constexpr size_t kStreamBytes = 262144;
+constexpr size_t kStreamAboveBytes = 262144;
 // Vectors shorter than this many bytes are swapped element by element.
 constexpr size_t kShortBytes = 47;
 
@@ -42,20 +42,20 @@ void swapWords(const T* s, T* d, size_t len) {
     }
     // Streaming needs both vectors aligned after the destination's head.
     const bool together = ((std::uintptr_t(s) ^ std::uintptr_t(d)) & 15) == 0;
-    const size_t streamAbove = s != d && together ? kStreamBytes / sizeof(T) : SIZE_MAX;
-    alignedLoop<2 * perReg>(len, d, sizeof(T), element,
+    const size_t streamAbove = s != d && together ? kStreamAboveBytes / sizeof(T) : SIZE_MAX;
+    nuxs::simd::forEach<2 * perReg>(len, d, sizeof(T), element,
         [&](auto tag, size_t i) {
             constexpr Store S = decltype(tag)::value;
             const __m128i a = loadu(s + i), b = loadu(s + i + perReg);
             if constexpr (sizeof(T) == 2) {
-                put<S>(d + i, swapInWords(a));
-                put<S>(d + i + perReg, swapInWords(b));
+                nuxs::simd::store<S>(d + i, swapInWords(a));
+                nuxs::simd::store<S>(d + i + perReg, swapInWords(b));
             } else {
-                put<S>(d + i, swapInDwords(a));
-                put<S>(d + i + perReg, swapInDwords(b));
+                nuxs::simd::store<S>(d + i, swapInDwords(a));
+                nuxs::simd::store<S>(d + i + perReg, swapInDwords(b));
             }
         },
-        streamAbove);
+        {0, streamAbove});
 }
 
 // 16 packed 3-byte elements (48 bytes, three registers): byte p of the block
@@ -82,9 +82,9 @@ inline void swap48(const Nux8u* s, Nux8u* d) {
         const __m128i keep = _mm_andnot_si128(_mm_or_si128(a, c), r);
         return _mm_or_si128(keep, _mm_or_si128(_mm_and_si128(a, up), _mm_and_si128(c, dn)));
     };
-    put<S>(d, merge(r0, up0, dn0, a0, c0));
-    put<S>(d + 16, merge(r1, up1, dn1, a1, c1));
-    put<S>(d + 32, merge(r2, up2, dn2, a2, c2));
+    nuxs::simd::store<S>(d, merge(r0, up0, dn0, a0, c0));
+    nuxs::simd::store<S>(d + 16, merge(r1, up1, dn1, a1, c1));
+    nuxs::simd::store<S>(d + 32, merge(r2, up2, dn2, a2, c2));
 }
 
 void swap24(const Nux8u* s, Nux8u* d, size_t len) {
@@ -101,7 +101,7 @@ void swap24(const Nux8u* s, Nux8u* d, size_t len) {
         size_t head = ((16 - mis) * 11) % 16;
         if (head > len) head = len;
         for (; i < head; ++i) element(i);
-        const bool stream = s != d && ((std::uintptr_t(s + 3 * i) & 15) == 0) && 3 * (len - i) > kStreamBytes;
+        const bool stream = s != d && ((std::uintptr_t(s + 3 * i) & 15) == 0) && 3 * (len - i) > kStreamAboveBytes;
         if (stream) {
             for (; i + 16 <= len; i += 16) swap48<Store::Stream>(s + 3 * i, d + 3 * i);
             _mm_sfence();

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 using nuxs::simd::forEach;
 using nuxs::simd::select;
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace nuxs::cplx;
+using namespace nuxs::convert;
 namespace x87 = nuxs::x87;
 using nuxs::simd::select;
 

@@ -9,7 +9,7 @@ namespace {
 
 using u8 = unsigned char;
 
-constexpr std::size_t kStreamFrom = 0x80000;  // 512 KB: bypass the cache from here on
+constexpr std::size_t kStreamFromBytes = 0x80000;  // 512 KB: bypass the cache from here on
 constexpr std::size_t kReadAhead = 0x40000;   // streamed in 256 KB blocks
 
 inline __m128i loadu(const u8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -129,7 +129,7 @@ void copyForward(const u8* s, u8* d, std::size_t n) {
             if (n - done) copySmall(s + done, d + done, n - done);
             return;
         }
-        if (n >= kStreamFrom) {
+        if (n >= kStreamFromBytes) {
             copyStream(s, d, n);
             return;
         }
@@ -137,7 +137,7 @@ void copyForward(const u8* s, u8* d, std::size_t n) {
         if (n - done) copySmall(s + done, d + done, n - done);
         return;
     }
-    if (n >= kStreamFrom) {
+    if (n >= kStreamFromBytes) {
         copyStream(s, d, n);
         return;
     }

@@ -13,7 +13,7 @@ namespace {
 
 using u8 = unsigned char;
 
-constexpr std::size_t kStreamAbove = 0x80000;  // 512 KB: non-temporal stores above this
+constexpr std::size_t kStreamAboveBytes = 0x80000;  // 512 KB: non-temporal stores above this
 
 struct Pattern {
     alignas(16) u8 b[32];  // the 16-byte pattern twice, so b + r is a rotation by r
@@ -51,7 +51,7 @@ void fill(const Pattern& p, void* pDst, std::size_t n) {
     std::size_t o = 16 - (std::uintptr_t(d) & 15);  // first 16-byte boundary above the start
     const __m128i v = p.at(o);
     std::size_t r = n - o;
-    if (r > kStreamAbove) {
+    if (r > kStreamAboveBytes) {
         for (; r >= 16; r -= 16, o += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(d + o), v);
         _mm_sfence();
     } else {

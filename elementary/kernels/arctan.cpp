@@ -10,7 +10,7 @@
 #include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 
@@ -266,4 +266,4 @@ void ownsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
     }
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

@@ -13,7 +13,7 @@
 #include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 
@@ -126,4 +126,4 @@ void ownsCubrt_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, float scale) {
     clearInvalidUnderflow();
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

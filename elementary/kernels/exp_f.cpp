@@ -15,7 +15,7 @@
 #include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 void clearInvalidUnderflow() {
     clearFlagsIf(kMxcsrIE | kMxcsrUE, kMxcsrIE | kMxcsrUE);
@@ -250,4 +250,4 @@ void ownsExp_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
 void ownsExp_64f(const Nux64f* pSrc, Nux64f* pDst, int len) { expVector64f(pSrc, pDst, len); }
 void ownsExp_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len) { expVector64f(pSrc, pDst, len); }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

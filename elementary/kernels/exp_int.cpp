@@ -8,7 +8,7 @@
 #include "elementary/kernels/exp_int.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 #include "elementary/kernels/exp_tables.inc"
@@ -79,4 +79,4 @@ void ownsExp_64s(const Nux64s* pSrc, Nux64s* pDst, int len, double scale) {
     }
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

@@ -9,7 +9,7 @@
 
 #include "core/own.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 constexpr int kMetNone = 0;
 constexpr int kMetZero = 2;
@@ -60,4 +60,4 @@ int ownsSumLn_64f(const Nux64f* pSrc, int len, Nux64f* pSum);
 int ownsSumLn_32f64f(const Nux32f* pSrc, int len, Nux64f* pSum);
 int ownsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum);
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

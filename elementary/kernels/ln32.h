@@ -8,7 +8,7 @@
 
 #include "core/own.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 inline __m128 lnCore32f(__m128 x) {
     const __m128i b = _mm_castps_si128(x);
@@ -29,4 +29,4 @@ inline __m128 lnCore32f(__m128 x) {
     return _mm_add_ps(_mm_mul_ps(s, p), _mm_mul_ps(_mm_cvtepi32_ps(e), _mm_set1_ps(nuxsBits<float>(0x3F317218u))));
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

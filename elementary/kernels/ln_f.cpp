@@ -18,7 +18,7 @@
 #include "elementary/kernels/kernels.h"
 #include "elementary/kernels/ln32.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 
@@ -215,4 +215,4 @@ int ownsLn_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
 int ownsLn_64f(const Nux64f* pSrc, Nux64f* pDst, int len) { return lnVector64f(pSrc, pDst, len); }
 int ownsLn_64f32f(const Nux64f* pSrc, Nux32f* pDst, int len) { return lnVector64f(pSrc, pDst, len); }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

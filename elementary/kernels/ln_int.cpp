@@ -13,7 +13,7 @@
 #include "elementary/kernels/kernels.h"
 #include "elementary/kernels/ln32.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 #include "elementary/kernels/log10_table.inc"
@@ -128,4 +128,4 @@ int ownsLn_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, float scale) {
     return code;
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

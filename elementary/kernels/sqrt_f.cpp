@@ -13,7 +13,7 @@
 #include "core/simd.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 
@@ -273,4 +273,4 @@ void ownsSqrt_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len) {
     }
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

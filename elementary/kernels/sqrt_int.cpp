@@ -14,7 +14,7 @@
 #include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 
@@ -246,4 +246,4 @@ void ownsSqrt_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, int sf) {
     }
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

@@ -10,7 +10,7 @@
 #include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 
-namespace nuxs::elem {
+namespace nuxs::elementary {
 
 namespace {
 
@@ -223,4 +223,4 @@ int ownsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum) {
     return code;
 }
 
-}  // namespace nuxs::elem
+}  // namespace nuxs::elementary

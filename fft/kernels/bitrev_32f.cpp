@@ -1,5 +1,5 @@
-// Bit-reversal permutations (driven by the pair-list table, or by tiles for
-// long vectors) and the in-place scaling of the single-precision transforms.
+// Bit-reversal permutations of the single-precision transforms, driven by
+// the pair-list table, or by tiles for long vectors.
 //
 // The table names middle indices m (the bits of a position without its top
 // and bottom bit): the four positions h*N/2 + 2m + l go to the four positions
@@ -247,25 +247,4 @@ void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTabl
             move(j, i);
         },
         [&](std::ptrdiff_t m) { move(m, m); });
-}
-
-// From the end towards the start: floats one at a time until the address is
-// 16-byte aligned, then blocks of eight, then the rest one at a time.  Every
-// float is multiplied once, so the path does not change the result.
-void ownsMulC_32f_I(Nux32f value, Nux32f* p, int len) {
-    if (len <= 0) return;
-    std::ptrdiff_t i = len;
-    while (i > 0 && !aligned16(p + i)) {
-        --i;
-        p[i] *= value;
-    }
-    const __m128 v = _mm_set1_ps(value);
-    for (; i >= 8; i -= 8) {
-        _mm_store_ps(p + i - 8, _mm_mul_ps(_mm_load_ps(p + i - 8), v));
-        _mm_store_ps(p + i - 4, _mm_mul_ps(_mm_load_ps(p + i - 4), v));
-    }
-    while (i > 0) {
-        --i;
-        p[i] *= value;
-    }
 }

@@ -9,10 +9,12 @@
 // Y_t[p] * e^(-2 pi i rev_k(t) p / N) at position t, in bit-reversed order of
 // rev_k(t), and its K-point transform yields outputs p + q*R in natural order.
 #include "fft/fft32f.h"
-#include "fft/kernels/quad_split.h"
+#include "fft/kernels/split_records.h"
 
 using namespace nuxs::fft;
-using namespace nuxs::fft::qs;
+using Rec = nuxs::fft::SplitRec<float>;
+using Dst = nuxs::fft::SplitDst<float>;
+using namespace nuxs::fft;
 using nuxs::simd::aligned16;
 using std::ptrdiff_t;
 

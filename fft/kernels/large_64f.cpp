@@ -9,10 +9,12 @@
 #include <climits>
 
 #include "fft/fft64f.h"
-#include "fft/kernels/fft64_pair_split.h"
+#include "fft/kernels/split_records.h"
 
 using namespace nuxs::fft;
-using namespace nuxs::fft::ps;
+using Rec = nuxs::fft::SplitRec<double>;
+using Dst = nuxs::fft::SplitDst<double>;
+using namespace nuxs::fft;
 using nuxs::simd::aligned16;
 
 namespace {

@@ -4,11 +4,13 @@
 // alignment, so the destinations are written once, by the output step; their
 // arithmetic is that of the interleaved kernels, value for value.
 #include "fft/fft32f.h"
-#include "fft/kernels/quad_split.h"
+#include "fft/kernels/split_records.h"
 
 namespace {
 
-using namespace nuxs::fft::qs;
+using namespace nuxs::fft;
+using Rec = nuxs::fft::SplitRec<float>;
+using Dst = nuxs::fft::SplitDst<float>;
 using nuxs::simd::aligned16;
 using std::ptrdiff_t;
 
@@ -62,10 +64,10 @@ void r4(const float* sre, const float* sim, float* dre, float* dim, int len, con
     }
     if (log2of(n) & 1) {
         eightPointPass<Inv>(w, n);
-        stagesFrom<Inv>(w, n, 8, tw, 32);
+        stagesFrom<Inv>(w, Dst{w}, n, 8, tw);
     } else {
-        stage<Inv>(w, w, n, 4, tw);
-        stagesFrom<Inv>(w, n, 16, tw, 16);
+        stage<Inv>(w, Dst{w}, n, 4, tw);
+        stagesFrom<Inv>(w, Dst{w}, n, 16, tw);
     }
     toSplit(w, dre, dim, n);
 }
@@ -92,7 +94,7 @@ void r4Blk(float* re, float* im, int len, const float* tw, float* w) {
             store(w + 2 * i, y);
             store(w + 2 * i + 8, v);
         }
-        stagesFrom<Inv>(w, n, 8, tw, 32);
+        stagesFrom<Inv>(w, Dst{w}, n, 8, tw);
     } else {
         for (ptrdiff_t i = 0; i < n; i += 16) {
             Rec a, b, c, d;
@@ -104,7 +106,7 @@ void r4Blk(float* re, float* im, int len, const float* tw, float* w) {
             store(w + 2 * i + 16, c);
             store(w + 2 * i + 24, d);
         }
-        stagesFrom<Inv>(w, n, 16, tw, 16);
+        stagesFrom<Inv>(w, Dst{w}, n, 16, tw);
     }
     toSplit(w, re, im, n);
 }

@@ -5,11 +5,13 @@
 // quad-split layout, so a gather-and-transform equals a permutation followed
 // by the blocked pass bit for bit.
 #include "fft/fft32f.h"
-#include "fft/kernels/quad_split.h"
+#include "fft/kernels/split_records.h"
 
 namespace {
 
-using namespace nuxs::fft::qs;
+using namespace nuxs::fft;
+using Rec = nuxs::fft::SplitRec<float>;
+using Dst = nuxs::fft::SplitDst<float>;
 using nuxs::simd::aligned16;
 using std::ptrdiff_t;
 
@@ -23,7 +25,13 @@ void toInterleaved(const float* w, float* dst, ptrdiff_t n) {
 // interleaved values to `out` when given (else records stay in w).
 template <bool Inv>
 void finish(float* w, ptrdiff_t n, ptrdiff_t m0, const float* tw, float* out) {
-    if (stagesFrom<Inv>(w, n, m0, tw, m0 == 8 ? 32 : 16, out) || out == nullptr) return;
+    if (out == nullptr) {
+        stagesFrom<Inv>(w, Dst{w}, n, m0, tw);
+        return;
+    }
+    if (aligned16(out) ? stagesFrom<Inv, Out::Interleaved>(w, Dst{out}, n, m0, tw)
+                       : stagesFrom<Inv, Out::InterleavedUnaligned>(w, Dst{out}, n, m0, tw))
+        return;
     if (aligned16(out))
         toInterleaved<true>(w, out, n);
     else

@@ -6,11 +6,13 @@
 // gather-and-transform equals a permutation followed by the block transform
 // bit for bit, and the split results equal the interleaved ones.
 #include "fft/fft64f.h"
-#include "fft/kernels/fft64_pair_split.h"
+#include "fft/kernels/split_records.h"
 
 namespace {
 
-using namespace nuxs::fft::ps;
+using namespace nuxs::fft;
+using Rec = nuxs::fft::SplitRec<double>;
+using Dst = nuxs::fft::SplitDst<double>;
 using nuxs::simd::aligned16;
 
 // Quads of the whole transforms: entry k of the sequential table is twice

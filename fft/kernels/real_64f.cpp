@@ -1,6 +1,4 @@
-// The recombination steps of the double-precision real transforms and the
-// in-place scaling that every 64f transform (and the arbitrary-length
-// transforms) use.
+// The recombination steps of the double-precision real transforms.
 //
 // A real transform of N samples runs the complex transform of the M = N/2
 // sample pairs z[j] = x[2j] + i x[2j+1].  Its spectrum Z gives the spectrum X
@@ -66,14 +64,4 @@ void ownsFFTRealInvPre_64f(const Nux64f* pSrc, Nux64f* pDst, int len, const Nux6
         const Lanes z = {_mm_add_pd(e, Q), _mm_add_pd(f, P), _mm_sub_pd(e, Q), _mm_sub_pd(P, f)};
         storeLanes(pDst, k, m, z, k + 1 < m / 2);
     }
-}
-
-void ownsMulC_64f_I(Nux64f val, Nux64f* pSrcDst, int len) {
-    const __m128d v = _mm_set1_pd(val);
-    int i = 0;
-    for (; i + 4 <= len; i += 4) {
-        _mm_storeu_pd(pSrcDst + i, _mm_mul_pd(_mm_loadu_pd(pSrcDst + i), v));
-        _mm_storeu_pd(pSrcDst + i + 2, _mm_mul_pd(_mm_loadu_pd(pSrcDst + i + 2), v));
-    }
-    for (; i < len; ++i) pSrcDst[i] *= val;
 }

@@ -220,52 +220,54 @@ void checkArguments(const char* name, Call call, int pointers, bool lenFirst) {
 
 // ---- single cases on every path --------------------------------------------------------
 // One operand pair repeated over lengths that take the element route only
-// and the block route; every element must equal `want`.
-template <class A, class B, class D, class Call>
-void expectVectors(const char* name, Call call, bool inPlace, A a, B b, int sf, D want) {
+// and the block route; every element must equal `want`.  The second operand
+// is a vector of b, or for the constant forms (Constant) the value b itself;
+// in place, the destination holds the operand the form overwrites.
+template <bool Constant, class A, class B, class D, class Call>
+void expectRepeated(const char* name, Call call, bool inPlace, A a, B b, int sf, D want) {
     for (int len : {1, 5, 40, 67}) {
         const std::size_t n = std::size_t(len);
         Buffer<A> pa(n, 0);
-        Buffer<B> pb(n, 0);
+        Buffer<B> pb(Constant ? 0 : n, 0);
         Buffer<D> pd(n, 0);
-        for (std::size_t i = 0; i < n; ++i) pa.set(i, a), pb.set(i, b);
+        for (std::size_t i = 0; i < n; ++i) {
+            pa.set(i, a);
+            if constexpr (!Constant) pb.set(i, b);
+        }
+        using Overwritten = std::conditional_t<Constant, A, B>;
         if (inPlace) {
-            if constexpr (std::is_same_v<B, D>)
-                for (std::size_t i = 0; i < n; ++i) pd.set(i, b);
+            if constexpr (std::is_same_v<Overwritten, D>) {
+                D v;
+                if constexpr (Constant) v = a;
+                else v = b;
+                for (std::size_t i = 0; i < n; ++i) pd.set(i, v);
+            }
         } else {
             pd.fillPattern();
         }
-        ASSERT_EQ(call(pa.data(), pb.data(), pd.data(), len, sf), nuxStsNoErr) << name;
+        NuxStatus st;
+        if constexpr (Constant)
+            st = call(pa.data(), b, pd.data(), len, sf);
+        else
+            st = call(pa.data(), pb.data(), pd.data(), len, sf);
+        ASSERT_EQ(st, nuxStsNoErr) << name;
         for (std::size_t i = 0; i < n; ++i)
             if (!same(pd.get(i), want)) {
-                ADD_FAILURE() << name << "(" << show(a) << ", " << show(b) << ") sf " << sf << " len " << len
-                              << " element " << i << " gave " << show(pd.get(i)) << ", want " << show(want);
+                ADD_FAILURE() << name << "(" << show(a) << (Constant ? ", val " : ", ") << show(b) << ") sf " << sf
+                              << " len " << len << " element " << i << " gave " << show(pd.get(i)) << ", want "
+                              << show(want);
                 return;
             }
     }
 }
 
+template <class A, class B, class D, class Call>
+void expectVectors(const char* name, Call call, bool inPlace, A a, B b, int sf, D want) {
+    expectRepeated<false>(name, call, inPlace, a, b, sf, want);
+}
 template <class A, class V, class D, class Call>
 void expectConst(const char* name, Call call, bool inPlace, A a, V val, int sf, D want) {
-    for (int len : {1, 5, 40, 67}) {
-        const std::size_t n = std::size_t(len);
-        Buffer<A> pa(n, 0);
-        Buffer<D> pd(n, 0);
-        for (std::size_t i = 0; i < n; ++i) pa.set(i, a);
-        if (inPlace) {
-            if constexpr (std::is_same_v<A, D>)
-                for (std::size_t i = 0; i < n; ++i) pd.set(i, a);
-        } else {
-            pd.fillPattern();
-        }
-        ASSERT_EQ(call(pa.data(), val, pd.data(), len, sf), nuxStsNoErr) << name;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!same(pd.get(i), want)) {
-                ADD_FAILURE() << name << "(" << show(a) << ", val " << show(val) << ") sf " << sf << " len " << len
-                              << " element " << i << " gave " << show(pd.get(i)) << ", want " << show(want);
-                return;
-            }
-    }
+    expectRepeated<true>(name, call, inPlace, a, val, sf, want);
 }
 
 // Adapters from an export's own argument order to the harness shapes.

@@ -1,8 +1,7 @@
-// Contexts of the double-precision FFT: the record's fields and tables by
-// kind and order, the work-buffer sizes, and the contents of the tables that
-// creation builds (sine, twiddle, real split and twiddle-matrix tables).  The
-// status order of creation, allocation failures and the release and size
-// query are tested with the single-precision kinds.
+// Contexts of the double-precision FFT: the tables by kind and order, the
+// work-buffer sizes, and the contents of the tables that creation builds
+// (sine, twiddle, real split and twiddle-matrix tables).  What both
+// precisions share is tested once for both in fft_context_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,57 +16,10 @@ using namespace nuxs::test;
 using nuxs::fft::slot;
 
 using namespace nuxs::test::fftkinds;
-// The double-precision kinds, whose records this file reads.
-const Kind kKinds[] = {Kind::C64fc, Kind::C64f, Kind::R64f};
 const FFTSpec_64f* record(const void* p) { return static_cast<const FFTSpec_64f*>(p); }
 const double* field(const void* p, int f) { return static_cast<const double*>(record(p)->table[slot(f)]); }
 
-TEST(Fft64Context, OrdersPastTheAllocatorFailWithMemAlloc) {
-    // The level-0 twiddle matrix of complex orders 27..30 (real 28..30) takes
-    // 2^31 bytes or more.
-    for (int order : {27, 28, 29, 30}) {
-        void* spec = nullptr;
-        EXPECT_EQ(create(Kind::C64fc, &spec, order, 8), nuxStsMemAllocErr) << order;
-        EXPECT_EQ(create(Kind::C64f, &spec, order, 8), nuxStsMemAllocErr) << order;
-        if (order >= 28) {
-            EXPECT_EQ(create(Kind::R64f, &spec, order, 8), nuxStsMemAllocErr) << order;
-        }
-        EXPECT_EQ(spec, nullptr);
-    }
-}
-
 // ---- the record ----
-
-TEST(Fft64Context, NormalisationFieldsAndHint) {
-    const struct {
-        int flag;
-        Nux32s fwd, inv;
-    } flags[] = {{1, 1, 0}, {2, 0, 1}, {4, 1, 1}, {8, 0, 0}};
-    for (Kind k : kKinds)
-        for (int order : {0, 1, 3, 4, 7, 15})
-            for (const auto& f : flags) {
-                void* spec = nullptr;
-                ASSERT_EQ(create(k, &spec, order, f.flag, -77), nuxStsNoErr);
-                const FFTSpec_64f* r = record(spec);
-                const double n = std::ldexp(1.0, order);
-                const double expected = f.flag == 8 ? 0.0 : f.flag == 4 ? 1.0 / std::sqrt(n) : std::ldexp(1.0, -order);
-                EXPECT_EQ(r->id, idOf(k));
-                EXPECT_EQ(r->order, order);
-                EXPECT_EQ(r->fwdScaled, f.fwd);
-                EXPECT_EQ(r->invScaled, f.inv);
-                EXPECT_TRUE(sameBits(r->scale, expected)) << name(k) << " order " << order << " flag " << f.flag;
-                EXPECT_EQ(r->hint, -77);
-                EXPECT_EQ(release(k, spec), nuxStsNoErr);
-            }
-    // 1.0 divided by the rounded square root of 2; 2^-20 exactly.
-    void* spec = nullptr;
-    ASSERT_EQ(create(Kind::C64fc, &spec, 1, 4), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(record(spec)->scale, 0.7071067811865475));
-    release(Kind::C64fc, spec);
-    ASSERT_EQ(create(Kind::R64f, &spec, 20, 1), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(record(spec)->scale, 0x1p-20));
-    release(Kind::R64f, spec);
-}
 
 // Which tables a context owns (fields 8, 9, 12..19) and the buffer size.
 TEST(Fft64Context, TablesAndBufferSizeByKindAndOrder) {
@@ -112,28 +64,6 @@ TEST(Fft64Context, TablesAndBufferSizeByKindAndOrder) {
     ASSERT_EQ(create(Kind::C64fc, &spec, 22, 8), nuxStsNoErr);
     EXPECT_EQ(record(spec)->bufSize, 327696);
     release(Kind::C64fc, spec);
-}
-
-// Sequential bit-reversal form where the whole-transform kernels gather by
-// themselves (complex orders up to 14), the pair list where the entry points
-// permute first.
-TEST(Fft64Context, BitReversalFormByKind) {
-    auto entries = [](Kind k, int order) {
-        void* spec = nullptr;
-        EXPECT_EQ(create(k, &spec, order, 8), nuxStsNoErr);
-        const auto* t = static_cast<const Nux32s*>(record(spec)->table[slot(8)]);
-        std::vector<Nux32s> v(t, t + 4);
-        release(k, spec);
-        return v;
-    };
-    const Nux32s m14 = 1 << 11, m15 = 1 << 12;  // rev(1) for the orders 14 and 15
-    EXPECT_EQ(entries(Kind::C64fc, 14)[1], 2 * m14);
-    EXPECT_EQ(entries(Kind::C64fc, 15)[0], 4);
-    EXPECT_EQ(entries(Kind::C64fc, 15)[1], 4 * m15);
-    EXPECT_EQ(entries(Kind::C64f, 14)[1], 2 * m14);
-    EXPECT_EQ(entries(Kind::C64f, 15)[1], 4 * m15);
-    EXPECT_EQ(entries(Kind::R64f, 15)[1], 2 * m14);  // complex order 14
-    EXPECT_EQ(entries(Kind::R64f, 16)[1], 4 * m15);  // complex order 15
 }
 
 // ---- release and size query ----

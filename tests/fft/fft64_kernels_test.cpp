@@ -1,7 +1,7 @@
 // The double-precision kernels below the entry points: the identities that
 // tie the whole-transform, block and split kernels together bit for bit, the
-// working area they may touch, the bit-reversal permutations and the in-place
-// scaling that the arbitrary-length transforms also call.
+// working area they may touch and the bit-reversal permutations (the in-place
+// scaling of both precisions is tested in fft_kernels_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -144,18 +144,6 @@ TEST(Fft64Kernels, BitReversalPermutations) {
         }
         nuxsFree(table);
     }
-}
-
-// Every double multiplied once, at every length and offset; len <= 0 does nothing.
-TEST(Fft64Kernels, MulCInPlace) {
-    const std::vector<double> x = randomDoubles(40, 70);
-    for (int len = -1; len <= 37; ++len)
-        for (std::size_t off = 0; off < 2; ++off) {
-            Guarded<double> v(x, off);
-            ownsMulC_64f_I(0.1, v.data(), len);
-            for (int i = 0; i < 40; ++i) ASSERT_TRUE(sameBits(v[i], i < len ? x[i] * 0.1 : x[i])) << len << " " << i;
-            EXPECT_GUARDS(v);
-        }
 }
 
 }  // namespace

@@ -22,16 +22,7 @@ using ContextC16sc =
 using ContextC16s = Context<NuxsFFTSpec_C_16s, nuxsFFTInitAlloc_C_16s, nuxsFFTFree_C_16s, nuxsFFTGetBufSize_C_16s>;
 using ContextR16s = Context<NuxsFFTSpec_R_16s, nuxsFFTInitAlloc_R_16s, nuxsFFTFree_R_16s, nuxsFFTGetBufSize_R_16s>;
 
-// Uniform doubles in [-1, 1) with 53 random bits, from a 64-bit xorshift.
-inline std::vector<double> randomDoubles(std::size_t n, std::uint64_t seed) {
-    std::vector<double> v(n);
-    std::uint64_t s = seed * 0x9E3779B97F4A7C15ull + 1;
-    for (auto& x : v) {
-        s ^= s << 13, s ^= s >> 7, s ^= s << 17;
-        x = double(std::int64_t(s >> 10) - (std::int64_t(1) << 53)) * 0x1p-53;
-    }
-    return v;
-}
+inline std::vector<double> randomDoubles(std::size_t n, std::uint64_t seed) { return randomUniform<double>(n, seed); }
 
 // Interleaved doubles (n complex values) or n reals as quad complex values.
 inline std::vector<CQuad> toQuad(const double* v, std::size_t n) {

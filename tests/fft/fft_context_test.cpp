@@ -1,14 +1,15 @@
-// Contexts of the single-precision FFT: the record's fields and tables by
-// kind and order and the work-buffer sizes; and, for the floating-point
-// kinds of both precisions, the status order of creation, allocation
-// failures, and the release and size query of each kind.
+// Contexts of the floating-point FFT kinds: the status order of creation,
+// allocation failures, the normalisation fields, the form of the
+// bit-reversal table and the release and size query, for both precisions;
+// the single-precision tables by kind and order and the work-buffer sizes
+// (the double-precision ones are in fft64_context_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "fft/fft32f.h"
+#include "fft/fft64f.h"
 #include "fft_kinds.h"
-#include "fft_test_util.h"
+#include "fft_precision.h"
 
 namespace {
 
@@ -59,20 +60,6 @@ TEST(FftContext, CreationChecksInOrder) {
         }
 }
 
-TEST(FftContext, OrdersPastTheAllocatorFailWithMemAlloc) {
-    // Complex orders 28..30 and real orders 29, 30 pass the order check but
-    // can never be allocated; real order 28 (complex 27) is possible.
-    for (int order : {28, 29, 30}) {
-        void* spec = nullptr;
-        EXPECT_EQ(create(Kind::C32fc, &spec, order, 8), nuxStsMemAllocErr) << order;
-        EXPECT_EQ(create(Kind::C32f, &spec, order, 8), nuxStsMemAllocErr) << order;
-        if (order >= 29) {
-            EXPECT_EQ(create(Kind::R32f, &spec, order, 8), nuxStsMemAllocErr) << order;
-        }
-        EXPECT_EQ(spec, nullptr);
-    }
-}
-
 // Every allocation of creation, made to fail in turn, gives -9 and leaves
 // nothing allocated (the sanitizer build checks for leaks).
 TEST(FftContext, EveryFailedAllocationIsReportedAndReleased) {
@@ -105,31 +92,6 @@ TEST(FftContext, EveryFailedAllocationIsReportedAndReleased) {
 }
 
 // ---- the record ----
-
-TEST(FftContext, NormalisationFieldsAndHint) {
-    const struct {
-        int flag;
-        Nux32s fwd, inv;
-    } flags[] = {{1, 1, 0}, {2, 0, 1}, {4, 1, 1}, {8, 0, 0}};
-    for (Kind k : kKinds)
-        for (int order : {0, 1, 3, 4, 7, 20})
-            for (const auto& f : flags) {
-                void* spec = nullptr;
-                ASSERT_EQ(create(k, &spec, order, f.flag, -77), nuxStsNoErr);
-                const FFTSpec_32f* r = record(spec);
-                const double n = std::ldexp(1.0, order);
-                const Nux32f expected = f.flag == 8 ? 0.0f
-                                        : f.flag == 4 ? Nux32f(1.0 / std::sqrt(n))
-                                                      : 1.0f / Nux32f(n);
-                EXPECT_EQ(r->id, idOf(k));
-                EXPECT_EQ(r->order, order);
-                EXPECT_EQ(r->fwdScaled, f.fwd);
-                EXPECT_EQ(r->invScaled, f.inv);
-                EXPECT_TRUE(sameBits(r->scale, expected)) << name(k) << " order " << order << " flag " << f.flag;
-                EXPECT_EQ(r->hint, -77);
-                EXPECT_EQ(release(k, spec), nuxStsNoErr);
-            }
-}
 
 // Which tables a context owns (fields 8, 9, 12..19) and the buffer size.
 struct Layout {
@@ -172,27 +134,107 @@ TEST(FftContext, TablesAndBufferSizeByKindAndOrder) {
     }
 }
 
+// ---- what both precisions share: one creation body over precision traits ----
+
+template <class S>
+struct ContextPrec;
+template <>
+struct ContextPrec<float> {
+    using Record = FFTSpec_32f;
+    static constexpr Kind kKinds[] = {Kind::C32fc, Kind::C32f, Kind::R32f};
+    static constexpr int kFirstImpossible = 28;      // complex order; real one more
+    static constexpr int kLargestNormalised = 20;
+    static constexpr int kLastGatheringInterleaved = 15, kLastGatheringSplit = 16;
+};
+template <>
+struct ContextPrec<double> {
+    using Record = FFTSpec_64f;
+    static constexpr Kind kKinds[] = {Kind::C64fc, Kind::C64f, Kind::R64f};
+    static constexpr int kFirstImpossible = 27;  // the level-0 twiddle matrix takes 2^31 bytes or more
+    static constexpr int kLargestNormalised = 15;
+    static constexpr int kLastGatheringInterleaved = 14, kLastGatheringSplit = 14;
+};
+
+template <class S>
+class FftContextOf : public ::testing::Test {
+protected:
+    using P = ContextPrec<S>;
+    static const typename P::Record* record(const void* p) { return static_cast<const typename P::Record*>(p); }
+};
+TYPED_TEST_SUITE(FftContextOf, FftPrecisions, FftPrecisionName);
+
+TYPED_TEST(FftContextOf, OrdersPastTheAllocatorFailWithMemAlloc) {
+    using P = typename TestFixture::P;
+    const Kind c = P::kKinds[0], split = P::kKinds[1], real = P::kKinds[2];
+    // Complex orders from kFirstImpossible and real orders from one more pass
+    // the order check but can never be allocated.
+    for (int order = P::kFirstImpossible; order <= 30; ++order) {
+        void* spec = nullptr;
+        EXPECT_EQ(create(c, &spec, order, 8), nuxStsMemAllocErr) << order;
+        EXPECT_EQ(create(split, &spec, order, 8), nuxStsMemAllocErr) << order;
+        if (order > P::kFirstImpossible) {
+            EXPECT_EQ(create(real, &spec, order, 8), nuxStsMemAllocErr) << order;
+        }
+        EXPECT_EQ(spec, nullptr);
+    }
+}
+
+TYPED_TEST(FftContextOf, NormalisationFieldsAndHint) {
+    using P = typename TestFixture::P;
+    using S = TypeParam;
+    const struct {
+        int flag;
+        Nux32s fwd, inv;
+    } flags[] = {{1, 1, 0}, {2, 0, 1}, {4, 1, 1}, {8, 0, 0}};
+    for (Kind k : P::kKinds)
+        for (int order : {0, 1, 3, 4, 7, P::kLargestNormalised})
+            for (const auto& f : flags) {
+                void* spec = nullptr;
+                ASSERT_EQ(create(k, &spec, order, f.flag, -77), nuxStsNoErr);
+                const auto* r = TestFixture::record(spec);
+                const double n = std::ldexp(1.0, order);
+                // 1/N in the precision (exact), 1/sqrt(N) in double, then rounded.
+                const S expected = f.flag == 8 ? S(0) : f.flag == 4 ? S(1.0 / std::sqrt(n)) : S(1) / S(n);
+                EXPECT_EQ(r->id, idOf(k));
+                EXPECT_EQ(r->order, order);
+                EXPECT_EQ(r->fwdScaled, f.fwd);
+                EXPECT_EQ(r->invScaled, f.inv);
+                EXPECT_TRUE(sameBits(r->scale, expected)) << name(k) << " order " << order << " flag " << f.flag;
+                EXPECT_EQ(r->hint, -77);
+                EXPECT_EQ(release(k, spec), nuxStsNoErr);
+            }
+    // 1.0 divided by the rounded square root of 2; 2^-20 exactly.
+    void* spec = nullptr;
+    ASSERT_EQ(create(P::kKinds[0], &spec, 1, 4), nuxStsNoErr);
+    EXPECT_TRUE(sameBits(TestFixture::record(spec)->scale, S(0.7071067811865475)));
+    release(P::kKinds[0], spec);
+    ASSERT_EQ(create(P::kKinds[2], &spec, 20, 1), nuxStsNoErr);
+    EXPECT_TRUE(sameBits(TestFixture::record(spec)->scale, S(0x1p-20)));
+    release(P::kKinds[2], spec);
+}
+
 // The bit-reversal form follows the kernels: sequential where the whole
-// transform gathers by itself (interleaved up to 15, split up to 16), the
-// pair list where the entry point permutes first.
-TEST(FftContext, BitReversalFormByKind) {
-    auto firstEntries = [](Kind k, int order) {
+// transform gathers by itself, the pair list where the entry point permutes
+// first.  Sequential: 0, 2 rev(1), ...; pair list: a pair (4, 4 rev(1)) first.
+TYPED_TEST(FftContextOf, BitReversalFormByKind) {
+    using P = typename TestFixture::P;
+    auto entries = [](Kind k, int order) {
         void* spec = nullptr;
         EXPECT_EQ(create(k, &spec, order, 8), nuxStsNoErr);
-        const auto* t = static_cast<const Nux32s*>(record(spec)->table[nuxs::fft::kBitRev]);
+        const auto* t = static_cast<const Nux32s*>(TestFixture::record(spec)->table[nuxs::fft::slot(8)]);
         std::vector<Nux32s> v(t, t + 4);
         release(k, spec);
         return v;
     };
-    // Sequential: 0, 2 rev(1), ...; pair list: a pair (4, 4 rev(1)) first.
-    const Nux32s m15 = 1 << 12, m16 = 1 << 13, m17 = 1 << 14;  // M/2 = value of rev(1)
-    EXPECT_EQ(firstEntries(Kind::C32fc, 15)[1], 2 * m15);
-    EXPECT_EQ(firstEntries(Kind::C32fc, 16)[0], 4);
-    EXPECT_EQ(firstEntries(Kind::C32fc, 16)[1], 4 * m16);
-    EXPECT_EQ(firstEntries(Kind::C32f, 16)[1], 2 * m16);
-    EXPECT_EQ(firstEntries(Kind::C32f, 17)[1], 4 * m17);
-    EXPECT_EQ(firstEntries(Kind::R32f, 16)[1], 2 * m15);  // complex order 15
-    EXPECT_EQ(firstEntries(Kind::R32f, 17)[1], 4 * m16);  // complex order 16
+    const auto revOf1 = [](int order) { return Nux32s(1) << (order - 3); };  // M/2 for the complex order
+    const int c = P::kLastGatheringInterleaved, s = P::kLastGatheringSplit;
+    EXPECT_EQ(entries(P::kKinds[0], c)[1], 2 * revOf1(c));
+    EXPECT_EQ(entries(P::kKinds[0], c + 1)[0], 4);
+    EXPECT_EQ(entries(P::kKinds[0], c + 1)[1], 4 * revOf1(c + 1));
+    EXPECT_EQ(entries(P::kKinds[1], s)[1], 2 * revOf1(s));
+    EXPECT_EQ(entries(P::kKinds[1], s + 1)[1], 4 * revOf1(s + 1));
+    EXPECT_EQ(entries(P::kKinds[2], c + 1)[1], 2 * revOf1(c));  // the complex order of the real one
+    EXPECT_EQ(entries(P::kKinds[2], c + 2)[1], 4 * revOf1(c + 1));
 }
 
 // ---- release and size query ----

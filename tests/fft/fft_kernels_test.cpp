@@ -1,11 +1,12 @@
 // Kernels below the entry points, where their contract says more than the
-// transforms show: the permutations (table and tiled paths), the in-place
-// scaling, the small-order kernels in place, and the agreements between the
-// radix-4, blocked and split kernels that the routes rely on.
+// transforms show: the single-precision permutations (table and tiled
+// paths), the small-order kernels in place, and the agreements between the
+// radix-4, blocked and split kernels that the routes rely on; the in-place
+// scaling of both precisions.
 #include <gtest/gtest.h>
 
-#include "fft/fft32f.h"
-#include "fft_test_util.h"
+#include "fft/fft64f.h"
+#include "fft_precision.h"
 #include "support/guarded.h"
 
 namespace {
@@ -87,21 +88,31 @@ TEST(FftKernels, SplitBitReversal) {
 }
 
 // Every float multiplied exactly once, whichever path reaches it.
-TEST(FftKernels, MulCScalesEveryFloatOnce) {
+// The in-place scaling of the transforms of both precisions (arith's MulC
+// kernels): every value multiplied once, at every length and element offset,
+// nothing past len written; len <= 0 does nothing.
+template <class S>
+class FftScaling : public ::testing::Test {};
+TYPED_TEST_SUITE(FftScaling, FftPrecisions, FftPrecisionName);
+
+TYPED_TEST(FftScaling, MulCScalesEveryValueOnce) {
+    using S = TypeParam;
+    const S value = S(0.3);
     std::vector<int> lens = lengthsAcross({8, 16, 4096}, 40);
-    lens.push_back(5000);
+    lens.insert(lens.end(), {5000, 0, -1, -3});
     for (int len : lens)
-        for (std::size_t off = 0; off < 4; ++off) {
-            const std::vector<float> x = randomFloats(std::size_t(len), std::uint64_t(len));
-            Guarded<float> v(x, off);
-            ownsMulC_32f_I(0.3f, v.data(), len);
-            for (int k = 0; k < len; ++k) ASSERT_TRUE(sameBits(v[k], x[k] * 0.3f)) << len << " " << off << " " << k;
+        for (std::size_t off = 0; off < kOffsets16<S>; ++off) {
+            const std::size_t n = std::size_t(len > 0 ? len : 0) + 3;
+            const auto x = FftPrec<S>::random(n, std::uint64_t(len + 10));
+            Guarded<S> v(x, off);
+            if constexpr (sizeof(S) == 4)
+                ownsMulC_32f_I(value, v.data(), len);
+            else
+                ownsMulC_64f_I(value, v.data(), len);
+            for (std::size_t k = 0; k < n; ++k)
+                ASSERT_TRUE(sameBits(v[k], int(k) < len ? S(x[k] * value) : x[k])) << len << " " << off << " " << k;
             EXPECT_GUARDS(v);
         }
-    float one = 2.0f;
-    ownsMulC_32f_I(5.0f, &one, 0);
-    ownsMulC_32f_I(5.0f, &one, -3);
-    EXPECT_EQ(one, 2.0f);
 }
 
 // The 36 straight-line kernels give the same values in place.

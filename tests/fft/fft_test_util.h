@@ -1,34 +1,24 @@
 // Shared pieces of the FFT tests: owning context handles, test signals,
 // conversions to the long-double reference, and the allocation-failure switch
-// (the test program links with a wrapped malloc, see alloc_fail.cpp).
+// (the test program links with a wrapped malloc, see support/alloc_fail.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <vector>
 
 #include <nuxs.h>
 
+#include "support/alloc_fail.h"
 #include "support/dft_reference.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 
 namespace nuxs::test {
-
-// Number of further mallocs that succeed; -1 lets every one succeed.
-extern std::atomic<long> gMallocBudget;
-
-// Makes malloc fail after `budget` more successful calls, for one scope.
-class MallocFailsAfter {
-public:
-    explicit MallocFailsAfter(long budget) { gMallocBudget = budget; }
-    ~MallocFailsAfter() { gMallocBudget = -1; }
-    MallocFailsAfter(const MallocFailsAfter&) = delete;
-    MallocFailsAfter& operator=(const MallocFailsAfter&) = delete;
-};
 
 // An owned context of one kind.
 template <class Spec, NuxStatus (*Init)(Spec**, int, int, int), NuxStatus (*Free)(Spec*),
@@ -73,17 +63,22 @@ inline bool sanitized() {
 // builds, up to 2^18 under the sanitizers (2^22 runs once, in its own test).
 inline int sweepMaxOrder() { return sanitized() ? 18 : 20; }
 
-// Uniform floats in [-1, 1) from a 64-bit xorshift (cheap enough for
-// millions of values in the sanitizer build).
-inline std::vector<float> randomFloats(std::size_t n, std::uint64_t seed) {
-    std::vector<float> v(n);
+// Uniform values in [-1, 1) from a 64-bit xorshift (cheap enough for
+// millions of values in the sanitizer build): 53 random bits for floats, 54
+// for doubles, scaled by a power of two.
+template <class S>
+std::vector<S> randomUniform(std::size_t n, std::uint64_t seed) {
+    constexpr int kBits = sizeof(S) == 4 ? 52 : 53;
+    const S scale = S(std::ldexp(1.0, -kBits));
+    std::vector<S> v(n);
     std::uint64_t s = seed * 0x9E3779B97F4A7C15ull + 1;
     for (auto& x : v) {
         s ^= s << 13, s ^= s >> 7, s ^= s << 17;
-        x = float(std::int64_t(s >> 11) - (std::int64_t(1) << 52)) * 0x1p-52f;
+        x = S(std::int64_t(s >> (63 - kBits)) - (std::int64_t(1) << kBits)) * scale;
     }
     return v;
 }
+inline std::vector<float> randomFloats(std::size_t n, std::uint64_t seed) { return randomUniform<float>(n, seed); }
 
 // Interleaved floats as long-double complex values.
 inline std::vector<CLong> toComplex(const float* v, std::size_t n) {

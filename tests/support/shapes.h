@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -186,6 +187,29 @@ bool present(const F& f) {
 
 #define NUXS_TEST_WHERE(l) "len " << (l).len << " offsets " << (l).a << "/" << (l).b << "/" << (l).d
 
+// The outcome of one call: its status, every element against want(i), the
+// guards of every vector and the sources as they were.
+template <class D, class Want, class Inputs>
+::testing::AssertionResult verify(NuxStatus st, const Buffer<D>& out, Want&& want, Inputs&& inputs, long long ulps,
+                                  std::initializer_list<bool> guards, bool sourcesKept) {
+    if (st != nuxStsNoErr) return ::testing::AssertionFailure() << "status " << st;
+    if (::testing::AssertionResult r = elementsMatch(out, want, inputs, ulps); !r) return r;
+    for (bool g : guards)
+        if (!g) return ::testing::AssertionFailure() << "wrote outside a vector";
+    if (!sourcesKept) return ::testing::AssertionFailure() << "a source changed";
+    return ::testing::AssertionSuccess();
+}
+
+// The outcome of an in-place call(p) on a vector holding x at the layout's
+// destination offset.
+template <class D, class Call, class Want, class Inputs>
+::testing::AssertionResult inPlaceOutcome(Call&& call, const std::vector<D>& x, const Layout& l, Want&& want,
+                                          Inputs&& inputs, long long ulps) {
+    Buffer<D> io(x, l.d);
+    const NuxStatus st = call(io.data());
+    return verify(st, io, want, inputs, ulps, {io.guardsIntact()}, true);
+}
+
 // ---- unary and in place ----------------------------------------------------------------------
 template <class S, class D, class Fn, class FnI, class Ref>
 void sweepUnary(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, const std::vector<S>& pool) {
@@ -202,18 +226,16 @@ void sweepUnary(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, co
                 Buffer<S> src(in, l.a);
                 Buffer<D> dst(n, l.d);
                 dst.fillPattern();
-                ASSERT_EQ(fn(src.data(), dst.data(), l.len), nuxStsNoErr) << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(elementsMatch(dst, want, inputs, lim.ulps)) << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(src.guardsIntact() && dst.guardsIntact()) << "wrote outside a vector, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(unchanged(src, in)) << "the source changed, " << NUXS_TEST_WHERE(l);
+                const NuxStatus st = fn(src.data(), dst.data(), l.len);
+                ASSERT_TRUE(verify(st, dst, want, inputs, lim.ulps, {src.guardsIntact(), dst.guardsIntact()},
+                                   unchanged(src, in)))
+                    << NUXS_TEST_WHERE(l);
             }
         }
         if constexpr (std::is_same_v<S, D> && callable<FnI>) {
             if (present(fnI)) {
-                Buffer<D> io(in, l.d);
-                ASSERT_EQ(fnI(io.data(), l.len), nuxStsNoErr) << "in place, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(elementsMatch(io, want, inputs, lim.ulps)) << "in place, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(io.guardsIntact()) << "in place wrote outside the vector, " << NUXS_TEST_WHERE(l);
+                ASSERT_TRUE(inPlaceOutcome([&](D* p) { return fnI(p, l.len); }, in, l, want, inputs, lim.ulps))
+                    << "in place, " << NUXS_TEST_WHERE(l);
             }
         }
     }
@@ -253,21 +275,19 @@ void sweepBinary(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, c
                 Buffer<S2> b(y, l.b);
                 Buffer<D> d(n, l.d);
                 d.fillPattern();
-                ASSERT_EQ(fn(a.data(), b.data(), d.data(), l.len), nuxStsNoErr) << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(elementsMatch(d, want, inputs, lim.ulps)) << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(a.guardsIntact() && b.guardsIntact() && d.guardsIntact())
-                    << "wrote outside a vector, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(unchanged(a, x) && unchanged(b, y)) << "a source changed, " << NUXS_TEST_WHERE(l);
+                const NuxStatus st = fn(a.data(), b.data(), d.data(), l.len);
+                ASSERT_TRUE(verify(st, d, want, inputs, lim.ulps, {a.guardsIntact(), b.guardsIntact(), d.guardsIntact()},
+                                   unchanged(a, x) && unchanged(b, y)))
+                    << NUXS_TEST_WHERE(l);
             }
         }
         if constexpr (std::is_same_v<S2, D> && callable<FnI>) {
             if (present(fnI)) {
                 Buffer<S1> a(x, l.a);
                 Buffer<D> io(y, l.d);
-                ASSERT_EQ(fnI(a.data(), io.data(), l.len), nuxStsNoErr) << "in place, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(elementsMatch(io, want, inputs, lim.ulps)) << "in place, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(a.guardsIntact() && io.guardsIntact()) << "in place wrote outside, " << NUXS_TEST_WHERE(l);
-                ASSERT_TRUE(unchanged(a, x)) << "in place: the source changed, " << NUXS_TEST_WHERE(l);
+                const NuxStatus st = fnI(a.data(), io.data(), l.len);
+                ASSERT_TRUE(verify(st, io, want, inputs, lim.ulps, {a.guardsIntact(), io.guardsIntact()}, unchanged(a, x)))
+                    << "in place, " << NUXS_TEST_WHERE(l);
             }
         }
     }
@@ -307,18 +327,16 @@ void sweepConst(const char* name, Fn fn, FnI fnI, Ref ref, const Limits& lim, co
                     Buffer<S> a(x, l.a);
                     Buffer<D> d(n, l.d);
                     d.fillPattern();
-                    ASSERT_EQ(fn(a.data(), val, d.data(), l.len), nuxStsNoErr) << NUXS_TEST_WHERE(l);
-                    ASSERT_TRUE(elementsMatch(d, want, inputs, lim.ulps)) << NUXS_TEST_WHERE(l);
-                    ASSERT_TRUE(a.guardsIntact() && d.guardsIntact()) << "wrote outside a vector, " << NUXS_TEST_WHERE(l);
-                    ASSERT_TRUE(unchanged(a, x)) << "the source changed, " << NUXS_TEST_WHERE(l);
+                    const NuxStatus st = fn(a.data(), val, d.data(), l.len);
+                    ASSERT_TRUE(verify(st, d, want, inputs, lim.ulps, {a.guardsIntact(), d.guardsIntact()},
+                                       unchanged(a, x)))
+                        << NUXS_TEST_WHERE(l);
                 }
             }
             if constexpr (std::is_same_v<S, D> && callable<FnI>) {
                 if (present(fnI)) {
-                    Buffer<D> io(x, l.d);
-                    ASSERT_EQ(fnI(val, io.data(), l.len), nuxStsNoErr) << "in place, " << NUXS_TEST_WHERE(l);
-                    ASSERT_TRUE(elementsMatch(io, want, inputs, lim.ulps)) << "in place, " << NUXS_TEST_WHERE(l);
-                    ASSERT_TRUE(io.guardsIntact()) << "in place wrote outside the vector, " << NUXS_TEST_WHERE(l);
+                    ASSERT_TRUE(inPlaceOutcome([&](D* p) { return fnI(val, p, l.len); }, x, l, want, inputs, lim.ulps))
+                        << "in place, " << NUXS_TEST_WHERE(l);
                 }
             }
         }

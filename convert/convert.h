@@ -1,0 +1,19 @@
+// Export lists of the complex-data wrappers: a line names one operation on
+// one element type and expands to its interleaved form Name_<C>(pSrc, pDst,
+// len) and its split form Name_<S>(pSrcRe, pSrcIm, pDst, len), each checked
+// (core/checks.h) and running the kernel owns<Name>_<C> or owns<Name>_<S>.
+//   NUXS_CONVERT_COMPLEX_TO_REAL(Name, C, S, D)           Nux<C> or (Nux<S>, Nux<S>) to Nux<D>
+//   NUXS_CONVERT_COMPLEX_TO_REAL_AS(Name, CSuf, SSuf, C, S, D)   the same where the
+//                                                         names carry both types (16sc32f)
+#pragma once
+
+#include "core/checks.h"
+
+#define NUXS_CONVERT_COMPLEX_TO_REAL_AS(Name, CSuf, SSuf, C, S, D)                                              \
+    NUXS_API NuxStatus nuxs##Name##_##CSuf(const Nux##C* pSrc, Nux##D* pDst, int len) {                         \
+        return nuxs::checked<owns##Name##_##CSuf>(pSrc, pDst, len);                                             \
+    }                                                                                                           \
+    NUXS_API NuxStatus nuxs##Name##_##SSuf(const Nux##S* pSrcRe, const Nux##S* pSrcIm, Nux##D* pDst, int len) { \
+        return nuxs::checkedTwo<owns##Name##_##SSuf>(pSrcRe, pSrcIm, pDst, len);                                \
+    }
+#define NUXS_CONVERT_COMPLEX_TO_REAL(Name, C, S, D) NUXS_CONVERT_COMPLEX_TO_REAL_AS(Name, C, S, C, S, D)
