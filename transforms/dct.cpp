@@ -20,7 +20,7 @@
 #include "transforms/dft.h"
 #include "transforms/kernels/dft_fft.h"
 
-using namespace nuxs::dct;
+using namespace nuxs::transforms::dct;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "core/own.h"
 
-namespace nuxs::dct {
+namespace nuxs::transforms::dct {
 
 // Id words (the DFT contexts end at 18; 19 and 20 are the 16-bit kinds).
 enum : Nux32u {
@@ -140,4 +140,4 @@ NuxStatus initConv(Spec<T>* s);
 template <bool Inv, class T>
 NuxStatus runConv(const Spec<T>* s, const T* x, T* y, T* w);
 
-}  // namespace nuxs::dct
+}  // namespace nuxs::transforms::dct

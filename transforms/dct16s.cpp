@@ -14,7 +14,7 @@
 #include "fft/fft_entry.h"
 #include "transforms/dct.h"
 
-using namespace nuxs::dct;
+using namespace nuxs::transforms::dct;
 
 namespace {
 

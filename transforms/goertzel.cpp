@@ -15,7 +15,7 @@
 #include "core/checks.h"
 #include "transforms/goertzel.h"
 
-using namespace nuxs::goertzel;
+using namespace nuxs::transforms::goertzel;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/own.h"
 
-namespace nuxs::goertzel {
+namespace nuxs::transforms::goertzel {
 
 struct Cd {
     double re, im;
@@ -43,4 +43,4 @@ Nux32fc vector16sc(const Nux16sc* x, int len, double w);
 // other step in double rounded to single; the results formed in double.
 void two16sc(const Nux16sc* x, int len, double w0, double w1, bool vector, Cd out[2]);
 
-}  // namespace nuxs::goertzel
+}  // namespace nuxs::transforms::goertzel

@@ -85,7 +85,7 @@ TYPED_TEST(DctContext, PathsAndWorkBufferSizes) {
             Ctx<T> c(inv, r.n, r.hint);
             ASSERT_EQ(c.status(), nuxStsNoErr) << r.n;
             EXPECT_EQ(c.bufSize(), r.size) << r.n << " hint " << r.hint;
-            const auto* spec = static_cast<const nuxs::dct::Spec<T>*>(c.get());
+            const auto* spec = static_cast<const nuxs::transforms::dct::Spec<T>*>(c.get());
             EXPECT_EQ(spec->isSmall, r.path == Path::Small) << r.n;
             EXPECT_EQ(spec->isPow2, r.path == Path::Lee || r.path == Path::RealFFT) << r.n;
             EXPECT_EQ(spec->useFFT, r.path == Path::RealFFT) << r.n;
@@ -283,7 +283,7 @@ TYPED_TEST(DctContext, AFailingFftLeavesTheDestination) {
         for (bool inv : {false, true}) {
             Ctx<T> c(inv, n, hint);
             ASSERT_EQ(c.status(), nuxStsNoErr);
-            nuxs::dct::Spec<T> copy = *static_cast<const nuxs::dct::Spec<T>*>(c.get());
+            nuxs::transforms::dct::Spec<T> copy = *static_cast<const nuxs::transforms::dct::Spec<T>*>(c.get());
             std::vector<Nux32u> zeroed(64, 0);
             (copy.useFFT ? copy.realFFT : copy.complexFFT) = zeroed.data();
             std::vector<T> x(n, T(0.25)), y(n);

@@ -21,8 +21,8 @@ using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(DctPaths, Precisions);
 
 template <class T>
-const nuxs::dct::Spec<T>* specOf(const Ctx<T>& c) {
-    return static_cast<const nuxs::dct::Spec<T>*>(c.get());
+const nuxs::transforms::dct::Spec<T>* specOf(const Ctx<T>& c) {
+    return static_cast<const nuxs::transforms::dct::Spec<T>*>(c.get());
 }
 
 // A table entry f(a) from a runtime function of a rounded angle a, rounded
@@ -186,7 +186,7 @@ void directModel(const T* x, T* y, long n, const T* c, bool inv) {
 // The operations around the path routines: the forward normalised after,
 // the inverse's coefficients normalised before (a scaled copy).
 template <class T>
-std::vector<T> modelTransform(const nuxs::dct::Spec<T>* s, const std::vector<T>& x, bool inv) {
+std::vector<T> modelTransform(const nuxs::transforms::dct::Spec<T>* s, const std::vector<T>& x, bool inv) {
     const long n = s->len;
     std::vector<T> in = x, out(n), scratch(n);
     if (inv) {

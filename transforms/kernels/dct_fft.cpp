@@ -14,7 +14,7 @@
 #include "core/simd.h"
 #include "transforms/kernels/dft_vec.h"
 
-namespace nuxs::dct {
+namespace nuxs::transforms::dct {
 
 namespace {
 
@@ -330,4 +330,4 @@ NUXS_DCT_FFT_PATHS(double, false)
 NUXS_DCT_FFT_PATHS(double, true)
 #undef NUXS_DCT_FFT_PATHS
 
-}  // namespace nuxs::dct
+}  // namespace nuxs::transforms::dct

@@ -13,11 +13,10 @@
 #include <cmath>
 
 #include "core/simd.h"
-#include "fft/fft32f.h"
 #include "fft/fft64f.h"
 #include "transforms/dct.h"
 
-namespace nuxs::dct {
+namespace nuxs::transforms::dct {
 
 namespace {
 
@@ -517,4 +516,4 @@ NUXS_DCT_KERNELS(float)
 NUXS_DCT_KERNELS(double)
 #undef NUXS_DCT_KERNELS
 
-}  // namespace nuxs::dct
+}  // namespace nuxs::transforms::dct

@@ -12,7 +12,7 @@
 
 #include "transforms/goertzel.h"
 
-namespace nuxs::goertzel {
+namespace nuxs::transforms::goertzel {
 
 namespace {
 
@@ -170,4 +170,4 @@ void two16sc(const Nux16sc* x, int len, double w0, double w1, bool vector, Cd ou
     out[1] = form(std::cos(w1), std::sin(w1), a[2], a[3], b[2], b[3]);
 }
 
-}  // namespace nuxs::goertzel
+}  // namespace nuxs::transforms::goertzel
