@@ -28,30 +28,28 @@ struct Spec16s {
 
 constexpr int kInnerHint = 1;
 
+// The inner 32f kind of each direction, through the 32f exports.
 template <bool Inv>
 struct Inner;
-template <>
-struct Inner<false> {
-    using Spec = NuxsDCTFwdSpec_32f;
-    static constexpr Nux32u kId = kIdFwd_16s;
-    static NuxStatus init(void** p, int n) { return nuxsDCTFwdInitAlloc_32f(reinterpret_cast<Spec**>(p), n, kInnerHint); }
-    static NuxStatus size(const void* p, int* s) { return nuxsDCTFwdGetBufSize_32f(static_cast<const Spec*>(p), s); }
-    static void release(void* p) { nuxsDCTFwdFree_32f(static_cast<Spec*>(p)); }
-    static NuxStatus run(const Nux32f* x, Nux32f* y, const void* p, Nux8u* b) {
-        return nuxsDCTFwd_32f(x, y, static_cast<const Spec*>(p), b);
-    }
-};
-template <>
-struct Inner<true> {
-    using Spec = NuxsDCTInvSpec_32f;
-    static constexpr Nux32u kId = kIdInv_16s;
-    static NuxStatus init(void** p, int n) { return nuxsDCTInvInitAlloc_32f(reinterpret_cast<Spec**>(p), n, kInnerHint); }
-    static NuxStatus size(const void* p, int* s) { return nuxsDCTInvGetBufSize_32f(static_cast<const Spec*>(p), s); }
-    static void release(void* p) { nuxsDCTInvFree_32f(static_cast<Spec*>(p)); }
-    static NuxStatus run(const Nux32f* x, Nux32f* y, const void* p, Nux8u* b) {
-        return nuxsDCTInv_32f(x, y, static_cast<const Spec*>(p), b);
-    }
-};
+#define NUXS_DCT16_INNER(Inv, Dir, id)                                                                       \
+    template <>                                                                                              \
+    struct Inner<Inv> {                                                                                      \
+        using Spec = NuxsDCT##Dir##Spec_32f;                                                                 \
+        static constexpr Nux32u kId = id;                                                                    \
+        static NuxStatus init(void** p, int n) {                                                             \
+            return nuxsDCT##Dir##InitAlloc_32f(reinterpret_cast<Spec**>(p), n, kInnerHint);                  \
+        }                                                                                                    \
+        static NuxStatus size(const void* p, int* s) {                                                       \
+            return nuxsDCT##Dir##GetBufSize_32f(static_cast<const Spec*>(p), s);                             \
+        }                                                                                                    \
+        static void release(void* p) { nuxsDCT##Dir##Free_32f(static_cast<Spec*>(p)); }                     \
+        static NuxStatus run(const Nux32f* x, Nux32f* y, const void* p, Nux8u* b) {                          \
+            return nuxsDCT##Dir##_32f(x, y, static_cast<const Spec*>(p), b);                                 \
+        }                                                                                                    \
+    };
+NUXS_DCT16_INNER(false, Fwd, kIdFwd_16s)
+NUXS_DCT16_INNER(true, Inv, kIdInv_16s)
+#undef NUXS_DCT16_INNER
 
 template <bool Inv>
 void destroy(Spec16s* s) {

@@ -14,6 +14,7 @@
 // 64 bits, and a size that does not fit in 32 bits fails there.
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/own.h"
 #include "fft/fft_context.h"
@@ -131,12 +132,41 @@ Nux16s scaleTruncated(Nux16s x, int sf) {
     return Nux16s(v);
 }
 
-template <Nux32u Id>
-const HilbertSpec* checked(const void* pSrc, const void* pDst, const void* pSpec, NuxStatus& st) {
-    st = nuxStsNoErr;
-    if (pSrc == nullptr || pDst == nullptr || pSpec == nullptr) st = nuxStsNullPtrErr;
-    else if (nuxs::fft::idOf(pSpec) != Nux32s(Id)) st = nuxStsContextMatchErr;
-    return st == nuxStsNoErr ? static_cast<const HilbertSpec*>(pSpec) : nullptr;
+// The three forms in one body: Src is Nux32f or Nux16s, Dst Nux32fc or
+// Nux16sc.  Checks: the three pointers (-8), then the id word (-17).
+template <Nux32u Id, class Src, class Dst>
+NuxStatus transform(const Src* pSrc, Dst* pDst, const void* pSpec, int scaleFactor) {
+    if (pSrc == nullptr || pDst == nullptr || pSpec == nullptr) return nuxStsNullPtrErr;
+    if (nuxs::fft::idOf(pSpec) != Nux32s(Id)) return nuxStsContextMatchErr;
+    const auto* s = static_cast<const HilbertSpec*>(pSpec);
+    const int n = s->length;
+    constexpr bool toInt = std::is_same_v<Dst, Nux16sc>;
+    if (n <= 2) {
+        for (int i = n - 1; i >= 0; --i) {
+            if constexpr (toInt)
+                pDst[i] = {scaleTruncated(pSrc[i], scaleFactor), 0};
+            else
+                pDst[i] = {float(pSrc[i]), 0.0f};
+        }
+        return nuxStsNoErr;
+    }
+    WorkArea area(s->bufSize + extraBytes(Id, n));
+    if (area.get() == nullptr) return nuxStsMemAllocErr;
+    if constexpr (std::is_same_v<Src, Nux32f>) {
+        return analytic(s, pSrc, pDst, area.get());
+    } else {
+        // The converted input, and for 16sc the spectrum, after the DFTs' bytes.
+        auto* x = reinterpret_cast<Nux32f*>(area.alignedAt(s->bufSize));
+        nuxsConvert_16s32f(pSrc, x, n);
+        if constexpr (!toInt) {
+            return analytic(s, x, pDst, area.get());
+        } else {
+            auto* y = reinterpret_cast<Nux32fc*>(WorkArea::alignUp(reinterpret_cast<Nux8u*>(x + n)));
+            const NuxStatus st = analytic(s, x, y, area.get());
+            if (st != nuxStsNoErr) return st;
+            return nuxsConvert_32f16s_Sfs(&y->re, &pDst->re, 2 * n, 1, scaleFactor);
+        }
+    }
 }
 
 }  // namespace
@@ -157,52 +187,14 @@ NUXS_API NuxStatus nuxsHilbertFree_16s32fc(NuxsHilbertSpec_16s32fc* pSpec) { ret
 NUXS_API NuxStatus nuxsHilbertFree_16s16sc(NuxsHilbertSpec_16s16sc* pSpec) { return release<kId16s16sc>(pSpec); }
 
 NUXS_API NuxStatus nuxsHilbert_32f32fc(const Nux32f* pSrc, Nux32fc* pDst, const NuxsHilbertSpec_32f32fc* pSpec) {
-    NuxStatus st;
-    const HilbertSpec* s = checked<kId32f32fc>(pSrc, pDst, pSpec, st);
-    if (s == nullptr) return st;
-    const int n = s->length;
-    if (n <= 2) {
-        for (int i = n - 1; i >= 0; --i) pDst[i] = {pSrc[i], 0.0f};
-        return nuxStsNoErr;
-    }
-    WorkArea area(s->bufSize);
-    if (area.get() == nullptr) return nuxStsMemAllocErr;
-    return analytic(s, pSrc, pDst, area.get());
+    return transform<kId32f32fc>(pSrc, pDst, pSpec, 0);
 }
-
 NUXS_API NuxStatus nuxsHilbert_16s32fc(const Nux16s* pSrc, Nux32fc* pDst, const NuxsHilbertSpec_16s32fc* pSpec) {
-    NuxStatus st;
-    const HilbertSpec* s = checked<kId16s32fc>(pSrc, pDst, pSpec, st);
-    if (s == nullptr) return st;
-    const int n = s->length;
-    if (n <= 2) {
-        for (int i = n - 1; i >= 0; --i) pDst[i] = {float(pSrc[i]), 0.0f};
-        return nuxStsNoErr;
-    }
-    WorkArea area(s->bufSize + extraBytes(kId16s32fc, n));
-    if (area.get() == nullptr) return nuxStsMemAllocErr;
-    auto* x = reinterpret_cast<Nux32f*>(area.alignedAt(s->bufSize));
-    nuxsConvert_16s32f(pSrc, x, n);
-    return analytic(s, x, pDst, area.get());
+    return transform<kId16s32fc>(pSrc, pDst, pSpec, 0);
 }
-
 NUXS_API NuxStatus nuxsHilbert_16s16sc_Sfs(const Nux16s* pSrc, Nux16sc* pDst, const NuxsHilbertSpec_16s16sc* pSpec,
                                            int scaleFactor) {
-    NuxStatus st;
-    const HilbertSpec* s = checked<kId16s16sc>(pSrc, pDst, pSpec, st);
-    if (s == nullptr) return st;
-    const int n = s->length;
-    if (n <= 2) {
-        for (int i = n - 1; i >= 0; --i) pDst[i] = {scaleTruncated(pSrc[i], scaleFactor), 0};
-        return nuxStsNoErr;
-    }
-    WorkArea area(s->bufSize + extraBytes(kId16s16sc, n));
-    if (area.get() == nullptr) return nuxStsMemAllocErr;
-    auto* x = reinterpret_cast<Nux32f*>(area.alignedAt(s->bufSize));
-    auto* y = reinterpret_cast<Nux32fc*>(WorkArea::alignUp(reinterpret_cast<Nux8u*>(x + n)));
-    nuxsConvert_16s32f(pSrc, x, n);
-    if ((st = analytic(s, x, y, area.get())) != nuxStsNoErr) return st;
-    return nuxsConvert_32f16s_Sfs(&y->re, &pDst->re, 2 * n, 1, scaleFactor);
+    return transform<kId16s16sc>(pSrc, pDst, pSpec, scaleFactor);
 }
 
 }  // extern "C"

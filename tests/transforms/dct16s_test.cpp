@@ -30,26 +30,11 @@ NuxStatus run16(bool inv, const Nux16s* x, Nux16s* y, const void* p, int sf, Nux
                : nuxsDCTFwd_16s_Sfs(x, y, (const NuxsDCTFwdSpec_16s*)p, sf, b);
 }
 
-class Ctx16 {
+class Ctx16 : public OwnedContext {
 public:
-    Ctx16(bool inv, int n, int hint = 0) : inv_(inv) {
-        status_ = create16(inv, &p_, n, hint);
-        if (status_ == nuxStsNoErr) size16(inv, p_, &size_);
-    }
-    ~Ctx16() {
-        if (p_ != nullptr) free16(inv_, p_);
-    }
-    Ctx16(const Ctx16&) = delete;
-    Ctx16& operator=(const Ctx16&) = delete;
-    NuxStatus status() const { return status_; }
-    const void* get() const { return p_; }
-    int bufSize() const { return size_; }
-
-private:
-    bool inv_;
-    void* p_ = nullptr;
-    NuxStatus status_;
-    int size_ = 0;
+    Ctx16(bool inv, int n, int hint = 0)
+        : OwnedContext([=](void** p) { return create16(inv, p, n, hint); }, [=](void* p) { return free16(inv, p); },
+                       [=](const void* p, int* s) { return size16(inv, p, s); }) {}
 };
 
 // Round to nearest with ties to even and saturate.
@@ -171,37 +156,12 @@ TEST(Dct16s, CreationStatusesAndSizesThatDoNotFit) {
         }
         // 4N + 16 + 4N + 16 bytes do not fit from N = 2^28: -9 before anything
         // is built.
-        for (int n : {1 << 28, (1 << 28) + 1, INT_MAX}) {
-            void* p = nullptr;
-            const long before = gDftLiveBlocks;
-            gDftLargest = 0;
-            EXPECT_EQ(create16(inv, &p, n, 0), nuxStsMemAllocErr) << n;
-            EXPECT_EQ(p, nullptr);
-            EXPECT_EQ(gDftLiveBlocks, before);
-            EXPECT_LT(gDftLargest, std::size_t(1) << 16) << n;
-        }
+        for (int n : {1 << 28, (1 << 28) + 1, INT_MAX})
+            expectRefusedAtOnce([=](void** p) { return create16(inv, p, n, 0); }, std::to_string(n));
         // Every allocation failure of creation, the inner context's included.
-        for (int n : {1, 7, 64, 1000}) {
-            bool done = false;
-            for (long budget = 0; budget < 64 && !done; ++budget) {
-                void* p = nullptr;
-                const long before = gDftLiveBlocks;
-                NuxStatus st;
-                {
-                    MallocFailsAfter fail(budget);
-                    st = create16(inv, &p, n, 0);
-                }
-                if (st == nuxStsNoErr) {
-                    EXPECT_EQ(free16(inv, p), nuxStsNoErr);
-                    done = true;
-                } else {
-                    EXPECT_EQ(st, nuxStsMemAllocErr) << n << " budget " << budget;
-                    EXPECT_EQ(p, nullptr);
-                }
-                EXPECT_EQ(gDftLiveBlocks, before) << n << " budget " << budget;
-            }
-            EXPECT_TRUE(done) << n;
-        }
+        for (int n : {1, 7, 64, 1000})
+            expectEveryAllocationFailureReleases([=](void** p) { return create16(inv, p, n, 0); },
+                                                 [=](void* p) { return free16(inv, p); }, std::to_string(n));
     }
 }
 

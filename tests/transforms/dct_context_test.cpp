@@ -110,17 +110,9 @@ TYPED_TEST(DctContext, SizesThatDoNotFitFailAtOnce) {
         int n, hint;
     };
     const Row rows[] = {{lee, 0}, {lee, 2}, {2 * lee, 1}, {conv, 0}, {INT_MAX, 0}, {(1 << 30) + 2, 0}};
-    for (const Row& r : rows) {
-        for (bool inv : {false, true}) {
-            void* p = nullptr;
-            const long before = gDftLiveBlocks;
-            gDftLargest = 0;
-            EXPECT_EQ(Api<T>::create(inv, &p, r.n, r.hint), nuxStsMemAllocErr) << r.n;
-            EXPECT_EQ(p, nullptr);
-            EXPECT_EQ(gDftLiveBlocks, before);
-            EXPECT_LT(gDftLargest, std::size_t(1) << 16) << r.n;
-        }
-    }
+    for (const Row& r : rows)
+        for (bool inv : {false, true})
+            expectRefusedAtOnce([=](void** p) { return Api<T>::create(inv, p, r.n, r.hint); }, std::to_string(r.n));
 }
 
 // Every allocation of creation made to fail in turn: each failure gives -9
@@ -130,28 +122,9 @@ TYPED_TEST(DctContext, EveryAllocationFailureOfCreationReleasesEverything) {
     const std::pair<int, int> rows[] = {{4, 0}, {7, 0}, {64, 0}, {1024, 2}, {101, 0}, {1000, 0}};
     for (const auto& [n, hint] : rows) {
         for (bool inv : {false, true}) {
-            bool done = false;
-            long failures = 0;
-            for (long budget = 0; budget < 64 && !done; ++budget) {
-                void* p = nullptr;
-                const long before = gDftLiveBlocks;
-                NuxStatus st;
-                {
-                    MallocFailsAfter fail(budget);
-                    st = Api<T>::create(inv, &p, n, hint);
-                }
-                if (st == nuxStsNoErr) {
-                    ASSERT_NE(p, nullptr);
-                    EXPECT_EQ(Api<T>::release(inv, p), nuxStsNoErr);
-                    done = true;
-                } else {
-                    EXPECT_EQ(st, nuxStsMemAllocErr) << n << " budget " << budget;
-                    EXPECT_EQ(p, nullptr);
-                    ++failures;
-                }
-                EXPECT_EQ(gDftLiveBlocks, before) << n << " budget " << budget;
-            }
-            EXPECT_TRUE(done) << n;
+            const long failures = expectEveryAllocationFailureReleases(
+                [=](void** p) { return Api<T>::create(inv, p, n, hint); },
+                [=](void* p) { return Api<T>::release(inv, p); }, std::to_string(n));
             // The record, the tables, the FFT contexts and their tables.
             EXPECT_GE(failures, pathOf(n, hint) == Path::Small ? 1 : pathOf(n, hint) == Path::Conv ? 6 : 2) << n;
         }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "context_probe.h"
 #include "support/sweep.h"
 
 namespace nuxs::test::dct {
@@ -110,26 +111,12 @@ NUXS_TEST_DCT_API(double, 64f)
 
 // A context that releases itself.
 template <class T>
-class Ctx {
+class Ctx : public OwnedContext {
 public:
-    Ctx(bool inv, int n, int hint = 0) : inv_(inv) {
-        status_ = Api<T>::create(inv, &p_, n, hint);
-        if (status_ == nuxStsNoErr) Api<T>::bufSize(inv, p_, &size_);
-    }
-    ~Ctx() {
-        if (p_ != nullptr) Api<T>::release(inv_, p_);
-    }
-    Ctx(const Ctx&) = delete;
-    Ctx& operator=(const Ctx&) = delete;
-    NuxStatus status() const { return status_; }
-    const void* get() const { return p_; }
-    int bufSize() const { return size_; }
-
-private:
-    bool inv_;
-    void* p_ = nullptr;
-    NuxStatus status_;
-    int size_ = 0;
+    Ctx(bool inv, int n, int hint = 0)
+        : OwnedContext([=](void** p) { return Api<T>::create(inv, p, n, hint); },
+                       [=](void* p) { return Api<T>::release(inv, p); },
+                       [=](const void* p, int* s) { return Api<T>::bufSize(inv, p, s); }) {}
 };
 
 }  // namespace nuxs::test::dct

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "context_probe.h"
 #include "support/dft_reference.h"
 #include "support/sweep.h"
 
@@ -234,26 +235,12 @@ NUXS_TEST_DFT_API(double, 64)
 
 // A context that releases itself.
 template <class T>
-class Ctx {
+class Ctx : public OwnedContext {
 public:
-    Ctx(Kind k, int n, int flag = 8, int hint = 0) : kind_(k) {
-        status_ = Api<T>::create(k, &p_, n, flag, hint);
-        if (status_ == nuxStsNoErr) Api<T>::bufSize(k, p_, &size_);
-    }
-    ~Ctx() {
-        if (p_ != nullptr) Api<T>::release(kind_, p_);
-    }
-    Ctx(const Ctx&) = delete;
-    Ctx& operator=(const Ctx&) = delete;
-    NuxStatus status() const { return status_; }
-    const void* get() const { return p_; }
-    int bufSize() const { return size_; }
-
-private:
-    Kind kind_;
-    void* p_ = nullptr;
-    NuxStatus status_;
-    int size_ = 0;
+    Ctx(Kind k, int n, int flag = 8, int hint = 0)
+        : OwnedContext([=](void** p) { return Api<T>::create(k, p, n, flag, hint); },
+                       [=](void* p) { return Api<T>::release(k, p); },
+                       [=](const void* p, int* s) { return Api<T>::bufSize(k, p, s); }) {}
 };
 
 }  // namespace nuxs::test::dft

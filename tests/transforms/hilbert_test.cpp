@@ -62,21 +62,10 @@ NuxStatus run(Form f, const void* x, void* y, const void* p, int sf = 0) {
     }
 }
 
-class Ctx {
+class Ctx : public OwnedContext {
 public:
-    Ctx(Form f, int n, int hint = 0) : f_(f) { status_ = create(f, &p_, n, hint); }
-    ~Ctx() {
-        if (p_ != nullptr) release(f_, p_);
-    }
-    Ctx(const Ctx&) = delete;
-    Ctx& operator=(const Ctx&) = delete;
-    NuxStatus status() const { return status_; }
-    const void* get() const { return p_; }
-
-private:
-    Form f_;
-    void* p_ = nullptr;
-    NuxStatus status_;
+    Ctx(Form f, int n, int hint = 0)
+        : OwnedContext([=](void** p) { return create(f, p, n, hint); }, [=](void* p) { return release(f, p); }) {}
 };
 
 // The bytes a transform of the form works in: the larger buffer of the two
@@ -268,41 +257,18 @@ TEST(Hilbert, CreationStatusesAndFailures) {
             EXPECT_EQ(c.status(), nuxStsNoErr);
         }
         // Every allocation failure: -9, nothing stored or kept.
-        for (int n : {1, 7, 100, 1009}) {
-            bool done = false;
-            for (long budget = 0; budget < 80 && !done; ++budget) {
-                void* p = nullptr;
-                const long before = gDftLiveBlocks;
-                NuxStatus st;
-                {
-                    MallocFailsAfter fail(budget);
-                    st = create(f, &p, n);
-                }
-                if (st == nuxStsNoErr) {
-                    EXPECT_EQ(release(f, p), nuxStsNoErr);
-                    done = true;
-                } else {
-                    EXPECT_EQ(st, nuxStsMemAllocErr) << formName(f) << " " << n << " budget " << budget;
-                    EXPECT_EQ(p, nullptr);
-                }
-                EXPECT_EQ(gDftLiveBlocks, before) << formName(f) << " " << n << " budget " << budget;
-            }
-            EXPECT_TRUE(done);
-        }
+        for (int n : {1, 7, 100, 1009})
+            expectEveryAllocationFailureReleases([=](void** p) { return create(f, p, n); },
+                                                 [=](void* p) { return release(f, p); },
+                                                 std::string(formName(f)) + " " + std::to_string(n));
     }
     // Work areas that cannot be expressed in 32 bits fail at creation, before
     // any DFT context is built: the 16sc form from 12 N + 30 > 2^31 - 1, the
     // 16s32fc form from 4 N + 15 > 2^31 - 1.
     for (const auto& [f, n] : {std::pair{Form::S16sc, 178956968}, {Form::S16sc, 1 << 28}, {Form::S16, 1 << 29},
-                               {Form::S16, INT_MAX}}) {
-        void* p = nullptr;
-        const long before = gDftLiveBlocks;
-        gDftLargest = 0;
-        EXPECT_EQ(create(f, &p, n), nuxStsMemAllocErr) << formName(f) << " " << n;
-        EXPECT_EQ(p, nullptr);
-        EXPECT_EQ(gDftLiveBlocks, before);
-        EXPECT_LT(gDftLargest, std::size_t(1) << 16);
-    }
+                               {Form::S16, INT_MAX}})
+        expectRefusedAtOnce([f = f, n = n](void** p) { return create(f, p, n); },
+                            std::string(formName(f)) + " " + std::to_string(n));
 }
 
 // Transforms: any NULL pointer -8 (before the id word), a context of another

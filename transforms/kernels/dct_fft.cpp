@@ -82,22 +82,20 @@ T* splitTable(int n) {
 }
 
 // y[k] = v[2k] P.re[k] + v[2k+1] P.im[k]: the real part of the complex
-// products, two per register (the horizontal add is the scalar sum).
-inline void realOfProducts(const float* v, const float* p, float* y, long n) {
+// products, a register of results from two of products (the horizontal add
+// is the scalar sum).
+inline __m128 pairSums(__m128 a, __m128 b) { return _mm_hadd_ps(a, b); }
+inline __m128d pairSums(__m128d a, __m128d b) { return _mm_hadd_pd(a, b); }
+
+template <class T>
+void realOfProducts(const T* v, const T* p, T* y, long n) {
+    using L = simd::Lane<T>;
+    constexpr long kS = long(L::kScalars);
     long k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m128 a = _mm_mul_ps(_mm_loadu_ps(v + 2 * k), _mm_loadu_ps(p + 2 * k));
-        const __m128 b = _mm_mul_ps(_mm_loadu_ps(v + 2 * k + 4), _mm_loadu_ps(p + 2 * k + 4));
-        _mm_storeu_ps(y + k, _mm_hadd_ps(a, b));
-    }
-    for (; k < n; ++k) y[k] = v[2 * k] * p[2 * k] + v[2 * k + 1] * p[2 * k + 1];
-}
-inline void realOfProducts(const double* v, const double* p, double* y, long n) {
-    long k = 0;
-    for (; k + 2 <= n; k += 2) {
-        const __m128d a = _mm_mul_pd(_mm_loadu_pd(v + 2 * k), _mm_loadu_pd(p + 2 * k));
-        const __m128d b = _mm_mul_pd(_mm_loadu_pd(v + 2 * k + 2), _mm_loadu_pd(p + 2 * k + 2));
-        _mm_storeu_pd(y + k, _mm_hadd_pd(a, b));
+    for (; k + kS <= n; k += kS) {
+        const auto a = L::mul(L::template load<false>(v + 2 * k), L::template load<false>(p + 2 * k));
+        const auto b = L::mul(L::template load<false>(v + 2 * k + kS), L::template load<false>(p + 2 * k + kS));
+        L::template store<false>(y + k, pairSums(a, b));
     }
     for (; k < n; ++k) y[k] = v[2 * k] * p[2 * k] + v[2 * k + 1] * p[2 * k + 1];
 }
