@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context_probe.h"
+#include "dft_test_util.h"
 #include "support/sweep.h"
 
 namespace nuxs::test::dct {
@@ -73,14 +74,7 @@ long double bound(int n, Path p) {
     return p == Path::Conv ? 2 * b : b;
 }
 
-inline long double relErr(const std::vector<long double>& ref, const std::vector<long double>& got) {
-    long double num = 0, den = 0;
-    for (std::size_t k = 0; k < ref.size(); ++k) {
-        num += (got[k] - ref[k]) * (got[k] - ref[k]);
-        den += ref[k] * ref[k];
-    }
-    return den == 0 ? std::sqrt(num) : std::sqrt(num / den);
-}
+using dft::relErr;
 
 // The forward and inverse kinds of one precision.
 template <class T>

@@ -124,8 +124,9 @@ long double bound(int n, Route r) {
     return r == Route::Bluestein ? 2 * b : b;
 }
 
-// ||got - ref|| / ||ref||.
-inline long double relErr(const std::vector<CLong>& ref, const std::vector<CLong>& got) {
+// ||got - ref|| / ||ref|| of complex or real values.
+template <class V>
+long double relErr(const std::vector<V>& ref, const std::vector<V>& got) {
     long double num = 0, den = 0;
     for (std::size_t k = 0; k < ref.size(); ++k) {
         num += std::norm(got[k] - ref[k]);

@@ -169,8 +169,8 @@ void splitPairs(T* w, const T* sp, long n, long k) {
 }
 
 // k = 1, 2, ... while 2k < N: whole registers of k while the last of them
-// stays below N/2 (then its partner N - k lies above it); the caller's
-// scalar step continues from the k returned.
+// stays below N/2 (then its partner N - k lies above it); the caller
+// continues one k at a time from the k returned.
 template <bool Inv, class T>
 long splitVector(T* w, const T* sp, long n) {
     constexpr int kW = dft::Wide<T>::kW;
@@ -273,18 +273,7 @@ NuxStatus runConv(const Spec<T>* s, const T* x, T* y, T* w) {
         const T r0 = w[0], i0 = w[1];
         w[0] = r0 + i0;
         w[1] = r0 - i0;
-        for (long k = splitVector<false>(w, sp, n); 2 * k < n; ++k) {
-            T* u = w + 2 * k;
-            T* v = w + 2 * (n - k);
-            const T a = u[0], b = u[1], d = v[0], c = v[1];
-            const T sr = sp[2 * k], si = sp[2 * k + 1];
-            const T p = si * (a - d) + sr * (b + c);
-            const T q = si * (b + c) - sr * (a - d);
-            u[0] = d + p;
-            u[1] = q - c;
-            v[0] = a - p;
-            v[1] = q - b;
-        }
+        for (long k = splitVector<false>(w, sp, n); 2 * k < n; ++k) splitPairs<false, T, 1>(w, sp, n, k);
         if (n % 2 == 0) w[n + 1] = -w[n + 1];
         realOfProducts(w, s->postTable, y, n);
     } else {
@@ -293,18 +282,7 @@ NuxStatus runConv(const Spec<T>* s, const T* x, T* y, T* w) {
         const T r0 = w[0], i0 = w[1];
         w[0] = r0 + i0;
         w[1] = r0 - i0;
-        for (long k = splitVector<true>(w, sp, n); 2 * k < n; ++k) {
-            T* u = w + 2 * k;
-            T* v = w + 2 * (n - k);
-            const T a = u[0], b = u[1], d = v[0], c = v[1];
-            const T qr = sp[2 * k], qi = sp[2 * k + 1];
-            const T t1 = qi * (a - d) - qr * (b + c);
-            const T t2 = qr * (a - d) + qi * (b + c);
-            v[0] = (a + d) + t1;
-            v[1] = (b - c) + t2;
-            u[0] = (a + d) - t1;
-            u[1] = t2 - (b - c);
-        }
+        for (long k = splitVector<true>(w, sp, n); 2 * k < n; ++k) splitPairs<true, T, 1>(w, sp, n, k);
         if (n % 2 == 0) {
             w[n] = T(2) * w[n];
             w[n + 1] = T(-2) * w[n + 1];
