@@ -2314,14 +2314,18 @@ NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
  * real FFT of length 2N for powers of two of at least 1024, the direct O(N^2)
  * method for other N up to 100, and above 100 a chirp convolution through
  * complex FFTs of the power-of-two length L >= 2N - 1.  The hint has no other
- * effect and is not checked.  A context is only read by the transforms, so one
- * context may serve several threads at once, each with its own vectors and
- * work buffer.
+ * effect and is not checked.  Lee's recursion multiplies by secants of up to
+ * N/pi, so its error grows about like sqrt(N) units in the last place, where
+ * the FFT paths stay near log2(N) units.  A context is only read by the
+ * transforms, so one context may serve several threads at once, each with its
+ * own vectors and work buffer.
  *
  * InitAlloc: -8 for a NULL ppSpec, -6 for N < 1, -9 when memory runs out or a
- * table or the work buffer would not fit in a signed 32-bit byte count (such
- * lengths fail at once, before anything is allocated; from N = 2^29 for 32f,
- * 2^28 for 64f), or the status of an FFT context or transform creation needs.
+ * table or the work buffer would not fit in a signed 32-bit byte count, or the
+ * FFT of the convolution would exceed order 27 (32f) or 26 (64f): such lengths
+ * fail at once, before anything is allocated (32f: Lee from N = 2^29, the real
+ * FFT from 2^28, the convolution above 2^26; 64f: 2^28, 2^27, above 2^25);
+ * otherwise the status of an FFT creation or transform that creation runs.
  * *ppSpec is written only on success; on failure nothing stays allocated.
  * GetBufSize: bytes of work buffer a transform needs, 16 of them slack for
  * alignment (0 for N = 1, 2, 4, 8); -8 for a NULL pSize or pSpec, -17 for a
