@@ -4,6 +4,7 @@
 // sides of the 16384-byte stack area; the short lengths and their 16-bit
 // truncation; the statuses of creation, release and the transforms.
 #include <climits>
+#include <cstdio>
 
 #include "alloc_probe.h"
 #include "dft_test_util.h"
@@ -91,6 +92,12 @@ long double bound(int n) {
     return 2 * (dft::bound<float>(n, dft::routeOf(n, true)) + dft::bound<float>(n, dft::routeOf(n, false)));
 }
 
+// The worst normwise error of the float forms, in units of 2^-24.
+long double& worst(Form f) {
+    static long double w[3] = {0, 0, 0};
+    return w[int(f)];
+}
+
 // One form on one length, against the reference; the 16sc form within one
 // unit plus the error bound, scaled.
 void check(Form f, int n, int sf = 0) {
@@ -121,6 +128,7 @@ void check(Form f, int n, int sf = 0) {
         long double e = 0;
         for (int i = 0; i < n; ++i) e += std::norm(CLong(y[i].re, y[i].im) - ref[i]);
         EXPECT_LE(sqrtl(e), tol * norm) << formName(f) << " N=" << n;
+        worst(f) = std::max(worst(f), sqrtl(e) / norm / 0x1p-24L);
         EXPECT_GUARDS(y);
         return;
     }
@@ -146,8 +154,10 @@ TEST(Hilbert, AnalyticSignalOfEveryFormAndShortLength) {
         for (int n = 1; n <= 40; ++n) check(f, n, f == Form::S16sc ? n % 5 - 2 : 0);
     for (int n : {100, 151, 256, 1000, 1009, 4096}) {
         check(Form::F32, n);
+        check(Form::S16, n);
         check(Form::S16sc, n, 3);
     }
+    for (Form f : {Form::F32, Form::S16}) std::printf("  %s worst error %.3Lg u\n", formName(f), worst(f));
 }
 
 // x = (1, 0, -1, 0): the analytic signal (1, 0), (0, 1), (-1, 0), (0, -1).

@@ -1,14 +1,15 @@
 // The Goertzel recurrences.  A complex sample's two parts share one register
 // (two doubles, or two floats beside another recurrence's), so one multiply
-// per sample serves both parts.  The recurrence step is formed as
-// (x[n] - s[n-2]) + c s[n-1]: the product and the difference do not wait for
-// each other, which leaves a multiply and an add on the chain from one
-// sample to the next.
+// per sample serves both parts.  The double-precision routes form each step
+// as written, (x[n] + c s[n-1]) - s[n-2]; the single-precision vector routes,
+// whose order is their own, as (x[n] - s[n-2]) + c s[n-1], which leaves a
+// multiply and an add on the chain from one sample to the next.
 #include <emmintrin.h>
 #include <pmmintrin.h>
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "transforms/goertzel.h"
 
@@ -40,22 +41,21 @@ inline __m128i load16sc(const Nux16sc* x, long n) {
 }
 inline __m128d load2(const Nux16sc* x, long n) { return _mm_cvtepi32_pd(load16sc(x, n)); }
 
+// (x + c a) - b.
+inline __m128d step(__m128d x, __m128d c, __m128d a, __m128d b) { return _mm_sub_pd(_mm_add_pd(x, _mm_mul_pd(c, a)), b); }
+
 template <class C>
 void recurrence(const C* x, long len, __m128d c, __m128d& s1, __m128d& s2) {
     __m128d a = s1, b = s2;
     long n = 0;
     // Two samples a step, so that the states stay in their registers.
     for (; n + 2 <= len; n += 2) {
-        b = _mm_add_pd(_mm_sub_pd(load2(x, n), b), _mm_mul_pd(c, a));
-        a = _mm_add_pd(_mm_sub_pd(load2(x, n + 1), a), _mm_mul_pd(c, b));
+        b = step(load2(x, n), c, a, b);
+        a = step(load2(x, n + 1), c, b, a);
     }
     if (n < len) {
-        const __m128d s = _mm_add_pd(_mm_sub_pd(load2(x, n), b), _mm_mul_pd(c, a));
-        b = a;
-        a = s;
-        s1 = a;
-        s2 = b;
-        return;
+        b = step(load2(x, n), c, a, b);
+        std::swap(a, b);
     }
     s1 = a;
     s2 = b;
@@ -73,14 +73,14 @@ Cd realOf(const R* x, int len, double w) {
     const double c = 2.0 * std::cos(w);
     double a = 0, b = 0;
     for (long n = 0; n < len; ++n) {
-        const double s = (double(x[n]) - b) + c * a;
+        const double s = (double(x[n]) + c * a) - b;
         b = a;
         a = s;
     }
     return form(std::cos(w), std::sin(w), a, 0, b, 0);
 }
 
-// Four float lanes.
+// Four float lanes: (x - b) + c a.
 inline __m128 step(__m128 x, __m128 c, __m128 a, __m128 b) { return _mm_add_ps(_mm_sub_ps(x, b), _mm_mul_ps(c, a)); }
 
 }  // namespace
@@ -161,7 +161,7 @@ void two16sc(const Nux16sc* x, int len, double w0, double w1, bool vector, Cd ou
     for (; n < len; ++n) {
         const double xv[4] = {double(x[n].re), double(x[n].im), double(x[n].re), double(x[n].im)};
         for (int l = 0; l < 4; ++l) {
-            const float s = float((xv[l] - double(b[l])) + cs[l] * double(a[l]));
+            const float s = float((xv[l] + cs[l] * double(a[l])) - double(b[l]));
             b[l] = a[l];
             a[l] = s;
         }
