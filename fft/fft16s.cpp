@@ -339,15 +339,9 @@ NuxStatus real16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scale
 NuxStatus ownsFFTInitTables_16s(FFTSpec_16s* pSpec, int order, const Nux16s* pSin, int sinOrder) {
     pSpec->bitRev = ownsFFTAllocTable_32f(order);
     if (pSpec->bitRev == nullptr) return nuxStsMemAllocErr;
-    Nux16s* own = nullptr;
-    if (pSin == nullptr) {
-        own = ownsFFTSinTable_16s(order);
-        if (own == nullptr) return nuxStsMemAllocErr;
-        pSin = own;
-        sinOrder = order;
-    }
+    SineTable<Nux16s> sine;
+    if (!sine.use(pSin, sinOrder, order, ownsFFTSinTable_16s)) return nuxStsMemAllocErr;
     pSpec->twiddle = ownsFFTTwiddle_16s(order, pSin, sinOrder);
-    nuxsFree(own);
     return pSpec->twiddle == nullptr ? nuxStsMemAllocErr : nuxStsNoErr;
 }
 

@@ -250,6 +250,15 @@ struct Prec32 {
     static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
     static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
 
+    // The complex tables (fft/fft_spec.cpp): the sine table, the radix-4
+    // twiddles up to order kTwiddleMax, the large-order plan up to kLargeMax.
+    static constexpr int kTwiddleMax = kSplitR4MaxOrder, kLargeMax = kLargeMaxOrder, kLargeBuf = kLargeBufBase;
+    static T* sine(int order) { return ownsFFTTwiddles_32f(order); }
+    static T* twiddles(int order, const T* pSin, int sinOrder) { return ownsFFTTwiddleRadix4_32f(order, pSin, sinOrder); }
+    static NuxStatus initLarge(Spec* s, int order, const T* pSin, int sinOrder) {
+        return ownsFFTInitLarge_32f(s, order, pSin, sinOrder);
+    }
+
     static T* realSine(int order) { return order - 1 > kLargeMaxOrder ? nullptr : ownsFFTTwiddles_32f(order); }
     static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {
         return ownsFFTInitSpec_32f(s, m, sine, sinOrder);
