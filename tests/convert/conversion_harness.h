@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ std::string bitsOf(const T& v) {
         s += hex[p[i] & 15];
     }
     return "0x" + s;
+}
+
+// Every value of an 8- or 16-bit integer type, from the least to the greatest.
+template <class T>
+std::vector<T> everyValue() {
+    std::vector<T> v;
+    for (long long x = std::numeric_limits<T>::min(); x <= std::numeric_limits<T>::max(); ++x) v.push_back(T(x));
+    return v;
 }
 
 // call(const S* src, D* dst, int len) must return 0 and give ref(src[i]) in
