@@ -263,27 +263,24 @@ TEST(Sqr, Complex16sForEveryScaleFactor) {
     }
 }
 
+// Sqr and its in-place form of a real integer type at one scale factor,
+// against the exact square scaled by the rule.
+template <class T, class Values>
+void sweepSquares(const std::string& name, NuxStatus (*fn)(const T*, T*, int, int), NuxStatus (*fnI)(T*, int, int),
+                  int sf, Values values) {
+    sweepUnary<T, T>(
+        name, {[=](const T* s, T* d, int n) { return fn(s, d, n, sf); }, [=](T* sd, int n) { return fnI(sd, n, sf); }},
+        kLengths, values, [sf](const auto& s, std::size_t i) { return scaleRef<T>(Wide(s[i]) * s[i], sf); });
+}
+
 TEST(Sqr, IntegerRoutesAgreeAcrossLengthsAndAlignments) {
     for (int sf : {-15, -7, -1, 0, 1, 2, 3, 10, 16, 17, 31}) {
         const std::string tag = std::string(" sf ") + std::to_string(sf);
-        sweepUnary<Nux8u, Nux8u>(
-            std::string("Sqr_8u") + tag,
-            {[sf](const Nux8u* s, Nux8u* d, int n) { return nuxsSqr_8u_Sfs(s, d, n, sf); },
-             [sf](Nux8u* sd, int n) { return nuxsSqr_8u_ISfs(sd, n, sf); }},
-            kLengths, ints<Nux8u>(0, 255, {255, 0, 182, 181, 1}),
-            [sf](const auto& s, std::size_t i) { return scaleRef<Nux8u>(Wide(s[i]) * s[i], sf); });
-        sweepUnary<Nux16u, Nux16u>(
-            std::string("Sqr_16u") + tag,
-            {[sf](const Nux16u* s, Nux16u* d, int n) { return nuxsSqr_16u_Sfs(s, d, n, sf); },
-             [sf](Nux16u* sd, int n) { return nuxsSqr_16u_ISfs(sd, n, sf); }},
-            kLengths, ints<Nux16u>(0, 65535, {65535, 0, 46341, 256, 1}),
-            [sf](const auto& s, std::size_t i) { return scaleRef<Nux16u>(Wide(s[i]) * s[i], sf); });
-        sweepUnary<Nux16s, Nux16s>(
-            std::string("Sqr_16s") + tag,
-            {[sf](const Nux16s* s, Nux16s* d, int n) { return nuxsSqr_16s_Sfs(s, d, n, sf); },
-             [sf](Nux16s* sd, int n) { return nuxsSqr_16s_ISfs(sd, n, sf); }},
-            kLengths, ints<Nux16s>(-32768, 32767, {-32768, 0, 181, -182, 1}),
-            [sf](const auto& s, std::size_t i) { return scaleRef<Nux16s>(Wide(s[i]) * s[i], sf); });
+        sweepSquares("Sqr_8u" + tag, nuxsSqr_8u_Sfs, nuxsSqr_8u_ISfs, sf, ints<Nux8u>(0, 255, {255, 0, 182, 181, 1}));
+        sweepSquares("Sqr_16u" + tag, nuxsSqr_16u_Sfs, nuxsSqr_16u_ISfs, sf,
+                     ints<Nux16u>(0, 65535, {65535, 0, 46341, 256, 1}));
+        sweepSquares("Sqr_16s" + tag, nuxsSqr_16s_Sfs, nuxsSqr_16s_ISfs, sf,
+                     ints<Nux16s>(-32768, 32767, {-32768, 0, 181, -182, 1}));
         sweepUnary<Nux16sc, Nux16sc>(
             std::string("Sqr_16sc") + tag,
             {[sf](const Nux16sc* s, Nux16sc* d, int n) { return nuxsSqr_16sc_Sfs(s, d, n, sf); },
