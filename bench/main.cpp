@@ -1,5 +1,7 @@
 // The benchmark program: runs every registered benchmark, then prints ratios.
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "ratio.h"
 
@@ -20,10 +22,25 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
+    // A benchmark registered several times (rounds that alternate the
+    // implementations) counts with the median of its runs, in the place of its
+    // first run.
+    std::vector<Row> rows;
+    std::map<std::tuple<std::string, std::string, std::string>, std::vector<double>> times;
+    for (const auto& r : rows_) {
+        auto& t = times[{r.family, r.impl, r.size}];
+        if (t.empty()) rows.push_back(r);
+        t.push_back(r.ns);
+    }
+    for (auto& r : rows) {
+        auto& t = times[{r.family, r.impl, r.size}];
+        std::sort(t.begin(), t.end());
+        r.ns = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    }
     std::printf("\n%-28s %10s %-22s %14s %10s\n", "family", "size", "implementation", "time", "ratio");
     std::map<std::pair<std::string, std::string>, double> base;
-    for (const auto& r : rows_) base.emplace(std::make_pair(r.family, r.size), r.ns);  // first: the library
-    for (const auto& r : rows_) {
+    for (const auto& r : rows) base.emplace(std::make_pair(r.family, r.size), r.ns);  // first: the library
+    for (const auto& r : rows) {
         const double b = base[{r.family, r.size}];
         std::printf("%-28s %10s %-22s %14.1f %10.2f\n", r.family.c_str(), r.size.c_str(), r.impl.c_str(), r.ns,
                     b > 0 ? r.ns / b : 0.0);

@@ -1887,6 +1887,228 @@ NUXS_API NuxStatus nuxsFFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 /* 7. FIR filters with floating-point taps                                  */
 /* ======================================================================== */
 
+/* FIR states with floating-point taps, one state type per (taps type, data
+ * type) pair: the name suffix is _32f, _32fc, _64f or _64fc when the data is
+ * of the taps type, else the taps type glued to the family name and the data
+ * type after an underscore: 32f_16s, 32fc_16sc, 64f_32f, 64fc_32fc, 64f_32s,
+ * 64fc_32sc, 64f_16s, 64fc_16sc.  The filter is
+ *     y[n] = sum over k = 0..tapsLen-1 of h[k] * x[n-k]
+ * (plain complex products for complex taps), every product and sum in the
+ * precision of the taps; x[-1], x[-2], ... are the newest samples of earlier
+ * calls.  Taps are given in this order (tap 0 multiplies the newest sample),
+ * delay lines newest sample first, tapsLen samples of the data type.
+ *
+ * A state is changed by every filtering call and by the setters: it serves
+ * one caller at a time.  Long block calls (above 1600 real or 800 complex
+ * samples) run an OpenMP parallel region inside the call, on the default team;
+ * the FFT path's team is also held to the maximum thread count at the time
+ * the state was built.  A byte copy of a state is not a working state (it
+ * points into its own block).
+ *
+ * Construction.  GetStateSize (one entry point per taps type): -8 for a NULL
+ * pSize, -26 for tapsLen < 1, -9 when the size exceeds 2^31 - 1; the size
+ * depends on the OpenMP maximum thread count at the time of the call.
+ * Init lays a state out in pBuffer (any address; the state starts at its
+ * first 16-byte boundary) of at least that size, without an FFT: -8 for a
+ * NULL ppState, pTaps or pBuffer, -26, -9 as for the size query, else 0.
+ * InitAlloc builds the state in library memory; from 64 taps (32f), 32 (64f)
+ * or 16 (32fc, 64fc) it holds the spectrum of its taps for block filtering
+ * by FFT overlap-save, of length N = 2^(k+1) for the smallest k >= 2 with
+ * 2^k > tapsLen, and per-thread areas for the maximum thread count at the
+ * time.  -8 for a NULL ppState or pTaps, -26, -9 when a size exceeds
+ * 2^31 - 1 or no FFT length fits (nothing written on these); then -9 when
+ * memory runs out or the FFT cannot be created, the status of a failed FFT
+ * step otherwise: on each of these *ppState is set to NULL and nothing is
+ * left allocated.  pDlyLine NULL gives a zero delay line.
+ * Free: -8 for NULL, -17 for a state of another pair; a state from Init is
+ * left as it is (0); one from InitAlloc is released with its FFT context.
+ *
+ * Access (single-rate and multi-rate states of the pair; -8 for a NULL state
+ * or vector, -17 for another pair's state, nothing changed then).  SetTaps
+ * rebuilds every form of the taps, the spectrum included (the delay line
+ * stays); GetTaps returns them exactly.  SetDlyLine (pDlyLine NULL: zeros)
+ * and GetDlyLine exchange the delay line in the data type; integer data
+ * passes exactly.
+ *
+ * One sample (single-rate states only; -8 for a NULL state or pDstVal, -17
+ * for any other id, the multi-rate one included).  Integer outputs are the
+ * sum times 2^-scaleFactor exactly, for every scaleFactor, rounded in the
+ * caller's current MXCSR rounding mode and saturated (a NaN sum gives the
+ * largest value); 64f and 64fc taps with float data round the sum to float
+ * in that mode.
+ *
+ * Block filtering: -8 for a NULL state, source or destination, -6 for
+ * numIters < 1, -17 for another pair's state.  A single-rate state filters
+ * numIters samples, by FFT when it has one shorter than the block (else
+ * directly); the two may differ in the last bits, and so may different cuts
+ * of a stream into calls or different thread counts.  pSrc and pDst must not
+ * overlap; the _I forms filter in place, in blocks of 4096 samples, each block
+ * on the path its own length calls for.  A multi-rate state filters numIters
+ * iterations. */
+typedef struct NuxsFIRState_32f NuxsFIRState_32f;
+typedef struct NuxsFIRState32f_16s NuxsFIRState32f_16s;
+typedef struct NuxsFIRState_32fc NuxsFIRState_32fc;
+typedef struct NuxsFIRState32fc_16sc NuxsFIRState32fc_16sc;
+typedef struct NuxsFIRState_64f NuxsFIRState_64f;
+typedef struct NuxsFIRState64f_32f NuxsFIRState64f_32f;
+typedef struct NuxsFIRState64f_32s NuxsFIRState64f_32s;
+typedef struct NuxsFIRState64f_16s NuxsFIRState64f_16s;
+typedef struct NuxsFIRState_64fc NuxsFIRState_64fc;
+typedef struct NuxsFIRState64fc_32fc NuxsFIRState64fc_32fc;
+typedef struct NuxsFIRState64fc_32sc NuxsFIRState64fc_32sc;
+typedef struct NuxsFIRState64fc_16sc NuxsFIRState64fc_16sc;
+
+/* 32f taps, 32f data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_32f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_32f(NuxsFIRState_32f** ppState, const Nux32f* pTaps, int tapsLen, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_32f(NuxsFIRState_32f** ppState, const Nux32f* pTaps, int tapsLen, const Nux32f* pDlyLine,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_32f(NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_32f(const Nux32f* pTaps, NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_32f(const NuxsFIRState_32f* pState, Nux32f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_32f(NuxsFIRState_32f* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_32f(const NuxsFIRState_32f* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_32f(Nux32f src, Nux32f* pDstVal, NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIR_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, NuxsFIRState_32f* pState);
+NUXS_API NuxStatus nuxsFIR_32f_I(Nux32f* pSrcDst, int numIters, NuxsFIRState_32f* pState);
+
+/* 32f taps, 16s data */
+NUXS_API NuxStatus nuxsFIRGetStateSize32f_16s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32f_16s(NuxsFIRState32f_16s** ppState, const Nux32f* pTaps, int tapsLen, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32f_16s(NuxsFIRState32f_16s** ppState, const Nux32f* pTaps, int tapsLen, const Nux16s* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree32f_16s(NuxsFIRState32f_16s* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps32f_16s(const Nux32f* pTaps, NuxsFIRState32f_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32f_16s(const NuxsFIRState32f_16s* pState, Nux32f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32f_16s(NuxsFIRState32f_16s* pState, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32f_16s(const NuxsFIRState32f_16s* pState, Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne32f_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsFIRState32f_16s* pState, int scaleFactor);
+
+/* 32fc taps, 32fc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_32fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_32fc(NuxsFIRState_32fc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_32fc(NuxsFIRState_32fc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux32fc* pDlyLine,
+                                            Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_32fc(NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_32fc(const Nux32fc* pTaps, NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_32fc(const NuxsFIRState_32fc* pState, Nux32fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_32fc(NuxsFIRState_32fc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_32fc(const NuxsFIRState_32fc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_32fc(Nux32fc src, Nux32fc* pDstVal, NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIR_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, NuxsFIRState_32fc* pState);
+NUXS_API NuxStatus nuxsFIR_32fc_I(Nux32fc* pSrcDst, int numIters, NuxsFIRState_32fc* pState);
+
+/* 32fc taps, 16sc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize32fc_16sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32fc_16sc(NuxsFIRState32fc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32fc_16sc(NuxsFIRState32fc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux16sc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree32fc_16sc(NuxsFIRState32fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps32fc_16sc(const Nux32fc* pTaps, NuxsFIRState32fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32fc_16sc(const NuxsFIRState32fc_16sc* pState, Nux32fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32fc_16sc(NuxsFIRState32fc_16sc* pState, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32fc_16sc(const NuxsFIRState32fc_16sc* pState, Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne32fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState32fc_16sc* pState, int scaleFactor);
+
+/* 64f taps, 64f data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_64f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_64f(NuxsFIRState_64f** ppState, const Nux64f* pTaps, int tapsLen, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_64f(NuxsFIRState_64f** ppState, const Nux64f* pTaps, int tapsLen, const Nux64f* pDlyLine,
+                                           Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_64f(NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_64f(const Nux64f* pTaps, NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_64f(const NuxsFIRState_64f* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_64f(NuxsFIRState_64f* pState, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_64f(const NuxsFIRState_64f* pState, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_64f(Nux64f src, Nux64f* pDstVal, NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIR_64f(const Nux64f* pSrc, Nux64f* pDst, int numIters, NuxsFIRState_64f* pState);
+NUXS_API NuxStatus nuxsFIR_64f_I(Nux64f* pSrcDst, int numIters, NuxsFIRState_64f* pState);
+
+/* 64f taps, 32f data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64f_32f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64f_32f(NuxsFIRState64f_32f** ppState, const Nux64f* pTaps, int tapsLen, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64f_32f(NuxsFIRState64f_32f** ppState, const Nux64f* pTaps, int tapsLen, const Nux32f* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64f_32f(NuxsFIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64f_32f(const Nux64f* pTaps, NuxsFIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64f_32f(const NuxsFIRState64f_32f* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64f_32f(NuxsFIRState64f_32f* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64f_32f(const NuxsFIRState64f_32f* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64f_32f(Nux32f src, Nux32f* pDstVal, NuxsFIRState64f_32f* pState);
+
+/* 64f taps, 32s data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64f_32s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64f_32s(NuxsFIRState64f_32s** ppState, const Nux64f* pTaps, int tapsLen, const Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64f_32s(NuxsFIRState64f_32s** ppState, const Nux64f* pTaps, int tapsLen, const Nux32s* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64f_32s(NuxsFIRState64f_32s* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64f_32s(const Nux64f* pTaps, NuxsFIRState64f_32s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64f_32s(const NuxsFIRState64f_32s* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64f_32s(NuxsFIRState64f_32s* pState, const Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64f_32s(const NuxsFIRState64f_32s* pState, Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64f_32s_Sfs(Nux32s src, Nux32s* pDstVal, NuxsFIRState64f_32s* pState, int scaleFactor);
+
+/* 64f taps, 16s data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64f_16s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64f_16s(NuxsFIRState64f_16s** ppState, const Nux64f* pTaps, int tapsLen, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64f_16s(NuxsFIRState64f_16s** ppState, const Nux64f* pTaps, int tapsLen, const Nux16s* pDlyLine,
+                                              Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64f_16s(NuxsFIRState64f_16s* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64f_16s(const Nux64f* pTaps, NuxsFIRState64f_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64f_16s(const NuxsFIRState64f_16s* pState, Nux64f* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64f_16s(NuxsFIRState64f_16s* pState, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64f_16s(const NuxsFIRState64f_16s* pState, Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64f_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsFIRState64f_16s* pState, int scaleFactor);
+
+/* 64fc taps, 64fc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize_64fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc_64fc(NuxsFIRState_64fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit_64fc(NuxsFIRState_64fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux64fc* pDlyLine,
+                                            Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree_64fc(NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps_64fc(const Nux64fc* pTaps, NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps_64fc(const NuxsFIRState_64fc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine_64fc(NuxsFIRState_64fc* pState, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine_64fc(const NuxsFIRState_64fc* pState, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne_64fc(Nux64fc src, Nux64fc* pDstVal, NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIR_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int numIters, NuxsFIRState_64fc* pState);
+NUXS_API NuxStatus nuxsFIR_64fc_I(Nux64fc* pSrcDst, int numIters, NuxsFIRState_64fc* pState);
+
+/* 64fc taps, 32fc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64fc_32fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64fc_32fc(NuxsFIRState64fc_32fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64fc_32fc(NuxsFIRState64fc_32fc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32fc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64fc_32fc(NuxsFIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64fc_32fc(const Nux64fc* pTaps, NuxsFIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64fc_32fc(const NuxsFIRState64fc_32fc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_32fc(NuxsFIRState64fc_32fc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_32fc(const NuxsFIRState64fc_32fc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64fc_32fc(Nux32fc src, Nux32fc* pDstVal, NuxsFIRState64fc_32fc* pState);
+
+/* 64fc taps, 32sc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64fc_32sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64fc_32sc(NuxsFIRState64fc_32sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64fc_32sc(NuxsFIRState64fc_32sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux32sc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64fc_32sc(NuxsFIRState64fc_32sc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64fc_32sc(const Nux64fc* pTaps, NuxsFIRState64fc_32sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64fc_32sc(const NuxsFIRState64fc_32sc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_32sc(NuxsFIRState64fc_32sc* pState, const Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_32sc(const NuxsFIRState64fc_32sc* pState, Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64fc_32sc_Sfs(Nux32sc src, Nux32sc* pDstVal, NuxsFIRState64fc_32sc* pState, int scaleFactor);
+
+/* 64fc taps, 16sc data */
+NUXS_API NuxStatus nuxsFIRGetStateSize64fc_16sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc64fc_16sc(NuxsFIRState64fc_16sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit64fc_16sc(NuxsFIRState64fc_16sc** ppState, const Nux64fc* pTaps, int tapsLen, const Nux16sc* pDlyLine,
+                                                Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRFree64fc_16sc(NuxsFIRState64fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRSetTaps64fc_16sc(const Nux64fc* pTaps, NuxsFIRState64fc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps64fc_16sc(const NuxsFIRState64fc_16sc* pState, Nux64fc* pTaps);
+NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_16sc(NuxsFIRState64fc_16sc* pState, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_16sc(const NuxsFIRState64fc_16sc* pState, Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIROne64fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState64fc_16sc* pState, int scaleFactor);
 /* end: FIR filters with floating-point taps */
 
 /* ======================================================================== */
@@ -2087,6 +2309,346 @@ NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 /* 10. Windows and signal generators                                        */
 /* ======================================================================== */
 
+/* ---- Windows ----
+ * Every window multiplies a vector by a symmetric window: in place (_I:
+ * pSrcDst) or from pSrc into pDst (the source is only read; the whole
+ * destination is written).  Element k and element len-1-k are multiplied by
+ * one weight w(k), k < len/2, so a symmetric input comes back exactly
+ * symmetric; the centre of an odd length is never multiplied (kept, or copied
+ * bit for bit), except by nuxsWinBlackmanQ15_16s_ISfs.  Complex forms weight
+ * both parts; len counts complex elements.  16-bit results are rounded to
+ * nearest (ties to even, under the caller's MXCSR, which is expected to hold
+ * its default rounding) and saturated.  The weights come from one or two
+ * cosines per call and a recurrence or accumulation whose precision each
+ * type states below; in place and out of place give the same bits, and the
+ * alignment of the vectors changes nothing.
+ * Checks: a NULL vector -8 (before the length), a length below the family's
+ * minimum -6 (the optimal Blackman window tests the length first), then the
+ * family's own; a failed check writes nothing.
+ *
+ * Bartlett, w(k) = k*2/(len-1); len >= 3.  Length 3 sets both ends to +0.
+ * The 16-bit forms and the 32f/32fc forms up to 640 pairs accumulate the
+ * step in single-precision lanes (weights drift by rounding on long
+ * vectors); longer 32f/32fc vectors take the exact k*s, s the step rounded to
+ * single; 64f/64fc accumulate in double. */
+NUXS_API NuxStatus nuxsWinBartlett_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBartlett_64fc_I(Nux64fc* pSrcDst, int len);
+
+/* Hann, w(k) = 0.5 - 0.5cos(2pi k/(len-1)), and Hamming, w(k) = 0.54 -
+ * 0.46cos(2pi k/(len-1)); len >= 3.  Length 3: the Hann 16s, 16sc, 32f and
+ * 32fc forms set both ends to +0; the other forms multiply the ends by w(0).
+ * The 16-bit forms run the recurrence in single-precision lanes with the
+ * constants rounded to single, so their weights can rise slightly above 1
+ * near the centre of long vectors (the products saturate); nuxsWinHamming_16s
+ * forms its angle by a division where nuxsWinHamming_16s_I multiplies by
+ * 1/(len-1), so the two can differ by one unit. */
+NUXS_API NuxStatus nuxsWinHann_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWinHann_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHann_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsWinHann_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHann_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWinHann_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHann_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinHann_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHann_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsWinHann_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHann_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinHann_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinHamming_64fc_I(Nux64fc* pSrcDst, int len);
+
+/* Blackman, w(k) = (alpha + 1)/2 - 0.5cos(x) - (alpha/2)cos(2x),
+ * x = 2pi k/(len-1); len >= 3.  Std: alpha = -0.16.  Opt: alpha =
+ * -0.5/(1 + cos(2pi/(len-1))), len >= 4, the length tested before the
+ * pointers (a NULL vector with length 3 gives -6).  Q15: alpha = alphaQ15/32768.
+ * alpha is not limited: above 0.25 weights exceed 1 and 16-bit results
+ * saturate.  Length 3 (not Opt) sets both ends to 0 and keeps the centre.
+ * The 32f and 32fc forms set both end elements to +0 (even a NaN); the 64f
+ * and 64fc forms give input*w(0), w(0) a rounding residue (about -2.8e-17 for
+ * -0.16).  Single-precision recurrences serve the 16-bit forms and the 32f
+ * and 32fc forms up to 512 pairs, double precision the rest.
+ * nuxsWinBlackmanQ15_16s_ISfs multiplies every result, the centre included,
+ * by 2^-scaleFactor (the scale rounded to single; beyond the float range it
+ * is held at the largest float, so zero samples stay 0); its length-3 centre
+ * is rounded half away from zero. */
+NUXS_API NuxStatus nuxsWinBlackman_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_16s_I(Nux16s* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_16sc_I(Nux16sc* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_32f_I(Nux32f* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_32fc_I(Nux32fc* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux64f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_64f_I(Nux64f* pSrcDst, int len, Nux64f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux64f alpha);
+NUXS_API NuxStatus nuxsWinBlackman_64fc_I(Nux64fc* pSrcDst, int len, Nux64f alpha);
+NUXS_API NuxStatus nuxsWinBlackmanStd_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanStd_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_16s(const Nux16s* pSrc, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_16sc_I(Nux16sc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_32f(const Nux32f* pSrc, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_32fc_I(Nux32fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_64f(const Nux64f* pSrc, Nux64f* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanOpt_64fc_I(Nux64fc* pSrcDst, int len);
+NUXS_API NuxStatus nuxsWinBlackmanQ15_16s(const Nux16s* pSrc, Nux16s* pDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinBlackmanQ15_16s_I(Nux16s* pSrcDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinBlackmanQ15_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinBlackmanQ15_16sc_I(Nux16sc* pSrcDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinBlackmanQ15_16s_ISfs(Nux16s* pSrcDst, int len, int alphaQ15, int scaleFactor);
+
+/* Kaiser, w(k) = I0(alpha*sqrt((len-1-k)*k))/I0(alpha*(len-1)/2); len >= 1
+ * (length 1: unchanged or copied, for any alpha).  -39 when
+ * |alpha|*(len-1)/2 exceeds 38 (32f, 32fc) or 308 (the other forms).  I0
+ * comes from polynomial approximations: the single-precision forms (16s,
+ * 16sc, 32f, 32fc, Q15) use Abramowitz and Stegun 9.8.1/9.8.2 (about 1e-7
+ * relative) with estimate instructions refined by one Newton step, so their
+ * last bits can differ between processors; 64f and 64fc use a double set
+ * whose error is about 1e-5 relative to the true I0 (w(0) is r*0.9999999985).
+ * The 16-bit forms accept shapes beyond the single-precision range (above
+ * about 88): their weights are then the ratio of the scaled forms, between
+ * 0 and 1.  A negative alpha acts as its magnitude.  Q15: alpha = alphaQ15/32768. */
+NUXS_API NuxStatus nuxsWinKaiser_16s(const Nux16s* pSrc, Nux16s* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_16s_I(Nux16s* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_16sc_I(Nux16sc* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_32f(const Nux32f* pSrc, Nux32f* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_32f_I(Nux32f* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_32fc_I(Nux32fc* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_64f(const Nux64f* pSrc, Nux64f* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_64f_I(Nux64f* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiser_64fc_I(Nux64fc* pSrcDst, int len, Nux32f alpha);
+NUXS_API NuxStatus nuxsWinKaiserQ15_16s(const Nux16s* pSrc, Nux16s* pDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinKaiserQ15_16s_I(Nux16s* pSrcDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinKaiserQ15_16sc(const Nux16sc* pSrc, Nux16sc* pDst, int len, int alphaQ15);
+NUXS_API NuxStatus nuxsWinKaiserQ15_16sc_I(Nux16sc* pSrcDst, int len, int alphaQ15);
+/* end: windows */
+
+/* ---- Tone generator ----
+ * y[n] = magn*cos(2pi*rFreq*n + phase); complex forms magn*(cos, sin) of the
+ * same angle, real part first.  *pPhase is the start phase; on success it
+ * receives the phase of the sample after the last (reduced into [0, 2pi),
+ * rounded to a 32-bit float, also by the 64f forms; a value that rounds up to
+ * 2pi is returned as 0), so chained calls continue one tone and a returned
+ * phase is always accepted.
+ * hint 1: blocks of 1024 samples (2048 for 64f, 64fc), each restarted from
+ * exact cosines and continued by a multi-step recurrence, in single
+ * precision for 32f, 32fc, 16s, 16sc; the 16-bit forms truncate the first 16
+ * (16s) or 8 (16sc) samples of every block and round the rest (ties to even,
+ * saturated).  Any other hint: one double-precision recurrence over the whole
+ * vector, 16-bit values truncated toward zero.
+ * Checks, in this order: pPhase NULL -8, magn not above 0 -46, rFreq below 0
+ * or not below 0.5 (complex forms 1.0) -45, *pPhase below 0 or not below
+ * 2pi -44, pDst NULL -8, len below 1 -6 (a NaN fails its check). */
+NUXS_API NuxStatus nuxsTone_Direct_32f(Nux32f* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f* pPhase, int hint);
+NUXS_API NuxStatus nuxsTone_Direct_64f(Nux64f* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f* pPhase, int hint);
+NUXS_API NuxStatus nuxsTone_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f* pPhase, int hint);
+NUXS_API NuxStatus nuxsTone_Direct_32fc(Nux32fc* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f* pPhase,
+                                        int hint);
+NUXS_API NuxStatus nuxsTone_Direct_64fc(Nux64fc* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f* pPhase,
+                                        int hint);
+NUXS_API NuxStatus nuxsTone_Direct_16sc(Nux16sc* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f* pPhase,
+                                        int hint);
+
+/* Q15 tone: rFreqQ15 0..16383 (f = value/32768), phaseQ15 0..205886 (phase =
+ * value/32768), magn >= 1; each sample magn*cos(2pi f n + phase) in double,
+ * rounded half away from zero.  The direct form starts at n = 0 (checks: pDst
+ * -8, len -6, magn -46, frequency -45, phase -44).  The state (48 bytes,
+ * 8-byte aligned memory for Init) continues n from call to call; its
+ * counter is 64 bits wide, so the tone runs on past 2^31 samples (the angle
+ * 2pi f n + phase is formed in double, exact in n up to 2^53).
+ * InitAlloc/Init: NULL -8, then -46, -45, -44; InitAlloc -9 without memory.
+ * nuxsToneQ15_16s: pDst or pState NULL -8, len -6, another record -17.
+ * nuxsToneFree: NULL -8, another record -17; releases only what InitAlloc
+ * made (0 either way). */
+typedef struct NuxsToneState_16s NuxsToneState_16s;
+NUXS_API NuxStatus nuxsToneQ15_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15);
+NUXS_API NuxStatus nuxsToneGetStateSizeQ15_16s(int* pSize);
+NUXS_API NuxStatus nuxsToneInitAllocQ15_16s(NuxsToneState_16s** ppState, Nux16s magn, Nux16s rFreqQ15,
+                                            Nux32s phaseQ15);
+NUXS_API NuxStatus nuxsToneInitQ15_16s(NuxsToneState_16s* pState, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15);
+NUXS_API NuxStatus nuxsToneQ15_16s(Nux16s* pDst, int len, NuxsToneState_16s* pState);
+NUXS_API NuxStatus nuxsToneFree(NuxsToneState_16s* pState);
+/* end: tone generator */
+
+/* ---- Triangle generator ----
+ * A triangle wave with the role of a cosine: +magn at phase 0, falling
+ * linearly to -magn at phase pi + asym and rising back to +magn at 2pi
+ * (asym = -pi: a rising sawtooth from -magn at phase 0).  Sample n has the
+ * phase phase + 2pi*rFreq*n; complex forms carry in the imaginary part the
+ * wave at the phase plus (3pi + asym)/2.  *pPhase as for the tone.  The
+ * single-precision forms (and 64f above rFreq 0.14, 64fc above 0.11) step
+ * lane phases in their working precision; below those frequencies 64f and
+ * 64fc step the value itself in double.  16-bit values are rounded to
+ * nearest (ties to even) and saturated.
+ * Checks, in this order: pPhase NULL -8, magn not above 0 -43, rFreq below 0
+ * or not below 0.5 -42 (complex forms too), asym below -pi or not below pi
+ * -40, *pPhase outside [0, 2pi) -41, pDst NULL -8, len below 1 -6. */
+NUXS_API NuxStatus nuxsTriangle_Direct_32f(Nux32f* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f asym,
+                                           Nux32f* pPhase);
+NUXS_API NuxStatus nuxsTriangle_Direct_64f(Nux64f* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f asym,
+                                           Nux64f* pPhase);
+NUXS_API NuxStatus nuxsTriangle_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f asym,
+                                           Nux32f* pPhase);
+NUXS_API NuxStatus nuxsTriangle_Direct_32fc(Nux32fc* pDst, int len, Nux32f magn, Nux32f rFreq, Nux32f asym,
+                                            Nux32f* pPhase);
+NUXS_API NuxStatus nuxsTriangle_Direct_64fc(Nux64fc* pDst, int len, Nux64f magn, Nux64f rFreq, Nux64f asym,
+                                            Nux64f* pPhase);
+NUXS_API NuxStatus nuxsTriangle_Direct_16sc(Nux16sc* pDst, int len, Nux16s magn, Nux32f rFreq, Nux32f asym,
+                                            Nux32f* pPhase);
+
+/* Q15 triangle: rFreqQ15 0..16383, phaseQ15 0..205886, asymQ15
+ * -102943..102943 (each value/32768), magn >= 1; the value stepped in double
+ * and rounded half away from zero.  Direct form from sample 0 (checks: pDst
+ * -8, len -6, magn -43, frequency -42, phase -41, asymmetry -40).  The state
+ * (136 bytes, 8-byte aligned memory for Init) continues the wave from call to
+ * call.  InitAlloc/Init: NULL -8, then -43, -42, -41, -40; InitAlloc -9.
+ * nuxsTriangleQ15_16s: pDst or pState NULL -8, len -6, another record -17.
+ * nuxsTriangleFree: NULL -8, another record -17; releases only what
+ * InitAlloc made. */
+typedef struct NuxsTriangleState_16s NuxsTriangleState_16s;
+NUXS_API NuxStatus nuxsTriangleQ15_Direct_16s(Nux16s* pDst, int len, Nux16s magn, Nux16s rFreqQ15, Nux32s phaseQ15,
+                                              Nux32s asymQ15);
+NUXS_API NuxStatus nuxsTriangleGetStateSizeQ15_16s(int* pSize);
+NUXS_API NuxStatus nuxsTriangleInitAllocQ15_16s(NuxsTriangleState_16s** ppState, Nux16s magn, Nux16s rFreqQ15,
+                                                Nux32s phaseQ15, Nux32s asymQ15);
+NUXS_API NuxStatus nuxsTriangleInitQ15_16s(NuxsTriangleState_16s* pState, Nux16s magn, Nux16s rFreqQ15,
+                                           Nux32s phaseQ15, Nux32s asymQ15);
+NUXS_API NuxStatus nuxsTriangleQ15_16s(Nux16s* pDst, int len, NuxsTriangleState_16s* pState);
+NUXS_API NuxStatus nuxsTriangleFree(NuxsTriangleState_16s* pState);
+/* end: triangle generator */
+
+/* ---- Random generators ----
+ * One integer generator: a subtract-with-borrow sequence seeded by the
+ * caller plus a congruential one (69069y + 1013904243, always started at
+ * 1131199209).  Uniform values w*(high - low)*2^-32 + (low + high)/2 lie in
+ * [low, high); Gaussian values (Marsaglia's polar method) are
+ * stdDev*N(0,1) + mean.
+ * Direct forms rebuild the generator from *pSeed on every call and store the
+ * last subtract-with-borrow word back (chained direct calls do not continue
+ * one sequence).  Uniform 16s rounds to nearest, ties to even; Gaussian 16s
+ * truncates toward zero and saturates.  Checks: pDst or pSeed NULL -8, len
+ * below 1 -6; the bounds, mean and stdDev are not checked.
+ * States keep the generator between calls (uniform 56 bytes, Gaussian 64;
+ * Init takes 8-byte aligned memory of that size); a Gaussian state keeps the
+ * second value of a pair for the next call.  The 8u and 16s state forms
+ * truncate toward zero (and saturate, Gaussian).  InitAlloc: NULL -8, -9
+ * without memory.  Init, GetSize: NULL -8.  Generating calls: pDst or pState
+ * NULL -8, len -6, a record of another kind or type -17.  Free: NULL -8,
+ * another record -17; releases only what InitAlloc made. */
+typedef struct NuxsRandUniformState_8u NuxsRandUniformState_8u;
+typedef struct NuxsRandUniformState_16s NuxsRandUniformState_16s;
+typedef struct NuxsRandUniformState_32f NuxsRandUniformState_32f;
+typedef struct NuxsRandGaussState_8u NuxsRandGaussState_8u;
+typedef struct NuxsRandGaussState_16s NuxsRandGaussState_16s;
+typedef struct NuxsRandGaussState_32f NuxsRandGaussState_32f;
+NUXS_API NuxStatus nuxsRandUniform_Direct_16s(Nux16s* pDst, int len, Nux16s low, Nux16s high, unsigned int* pSeed);
+NUXS_API NuxStatus nuxsRandUniform_Direct_32f(Nux32f* pDst, int len, Nux32f low, Nux32f high, unsigned int* pSeed);
+NUXS_API NuxStatus nuxsRandUniform_Direct_64f(Nux64f* pDst, int len, Nux64f low, Nux64f high, unsigned int* pSeed);
+NUXS_API NuxStatus nuxsRandGauss_Direct_16s(Nux16s* pDst, int len, Nux16s mean, Nux16s stdDev, unsigned int* pSeed);
+NUXS_API NuxStatus nuxsRandGauss_Direct_32f(Nux32f* pDst, int len, Nux32f mean, Nux32f stdDev, unsigned int* pSeed);
+NUXS_API NuxStatus nuxsRandGauss_Direct_64f(Nux64f* pDst, int len, Nux64f mean, Nux64f stdDev, unsigned int* pSeed);
+NUXS_API NuxStatus nuxsRandUniformInitAlloc_8u(NuxsRandUniformState_8u** ppState, Nux8u low, Nux8u high,
+                                               unsigned int seed);
+NUXS_API NuxStatus nuxsRandUniformInitAlloc_16s(NuxsRandUniformState_16s** ppState, Nux16s low, Nux16s high,
+                                                unsigned int seed);
+NUXS_API NuxStatus nuxsRandUniformInitAlloc_32f(NuxsRandUniformState_32f** ppState, Nux32f low, Nux32f high,
+                                                unsigned int seed);
+NUXS_API NuxStatus nuxsRandUniformInit_16s(NuxsRandUniformState_16s* pState, Nux16s low, Nux16s high,
+                                           unsigned int seed);
+NUXS_API NuxStatus nuxsRandUniformGetSize_16s(int* pSize);
+NUXS_API NuxStatus nuxsRandUniform_8u(Nux8u* pDst, int len, NuxsRandUniformState_8u* pState);
+NUXS_API NuxStatus nuxsRandUniform_16s(Nux16s* pDst, int len, NuxsRandUniformState_16s* pState);
+NUXS_API NuxStatus nuxsRandUniform_32f(Nux32f* pDst, int len, NuxsRandUniformState_32f* pState);
+NUXS_API NuxStatus nuxsRandUniformFree_8u(NuxsRandUniformState_8u* pState);
+NUXS_API NuxStatus nuxsRandUniformFree_16s(NuxsRandUniformState_16s* pState);
+NUXS_API NuxStatus nuxsRandUniformFree_32f(NuxsRandUniformState_32f* pState);
+NUXS_API NuxStatus nuxsRandGaussInitAlloc_8u(NuxsRandGaussState_8u** ppState, Nux8u mean, Nux8u stdDev,
+                                             unsigned int seed);
+NUXS_API NuxStatus nuxsRandGaussInitAlloc_16s(NuxsRandGaussState_16s** ppState, Nux16s mean, Nux16s stdDev,
+                                              unsigned int seed);
+NUXS_API NuxStatus nuxsRandGaussInitAlloc_32f(NuxsRandGaussState_32f** ppState, Nux32f mean, Nux32f stdDev,
+                                              unsigned int seed);
+NUXS_API NuxStatus nuxsRandGaussInit_16s(NuxsRandGaussState_16s* pState, Nux16s mean, Nux16s stdDev,
+                                         unsigned int seed);
+NUXS_API NuxStatus nuxsRandGaussGetSize_16s(int* pSize);
+NUXS_API NuxStatus nuxsRandGauss_8u(Nux8u* pDst, int len, NuxsRandGaussState_8u* pState);
+NUXS_API NuxStatus nuxsRandGauss_16s(Nux16s* pDst, int len, NuxsRandGaussState_16s* pState);
+NUXS_API NuxStatus nuxsRandGauss_32f(Nux32f* pDst, int len, NuxsRandGaussState_32f* pState);
+NUXS_API NuxStatus nuxsRandGaussFree_8u(NuxsRandGaussState_8u* pState);
+NUXS_API NuxStatus nuxsRandGaussFree_16s(NuxsRandGaussState_16s* pState);
+NUXS_API NuxStatus nuxsRandGaussFree_32f(NuxsRandGaussState_32f* pState);
+/* end: random generators */
+
+/* ---- Jaehne and ramp vectors ----
+ * Jaehne: magn*sin((pi/2)*n*n/len), n = 0 .. len-1 (length 1 writes 0).
+ * Signed integer forms round half away from zero; unsigned forms rescale the
+ * chirp to span 0 .. magn and truncate (x + 0.5), through a temporary of len
+ * doubles (-9 when it cannot be allocated).  The 32f form computes in single
+ * precision the elements from the first 16-byte boundary to the last whole
+ * group of four when len >= 7 and pDst is 4-byte aligned, in double precision
+ * otherwise, so its last bits depend on the address.  Checks: pDst NULL -8,
+ * len below 1 -6, magn below 0 (NaN too) -38 for the signed and float forms.
+ * Ramp: offset + slope*n, in single precision for every type but 64f
+ * (double); integer forms round half up (unsigned, negatives and NaN give 0)
+ * or half away from zero (signed, NaN gives the minimum) and saturate.
+ * Checks: pDst NULL -8, len below 1 -6. */
+NUXS_API NuxStatus nuxsVectorJaehne_8u(Nux8u* pDst, int len, Nux8u magn);
+NUXS_API NuxStatus nuxsVectorJaehne_8s(Nux8s* pDst, int len, Nux8s magn);
+NUXS_API NuxStatus nuxsVectorJaehne_16u(Nux16u* pDst, int len, Nux16u magn);
+NUXS_API NuxStatus nuxsVectorJaehne_16s(Nux16s* pDst, int len, Nux16s magn);
+NUXS_API NuxStatus nuxsVectorJaehne_32u(Nux32u* pDst, int len, Nux32u magn);
+NUXS_API NuxStatus nuxsVectorJaehne_32s(Nux32s* pDst, int len, Nux32s magn);
+NUXS_API NuxStatus nuxsVectorJaehne_32f(Nux32f* pDst, int len, Nux32f magn);
+NUXS_API NuxStatus nuxsVectorJaehne_64f(Nux64f* pDst, int len, Nux64f magn);
+NUXS_API NuxStatus nuxsVectorRamp_8u(Nux8u* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_8s(Nux8s* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_16u(Nux16u* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_16s(Nux16s* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_32u(Nux32u* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_32s(Nux32s* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_32f(Nux32f* pDst, int len, Nux32f offset, Nux32f slope);
+NUXS_API NuxStatus nuxsVectorRamp_64f(Nux64f* pDst, int len, Nux32f offset, Nux32f slope);
+/* end: Jaehne and ramp vectors */
+
 /* end: windows and signal generators */
 
 /* ======================================================================== */
@@ -2110,6 +2672,150 @@ NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 /* ======================================================================== */
 /* 14. Signal utilities                                                     */
 /* ======================================================================== */
+
+/* ---- Median filter ----
+ * FilterMedian_I (pSrcDst, len, maskSize) and FilterMedian (pSrc, pDst, len,
+ * maskSize): every sample becomes the median of the maskSize samples centred
+ * on it, samples beyond either end counting as copies of the first or the
+ * last sample (so the first and last samples keep their values).  -8 for a
+ * NULL pointer, then -6 for len or maskSize below 1.  An even maskSize is
+ * replaced by maskSize - 1 and the call returns the warning 5 with its
+ * result.  Masks 1 to 9 need no memory; masks of 11 and more keep a sorted
+ * window (a sort of about maskSize^2 / 2 comparisons per call, then up to
+ * maskSize per sample) in one block of 2 * R elements (R = maskSize rounded
+ * up to a multiple of 8) and
+ * return -9 when it cannot be had (also when 2 * R exceeds 2^31 - 1), the
+ * vector then unchanged - the out-of-place forms have already copied pSrc
+ * into pDst by then.  32s with maskSize below 11 is filtered in double
+ * precision (exact), with a copy of len doubles allocated for len above 512
+ * (-9 without one, nothing written); its conversion back rounds to nearest,
+ * and when the caller's SSE rounding is not to nearest it gives back the
+ * caller's MXCSR without denormals-are-zero.  Any start address is
+ * accepted.  Floats: with masks 3 to 9 a window holding a NaN gives an
+ * unspecified output; with masks of 11 and more windows are ordered with
+ * NaN above +Inf (a window with NaNs gives its middle element in that
+ * order); which zero comes out where both stand in a window is not
+ * specified. */
+NUXS_API NuxStatus nuxsFilterMedian_8u_I(Nux8u* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_16s_I(Nux16s* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32s_I(Nux32s* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32f_I(Nux32f* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_64f_I(Nux64f* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_8u(const Nux8u* pSrc, Nux8u* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_16s(const Nux16s* pSrc, Nux16s* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32s(const Nux32s* pSrc, Nux32s* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32f(const Nux32f* pSrc, Nux32f* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_64f(const Nux64f* pSrc, Nux64f* pDst, int len, int maskSize);
+/* end: median filter */
+
+/* ---- Sorting ----
+ * SortAscend_I, SortDescend_I (pSrcDst, len): sorts in place (8u unsigned,
+ * 16s and 32s signed, floats by IEEE comparison); -8 for NULL, -6 for len
+ * below 1.  A quicksort without recursion or allocation (8u vectors of 128
+ * elements and more by counting).  Float vectors without NaN come out
+ * sorted; the result is always a permutation of the input, and where NaNs
+ * and zeros of either sign end up is not specified (with NaNs the other
+ * elements need not come out sorted, and a descending sort of many NaNs
+ * takes time up to quadratic in len). */
+NUXS_API NuxStatus nuxsSortAscend_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_64f_I(Nux64f* pSrcDst, int len);
+/* end: sorting */
+
+/* ---- Down- and up-sampling ----
+ * SampleDown, SampleUp (pSrc, srcLen, pDst, pDstLen, factor, pPhase).
+ * Checks: -8 for a NULL pSrc, pDst, pDstLen or pPhase; -6 for srcLen below
+ * 1; -31 for factor below 1; -30 unless 0 <= *pPhase < factor.  Elements
+ * move as bit patterns (16sc shares the up-sampling entry point of 32f,
+ * 32fc that of 64f); source and destination must not overlap.
+ * Down: pDst[k] = pSrc[*pPhase + k * factor] while that index is below
+ * srcLen; *pDstLen gets their number (ceil((srcLen - phase) / factor), or 0
+ * when the phase is not below srcLen) and *pPhase the phase of the next
+ * block (phase + *pDstLen * factor - srcLen), so that a stream cut into
+ * blocks gives the elements of one call when every block passes the same
+ * phase variable.  factor 1 copies and leaves the phase.
+ * Up: factor * srcLen outputs, pDst[i * factor + phase] = pSrc[i] and zero
+ * elements (all bits clear) elsewhere; *pDstLen gets factor * srcLen and
+ * the phase is only read.  -6 when factor * srcLen exceeds 2^31 - 1, with
+ * nothing written. */
+NUXS_API NuxStatus nuxsSampleDown_16s(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_16sc(const Nux16sc* pSrc, int srcLen, Nux16sc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_16s(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_16sc(const Nux16sc* pSrc, int srcLen, Nux16sc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int* pDstLen, int factor, int* pPhase);
+/* end: down- and up-sampling */
+
+/* ---- Pre-emphasis ----
+ * Preemphasize (pSrcDst, len, val): y[n] = x[n] - val * x[n-1] in place,
+ * with x[-1] = 0 and x always the input; -8 for NULL, -6 for len below 1.
+ * Single precision, the product rounded before the difference.  16s: the
+ * 32f result converted with the caller's SSE rounding mode (not changed by
+ * the call) and saturated to [-32768, 32767] by value; a NaN result (NaN
+ * or infinite val) gives 0. */
+NUXS_API NuxStatus nuxsPreemphasize_32f(Nux32f* pSrcDst, int len, Nux32f val);
+NUXS_API NuxStatus nuxsPreemphasize_16s(Nux16s* pSrcDst, int len, Nux32f val);
+/* end: pre-emphasis */
+
+/* ---- Trellis decoding (four-dimensional trellis-coded modulation) ----
+ * One decoder stage per received symbol: GetVarPointDV for each of its two
+ * samples (into words 0-7 and 8-15 of one 16-word array), BuildSymblTableDV4D,
+ * CalcStatesDV, UpdatePathMetricsDV, the same numStates to all (16, 32 or 64
+ * states; 16 selects the 4-subset forms).  These functions check only their
+ * pointers (-8, in argument order, nothing written) and return 0 otherwise.
+ *
+ * GetVarPointDV_16sc (pSrc, pDst, pVarPoint, pLabel, numStates): the cell of
+ * the sample on the lattice of odd multiples of 128; *pDst gets its lower
+ * corner (each part as the low 16 bits).  pLabel: 16 bytes, byte c + 4 r the
+ * subset label of lattice column c and row r (mod 4); the subset is the
+ * label AND 3 (numStates 16) or AND 7.  For each subset, the nearest of
+ * twelve candidates around the cell: pVarPoint[subset] = metric |
+ * candidate << 16, metric (dx*dx >> 4) + (dy*dy >> 4).  Labellings by
+ * cosets write every word once; otherwise later candidates overwrite.
+ *
+ * BuildSymblTableDV4D_16sc (pVarPoint, pSymbol, numStates, subsetXor): 8,
+ * 16 or 32 symbol words (numStates 16, 32, other): for each four-dimensional
+ * subset the smallest sum of two metrics over its pairs of subsets (the
+ * first of equal ones): metric << 16 | second candidate << 8 | first
+ * candidate.  Entry k is built for the index k XOR subsetXor, of which only
+ * the bits below the number of entries count.  pSymbol must not overlap
+ * pVarPoint.
+ *
+ * CalcStatesDV_16sc (pPathMetric, pNextState, pNewMetric, pSymbol,
+ * pSurvivor, numStates, offset): add-compare-select.  pNextState holds B
+ * bytes per state (B = 4 for 16 states, 8 for 32, 16 otherwise), byte
+ * B * i + k the next state of branch k of state i, which uses symbol word
+ * 2k + (i AND 1).  A sum below pNewMetric[j] replaces it and sets survivor
+ * word offset + j to (label | i << 16); ties keep the earlier branch.  A
+ * next-state byte at or above the state count is skipped.  32 states: the
+ * first four states follow fixed transitions to all 32 next states and
+ * store their sums unconditionally (pNewMetric is not read, every survivor
+ * word is written).  numStates below 1 does nothing.
+ *
+ * UpdatePathMetricsDV_16u (pNewMetric, pMin, pMinIndex, pPathMetric,
+ * numStates): over 16, 32 or (any other numStates) 64 entries: *pMin the
+ * smallest new metric, *pMinIndex its lowest position, pPathMetric[i] =
+ * pNewMetric[i] - *pMin, and then every new metric 0xFFFF.  The two arrays
+ * must not overlap. */
+NUXS_API NuxStatus nuxsGetVarPointDV_16sc(const Nux16sc* pSrc, Nux16sc* pDst, Nux32u* pVarPoint, const Nux8u* pLabel, int numStates);
+NUXS_API NuxStatus nuxsBuildSymblTableDV4D_16sc(const Nux32u* pVarPoint, Nux32u* pSymbol, int numStates, Nux32u subsetXor);
+NUXS_API NuxStatus nuxsCalcStatesDV_16sc(const Nux16u* pPathMetric, const Nux8u* pNextState, Nux16u* pNewMetric,
+                                         const Nux32u* pSymbol, Nux32u* pSurvivor, int numStates, Nux32u offset);
+NUXS_API NuxStatus nuxsUpdatePathMetricsDV_16u(Nux16u* pNewMetric, Nux16u* pMin, Nux8u* pMinIndex, Nux16u* pPathMetric, int numStates);
+/* end: trellis decoding */
 
 /* end: signal utilities */
 

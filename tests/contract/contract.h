@@ -102,6 +102,7 @@ enum class Role { In, Out, InOut, Ctx, New, Len, Value, Vecs, Block };
 
 // Check groups: the position of a fault in a family's order of checks.
 enum Group : int {
+    kNullFirst = -5,    // a pointer checked for NULL before everything else
     kFirst = 0,         // a parameter checked before everything else
     kLengthsFirst = 5,  // counts below 1 checked before the pointers
     kCtxFirst = 10,     // transform contexts: NULL and id word before the data pointers

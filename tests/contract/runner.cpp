@@ -552,6 +552,15 @@ bool freeRecord(Record& r, std::string& err) {
     return true;
 }
 
+// The record a successful creation made: the pointer it stored, or the
+// caller memory it laid the record out in.
+void* createdRecord(const Param& p, Buf& b) {
+    if (p.type.depth == 1) return b.data();
+    void* ptr;
+    std::memcpy(&ptr, b.data(), sizeof ptr);
+    return ptr;
+}
+
 std::unique_ptr<Record> createRecord(const Kind& k, int config, std::string& err) {
     const KindConfig& kc = k.configs[config];
     std::string fam;
@@ -581,8 +590,7 @@ std::unique_ptr<Record> createRecord(const Kind& k, int config, std::string& err
         return nullptr;
     }
     for (const Param& p : plan.params)
-        if (p.role == Role::New && p.type.base == k.type)
-            std::memcpy(&rec->ptr, c->bufs[c->mainBuf[p.index]]->data(), sizeof rec->ptr);
+        if (p.role == Role::New && p.type.base == k.type) rec->ptr = createdRecord(p, *c->bufs[c->mainBuf[p.index]]);
     if (!rec->ptr) {
         err = kc.creator + conf + " gave no record";
         return nullptr;
@@ -710,11 +718,28 @@ bool build(const Plan& plan, const Choice& ch, Call& c, std::string& err) {
             Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, placement(ch.phase, nth, e.comp));
             c.mainBuf[p.index] = int(c.bufs.size() - 1);
             b.input = p.role == Role::In;
-            if (p.role == Role::Out) b.mem->fillPattern();
-            else fillData(b, e, std::size_t(n), ch.special);
+            if (p.role == Role::Out) {
+                b.mem->fillPattern();
+            } else if (!p.good.empty()) {
+                // A vector whose contents are a parameter (a phase passed by
+                // pointer): the row's values, cyclically from this run's.
+                for (long long i = 0; i < n; ++i) {
+                    const std::string& tok = p.good[std::size_t(ch.run + i) % p.good.size()];
+                    if (!encodeValue(e, tok, b.data() + std::size_t(i) * e.size, err)) {
+                        err = p.name + ": " + err;
+                        return false;
+                    }
+                }
+            } else {
+                fillData(b, e, std::size_t(n), ch.special);
+            }
             setSlotPointer(c.slots[p.index], b.data());
         } else if (p.role == Role::New) {
-            Buf& b = addBuf(c, p.index, sizeof(void*), 0);
+            // The pointer the record's address is stored through, or (Init) the
+            // caller memory the record is laid out in.
+            long long bytes = sizeof(void*);
+            if (p.type.depth == 1 && !size(p, p.size, bytes)) return false;
+            Buf& b = addBuf(c, p.index, std::size_t(bytes), 0);
             c.mainBuf[p.index] = int(c.bufs.size() - 1);
             b.mem->fillPattern();
             setSlotPointer(c.slots[p.index], b.data());
@@ -929,7 +954,7 @@ private:
                 Record r;
                 r.kind = &kinds().at(p.type.base);
                 r.freer = r.kind->freerOf(plan_.ex->name);
-                std::memcpy(&r.ptr, c.bufs[c.mainBuf[p.index]]->data(), sizeof r.ptr);
+                r.ptr = createdRecord(p, *c.bufs[c.mainBuf[p.index]]);
                 if (c.bufs[c.mainBuf[p.index]]->unchanged()) fail(what, "success without a record in " + p.name);
                 else if (!freeRecord(r, err)) fail(what, "the new record: " + err);
             }

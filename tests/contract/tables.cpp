@@ -510,7 +510,7 @@ Plan classify(const Export& ex, const std::string& family) {
             case Role::Out:
             case Role::InOut: fits = t.elem && t.depth == 1 && !t.constPointee; break;
             case Role::Ctx: fits = t.record && t.depth == 1; break;
-            case Role::New: fits = t.record && t.depth == 2; break;
+            case Role::New: fits = t.record && (t.depth == 2 || (t.depth == 1 && r->opt("size"))); break;
             case Role::Len: fits = t.elem && t.depth == 0 && !t.elem->complex && t.elem->num == Num::Signed; break;
             case Role::Value: fits = t.elem && t.depth == 0; break;
             case Role::Vecs: fits = t.elem && t.depth == 2; break;
@@ -581,6 +581,8 @@ Plan classify(const Export& ex, const std::string& family) {
             p->nullOk = true;
         } else if (rule == "first") {
             p->badGroup = kFirst;
+        } else if (rule == "null-first") {
+            p->nullGroup = kNullFirst;
         } else if (rule == "after-lengths") {
             p->nullGroup = kLatePointers;
         } else if (rule == "ctx-last") {

@@ -1,6 +1,6 @@
 // Shared pieces of the FFT tests: owning context handles, test signals,
 // conversions to the long-double reference, and the allocation-failure switch
-// (the test program links with a wrapped malloc, see alloc_fail.cpp).
+// (the test program links with a wrapped malloc, see support/alloc_fail.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,23 +13,12 @@
 
 #include <nuxs.h>
 
+#include "support/alloc_fail.h"
 #include "support/dft_reference.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 
 namespace nuxs::test {
-
-// Number of further mallocs that succeed; -1 lets every one succeed.
-extern std::atomic<long> gMallocBudget;
-
-// Makes malloc fail after `budget` more successful calls, for one scope.
-class MallocFailsAfter {
-public:
-    explicit MallocFailsAfter(long budget) { gMallocBudget = budget; }
-    ~MallocFailsAfter() { gMallocBudget = -1; }
-    MallocFailsAfter(const MallocFailsAfter&) = delete;
-    MallocFailsAfter& operator=(const MallocFailsAfter&) = delete;
-};
 
 // An owned context of one kind.
 template <class Spec, NuxStatus (*Init)(Spec**, int, int, int), NuxStatus (*Free)(Spec*),

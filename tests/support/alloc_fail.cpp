@@ -1,9 +1,8 @@
-// The test program links with -Wl,--wrap=malloc: the library's allocator
-// (linked statically here) reaches malloc through this wrapper, so a test can
-// make the n-th allocation from now fail.
+// The malloc wrapper behind MallocFailsAfter (support/alloc_fail.h), for
+// test programs linked with -Wl,--wrap=malloc.
 #include <cstddef>
 
-#include "fft_test_util.h"
+#include "support/alloc_fail.h"
 
 extern "C" void* __real_malloc(std::size_t n);
 

@@ -1,0 +1,1 @@
+nuxs_wrap_malloc(test_generators)
