@@ -22,10 +22,6 @@ NuxStatus lnFloat(const S* pSrc, D* pDst, int len) {
     return lnStatus(Kernel(pSrc, pDst, len));
 }
 
-inline void noteFirst(int& code, int x) {
-    if (code == kMetNone) code = x == 0 ? kMetZero : kMetNegative;
-}
-
 // Non-negative scale factors of the 32s forms: the rounded value shifted
 // right (k is at most 93, so every sf from 7 on gives 0).
 template <class D, int (*Round)(Nux32s)>
