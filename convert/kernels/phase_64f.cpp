@@ -102,7 +102,7 @@ void phaseDouble(const Src& src, Nux64f* pDst, std::size_t len) {
     const std::size_t groups = len & ~std::size_t(3);
     for (std::size_t i = 0; i < groups; i += 2) {
         __m128d x, y;
-        src.load2(i, x, y);
+        src.load(i, x, y);
         group2(pDst + i, x, y);
     }
     for (std::size_t i = groups; i < len; ++i) {

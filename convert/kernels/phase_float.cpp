@@ -89,7 +89,7 @@ void phaseFloat(const Src& src, Nux32f* pDst, std::size_t len) {
     const std::size_t groups = len & ~std::size_t(3);
     for (std::size_t i = 0; i < groups; i += 4) {
         __m128 x, y;
-        src.load4(i, x, y);
+        src.load(i, x, y);
         _mm_storeu_ps(pDst + i, phase4(x, y));
     }
     for (std::size_t i = groups; i < len; ++i) {
