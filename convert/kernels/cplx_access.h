@@ -25,16 +25,18 @@ namespace nuxs::convert {
 template <class S>
 struct SplitParts {
     using L = nuxs::simd::Lane<S>;
+    using V = typename L::V;
+    static constexpr std::size_t kLanes = L::kScalars;
     const S* re;
     const S* im;
-    void load(std::size_t i, typename L::V& r, typename L::V& m) const {
+    void load(std::size_t i, V& r, V& m) const {
         r = L::template load<false>(re + i);
         m = L::template load<false>(im + i);
     }
     S real(std::size_t i) const { return re[i]; }
     S imag(std::size_t i) const { return im[i]; }
-    typename L::V squares(std::size_t i) const {
-        const typename L::V r = L::template load<false>(re + i), m = L::template load<false>(im + i);
+    V squares(std::size_t i) const {
+        const V r = L::template load<false>(re + i), m = L::template load<false>(im + i);
         return L::add(L::mul(r, r), L::mul(m, m));
     }
 };
@@ -42,6 +44,8 @@ using Split32f = SplitParts<float>;
 using Split64f = SplitParts<double>;
 
 struct Inter32fc {
+    using V = __m128;
+    static constexpr std::size_t kLanes = 4;
     const Nux32fc* p;
     void load(std::size_t i, __m128& r, __m128& m) const {
         const float* f = &p[i].re;
@@ -62,6 +66,8 @@ struct Inter32fc {
 };
 
 struct Inter64fc {
+    using V = __m128d;
+    static constexpr std::size_t kLanes = 2;
     const Nux64fc* p;
     void load(std::size_t i, __m128d& r, __m128d& m) const {
         const __m128d a = _mm_loadu_pd(&p[i].re), b = _mm_loadu_pd(&p[i + 1].re);
@@ -71,6 +77,20 @@ struct Inter64fc {
     Nux64f real(std::size_t i) const { return p[i].re; }
     Nux64f imag(std::size_t i) const { return p[i].im; }
 };
+
+// The loop of the floating-point kernels: group(i, r, m) for the registers of
+// elements i.. (r, m: their real and imaginary parts) up to the largest
+// multiple of Multiple elements, then one(i) for each element after it.
+template <std::size_t Multiple, class Src, class Group, class One>
+inline void groupsThenTail(const Src& src, std::size_t len, Group&& group, One&& one) {
+    const std::size_t groups = len / Multiple * Multiple;
+    for (std::size_t i = 0; i < groups; i += Src::kLanes) {
+        typename Src::V r, m;
+        src.load(i, r, m);
+        group(i, r, m);
+    }
+    for (std::size_t i = groups; i < len; ++i) one(i);
+}
 
 // Up to four elements from i on (count n in 1..4) into lanes; the missing
 // lanes get (padRe, padIm), values chosen by the caller to raise no flag.
