@@ -211,32 +211,26 @@ std::vector<int> scaleFactors(int from, int to) {
     return v;
 }
 
-TEST(Sqr, Exhaustive8uAnd16uForEveryScaleFactor) {
-    std::vector<Nux8u> s8(256), d8(256);
-    for (int x = 0; x < 256; ++x) s8[std::size_t(x)] = Nux8u(x);
-    for (int sf : scaleFactors(-10, 19)) {
-        ASSERT_EQ(nuxsSqr_8u_Sfs(s8.data(), d8.data(), 256, sf), 0);
-        for (int x = 0; x < 256; ++x)
-            ASSERT_EQ(d8[std::size_t(x)], scaleRef<Nux8u>(Wide(x) * x, sf)) << "x " << x << " sf " << sf;
-    }
-    std::vector<Nux16u> s16(65536), d16(65536);
-    for (int x = 0; x < 65536; ++x) s16[std::size_t(x)] = Nux16u(x);
-    for (int sf : scaleFactors(-18, 35)) {
-        ASSERT_EQ(nuxsSqr_16u_Sfs(s16.data(), d16.data(), 65536, sf), 0);
-        for (int x = 0; x < 65536; ++x)
-            ASSERT_EQ(d16[std::size_t(x)], scaleRef<Nux16u>(Wide(x) * x, sf)) << "x " << x << " sf " << sf;
+// Every value of T squared at every scale factor from `from` to `to` and the
+// extremes, in one call each.
+template <class T>
+void expectEverySquare(NuxStatus (*sqr)(const T*, T*, int, int), int from, int to) {
+    std::vector<T> s, d;
+    for (long long x = std::numeric_limits<T>::min(); x <= std::numeric_limits<T>::max(); ++x) s.push_back(T(x));
+    d.resize(s.size());
+    for (int sf : scaleFactors(from, to)) {
+        ASSERT_EQ(sqr(s.data(), d.data(), int(s.size()), sf), 0);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(d[i], scaleRef<T>(Wide(s[i]) * s[i], sf)) << "x " << s[i] << " sf " << sf;
     }
 }
 
-TEST(Sqr, Exhaustive16sForEveryScaleFactor) {
-    std::vector<Nux16s> s(65536), d(65536);
-    for (int x = 0; x < 65536; ++x) s[std::size_t(x)] = Nux16s(x - 32768);
-    for (int sf : scaleFactors(-17, 33)) {
-        ASSERT_EQ(nuxsSqr_16s_Sfs(s.data(), d.data(), 65536, sf), 0);
-        for (int x = -32768; x < 32768; ++x)
-            ASSERT_EQ(d[std::size_t(x + 32768)], scaleRef<Nux16s>(Wide(x) * x, sf)) << "x " << x << " sf " << sf;
-    }
+TEST(Sqr, Exhaustive8uAnd16uForEveryScaleFactor) {
+    ASSERT_NO_FATAL_FAILURE(expectEverySquare(nuxsSqr_8u_Sfs, -10, 19));
+    ASSERT_NO_FATAL_FAILURE(expectEverySquare(nuxsSqr_16u_Sfs, -18, 35));
 }
+
+TEST(Sqr, Exhaustive16sForEveryScaleFactor) { expectEverySquare(nuxsSqr_16s_Sfs, -17, 33); }
 
 Nux16sc sqr16scRef(Nux16sc v, int sf) {
     const Wide a = v.re, b = v.im;
