@@ -2655,6 +2655,134 @@ NUXS_API NuxStatus nuxsVectorRamp_64f(Nux64f* pDst, int len, Nux32f offset, Nux3
 /* 11. FIR direct forms, integer-tap and adaptive filters                   */
 /* ======================================================================== */
 
+/* ---- Direct forms with floating-point taps ----
+ * Stateless FIR filters whose whole memory the caller keeps: the taps, a
+ * delay line pDlyLine of 2*tapsLen samples of the data type and an index
+ * *pDlyLineIndex in [0, tapsLen).  Between calls the last tapsLen inputs are
+ * pDlyLine[idx .. idx+tapsLen-1], oldest first, and element i and element
+ * i+tapsLen hold the same sample wherever the filter has written; a caller
+ * starts a filter with 2*tapsLen zeros and index 0.  One filter step with
+ * input x: x is written at idx and idx+tapsLen, idx advances (to 0 at
+ * tapsLen), and the output is
+ *     S = sum over k = 0..tapsLen-1 of pTaps[tapsLen-1-k] * pDlyLine[idx+k]
+ * added in increasing k from 0 (pTaps[0] weights the newest sample); complex
+ * sums add re += tr*xr - ti*xi and im += tr*xi + ti*xr (no conjugation).
+ * Products and sums are in double precision (float operands widened), except
+ * for 32f and 32fc taps on 16-bit data, which sum in single precision.  The
+ * output is S rounded to float (32f, 32fc data), S itself (64f, 64fc), or for
+ * integer data S*2^-scaleFactor rounded half away from zero (v -/+ 0.5 in
+ * double, truncated) and saturated, NaN giving the lowest value; the scaling
+ * is exact for every scaleFactor (a large positive one gives 0, a large
+ * negative one saturates by the sign of S, a zero sum stays 0).  Float
+ * outputs round in the caller's MXCSR mode (nearest by default).
+ * Block forms (nuxsFIR...) run numIters steps in order and write pDst[i]
+ * before they read pSrc[i+1]: the _I forms filter in place; a block call and
+ * numIters one-sample calls leave the same outputs, delay line and index.
+ * One-sample forms (nuxsFIROne...) run one step; the _I forms read the
+ * sample through pSrcDstVal and write the output there.  Every vector may
+ * lie at any address.
+ * Checks, in order, nothing written on a failure: block forms: pSrc or pDst
+ * (pSrcDst) NULL -8, numIters < 1 -6, pTaps NULL -8, tapsLen < 1 -26,
+ * pDlyLine or pDlyLineIndex NULL -8, the index outside [0, tapsLen) -24;
+ * one-sample forms: pDstVal (pSrcDstVal) or pTaps NULL -8, then from tapsLen
+ * on as the block forms. */
+NUXS_API NuxStatus nuxsFIR_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                 Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32f(Nux32f src, Nux32f* pDstVal, const Nux32f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32f_I(Nux32f* pSrcDstVal, const Nux32f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                 Nux32fc* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32fc(Nux32fc src, Nux32fc* pDstVal, const Nux32fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32fc_I(Nux32fc* pSrcDstVal, const Nux32fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32f(Nux32f src, Nux32f* pDstVal, const Nux64f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32f_I(Nux32f* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux32fc* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32fc(Nux32fc src, Nux32fc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32fc_I(Nux32fc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64f(const Nux64f* pSrc, Nux64f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux64f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64f_I(Nux64f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux64f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64f(Nux64f src, Nux64f* pDstVal, const Nux64f* pTaps, int tapsLen, Nux64f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64f_I(Nux64f* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux64f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux64fc* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64fc_I(Nux64fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux64fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64fc(Nux64fc src, Nux64fc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux64fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64fc_I(Nux64fc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux64fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux64f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux32s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32s_ISfs(Nux32s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux32s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32s_Sfs(Nux32s src, Nux32s* pDstVal, const Nux64f* pTaps, int tapsLen, Nux32s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32s_ISfs(Nux32s* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux32s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32sc_Sfs(const Nux32sc* pSrc, Nux32sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux32sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32sc_ISfs(Nux32sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux32sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32sc_Sfs(Nux32sc src, Nux32sc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux32sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32sc_ISfs(Nux32sc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux32sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                 Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32f_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux32f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32f_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux32f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                 Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32fc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32fc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */

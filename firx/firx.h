@@ -1,0 +1,103 @@
+// What the FIR direct forms, the FIR states with 32s taps, the LMS filters
+// and FIR design share: the id words of their records, element access at
+// any address, the complex parts of an element, and the 64-bit size rule
+// (a size that does not fit a signed 32-bit count is a status, never a wrap).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "core/own.h"
+
+namespace nuxs::firx {
+
+// ---- id words -----------------------------------------------------------------
+// Four characters, the first one in the most significant byte.
+constexpr Nux32u fourCC(const char (&s)[5]) {
+    return Nux32u(Nux8u(s[0])) << 24 | Nux32u(Nux8u(s[1])) << 16 | Nux32u(Nux8u(s[2])) << 8 | Nux32u(Nux8u(s[3]));
+}
+
+enum : Nux32u {
+    kFI09 = fourCC("FI09"),  // 32s taps, 16s data
+    kFI10 = fourCC("FI10"),  // 32sc taps, 16sc data
+    kFI11 = fourCC("FI11"),  // multi-rate, 32s taps, 16s data
+    kFI12 = fourCC("FI12"),  // multi-rate, 32sc taps, 16sc data
+    kLMS32f = fourCC("LMS1"),
+    kLMS16s = 0x004C4D53u,  // a zero byte, then "LMS"
+    kLMSMR32s = fourCC("LMSR"),
+    kLMSMR32sc = fourCC("LMSC"),
+};
+
+// ---- sizes ------------------------------------------------------------------------
+// Largest byte count a record, a temporary or a size query may take.
+constexpr std::int64_t kMaxBytes = 0x7FFFFFFF;
+
+constexpr std::int64_t roundUp16(std::int64_t x) { return (x + 15) & ~std::int64_t(15); }
+constexpr std::int64_t roundDown16(std::int64_t x) { return x & ~std::int64_t(15); }
+
+template <class T>
+inline T* at(void* base, std::int64_t bytes) {
+    return static_cast<T*>(static_cast<void*>(static_cast<Nux8u*>(base) + bytes));
+}
+inline void* alignUp16(void* p) {
+    return reinterpret_cast<void*>((std::uintptr_t(p) + 15) & ~std::uintptr_t(15));
+}
+
+// ---- elements ------------------------------------------------------------------------
+// One element of a caller's vector at any address: the vectors need not be
+// aligned even to their own element size.
+template <class T>
+inline T loadAny(const T* p) {
+    T v;
+    __builtin_memcpy(static_cast<void*>(&v), p, sizeof v);
+    return v;
+}
+template <class T>
+inline void storeAny(T* p, const T& v) {
+    __builtin_memcpy(static_cast<void*>(p), &v, sizeof v);
+}
+
+template <class T>
+struct Elem {
+    static constexpr bool kComplex = false;
+    using Part = T;
+};
+#define NUXS_FIRX_COMPLEX(C, P)                \
+    template <>                                \
+    struct Elem<C> {                           \
+        static constexpr bool kComplex = true; \
+        using Part = P;                        \
+    };
+NUXS_FIRX_COMPLEX(Nux16sc, Nux16s)
+NUXS_FIRX_COMPLEX(Nux32sc, Nux32s)
+NUXS_FIRX_COMPLEX(Nux32fc, Nux32f)
+NUXS_FIRX_COMPLEX(Nux64fc, Nux64f)
+#undef NUXS_FIRX_COMPLEX
+
+template <class T>
+constexpr bool kComplex = Elem<T>::kComplex;
+template <class T>
+using PartOf = typename Elem<T>::Part;
+
+// Element copies; a count below 1 does nothing (the byte kernels need 1 or more).
+template <class T>
+inline void copyElems(const T* src, T* dst, std::int64_t n) {
+    if (n > 0) ownsCopy_8u(src, dst, std::size_t(n) * sizeof(T));
+}
+template <class T>
+inline void moveElems(const T* src, T* dst, std::int64_t n) {
+    if (n > 0) ownsMove_8u(src, dst, std::size_t(n) * sizeof(T));
+}
+template <class T>
+inline void zeroElems(T* dst, std::int64_t n) {
+    if (n > 0) ownsZero_8u(dst, std::size_t(n) * sizeof(T));
+}
+
+// Wrapping 32-bit integer arithmetic (the sums of the integer filters are
+// defined modulo 2^32).
+inline std::int32_t wrapAdd(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
+inline std::int32_t wrapSub(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
+inline std::int32_t wrapMul(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) * std::uint32_t(b)); }
+
+}  // namespace nuxs::firx
