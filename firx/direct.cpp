@@ -10,7 +10,7 @@
 // _Sfs for the members with integer data (the second list), _I for the others.
 // Checks: the data pointers (-8), numIters (-6), the taps (-8), tapsLen (-26),
 // the delay line and the index pointer (-8), the index in [0, tapsLen) (-24).
-#include "core/checks.h"
+#include "firx/direct.h"
 #include "firx/kernels/direct.h"
 
 namespace {
@@ -18,19 +18,10 @@ namespace {
 using namespace nuxs::firx;
 
 template <class Tp, class D>
-NuxStatus checkFilter(const Tp* pTaps, int tapsLen, const D* pDlyLine, const int* pIdx) {
-    if (pTaps == nullptr) return nuxStsNullPtrErr;
-    if (tapsLen < 1) return nuxStsFIRLenErr;
-    if (nuxs::anyNull(pDlyLine, pIdx)) return nuxStsNullPtrErr;
-    if (*pIdx < 0 || *pIdx >= tapsLen) return nuxStsDlyLineIndexErr;
-    return nuxStsNoErr;
-}
-
-template <class Tp, class D>
 NuxStatus block(const D* pSrc, D* pDst, int numIters, const Tp* pTaps, int tapsLen, D* pDlyLine, int* pIdx,
                 int scaleFactor) {
     if (NuxStatus st = nuxs::checkArgs(numIters, pSrc, pDst)) return st;
-    if (NuxStatus st = checkFilter(pTaps, tapsLen, pDlyLine, pIdx)) return st;
+    if (NuxStatus st = checkWindow(pTaps, tapsLen, pDlyLine, pIdx)) return st;
     const int idx0 = *pIdx;
     directBlock(pSrc, pDst, numIters, pTaps, tapsLen, pDlyLine, idx0, Scale::of(scaleFactor));
     *pIdx = int((std::int64_t(idx0) + numIters) % tapsLen);
@@ -40,7 +31,7 @@ NuxStatus block(const D* pSrc, D* pDst, int numIters, const Tp* pTaps, int tapsL
 template <class Tp, class D>
 NuxStatus one(D src, D* pDstVal, const Tp* pTaps, int tapsLen, D* pDlyLine, int* pIdx, int scaleFactor) {
     if (pDstVal == nullptr) return nuxStsNullPtrErr;
-    if (NuxStatus st = checkFilter(pTaps, tapsLen, pDlyLine, pIdx)) return st;
+    if (NuxStatus st = checkWindow(pTaps, tapsLen, pDlyLine, pIdx)) return st;
     storeAny(pDstVal, directOne(src, pTaps, tapsLen, pDlyLine, pIdx, Scale::of(scaleFactor)));
     return nuxStsNoErr;
 }
@@ -48,7 +39,7 @@ NuxStatus one(D src, D* pDstVal, const Tp* pTaps, int tapsLen, D* pDlyLine, int*
 template <class Tp, class D>
 NuxStatus oneInPlace(D* pSrcDstVal, const Tp* pTaps, int tapsLen, D* pDlyLine, int* pIdx, int scaleFactor) {
     if (pSrcDstVal == nullptr) return nuxStsNullPtrErr;
-    if (NuxStatus st = checkFilter(pTaps, tapsLen, pDlyLine, pIdx)) return st;
+    if (NuxStatus st = checkWindow(pTaps, tapsLen, pDlyLine, pIdx)) return st;
     storeAny(pSrcDstVal, directOne(loadAny(pSrcDstVal), pTaps, tapsLen, pDlyLine, pIdx, Scale::of(scaleFactor)));
     return nuxStsNoErr;
 }

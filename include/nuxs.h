@@ -2783,6 +2783,84 @@ NUXS_API NuxStatus nuxsFIROne32fc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal,
 NUXS_API NuxStatus nuxsFIROne32fc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
                                  int* pDlyLineIndex, int scaleFactor);
 
+/* ---- Multi-rate direct forms with floating-point taps ----
+ * Stateless resampling by upFactor/downFactor (U, D >= 1) through one FIR
+ * filter of tapsLen taps defined at the high rate.  Input k enters at
+ * high-rate step upPhase + k*U (0 <= upPhase < U), output i is taken at step
+ * downPhase + i*D (0 <= downPhase < D); the output at step s uses phase
+ * p = (s - upPhase) mod U, the taps p, p+U, p+2U, ... below tapsLen, and the
+ * inputs that entered at or before s, newest first:
+ *     y = sum over j of pTaps[p + j*U] * x(j)
+ * added from 0 in increasing j (x(0) the newest), with the products,
+ * precision and output rules of the single-rate direct forms (a phase with
+ * no tap gives 0).  The delay line pDlyLine holds the ceil(tapsLen/U) most
+ * recent inputs, newest first (caller-owned, cleared to start a filter); the
+ * phases do not carry over: every call starts its walk from the phases it is
+ * given.  A call reads numIters*D samples and writes numIters*U (any size:
+ * positions are 64-bit; the work grows with numIters*(U + D)).  pSrc and pDst
+ * must not overlap; the _I forms read numIters*D samples from pSrcDst, which
+ * must hold numIters*max(U, D), and write numIters*U, through a copy of the
+ * input from the library allocator.
+ * Checks, in order, nothing written on a failure: pSrc or pDst (pSrcDst)
+ * NULL -8, numIters < 1 -6, pTaps NULL -8, tapsLen < 1 -26, U < 1 or D < 1
+ * -29, upPhase outside [0, U) or downPhase outside [0, D) -28, pDlyLine NULL
+ * -8; the _I forms -9 when the copy cannot be had (or numIters*D exceeds
+ * 2^31 - 1). */
+NUXS_API NuxStatus nuxsFIRMR_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64f(const Nux64f* pSrc, Nux64f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64f_I(Nux64f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64fc_I(Nux64fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32s_ISfs(Nux32s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32sc_Sfs(const Nux32sc* pSrc, Nux32sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32sc* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32sc_ISfs(Nux32sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32sc* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine, int scaleFactor);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "firx/kernels/arith.h"
+#include "firx/kernels/multirate.h"
 
 namespace nuxs::firx {
 
@@ -24,6 +25,13 @@ void directBlock(const D* src, D* dst, int n, const Tp* taps, int N, D* dly, int
 // the new window is returned.
 template <class Tp, class D>
 D directOne(D x, const Tp* taps, int N, D* dly, int* pIdx, const Scale& sc);
+
+// numIters >= 1 iterations of the multi-rate walk (kernels/multirate.h)
+// from src (numIters*D samples) to dst (numIters*U), then the delay line of
+// ceil(N/U) samples; src and dst must not overlap.
+template <class Tp, class D>
+void multiRateDirect(const D* src, D* dst, std::int64_t numIters, const Tp* taps, const MultiRate& w, D* dly,
+                     const Scale& sc);
 
 // The members: (name part, taps type, data type).  The first six keep their
 // data type, the others take a scale factor.

@@ -63,7 +63,7 @@ template <class Api>
 struct Model {
     using Tp = typename Api::Tp;
     using D = typename Api::D;
-    using A = std::conditional_t<std::is_same_v<PartT<Tp>, float> && kIntData<D>, float, double>;
+    using Ar = DirectArith<Tp, D>;
     std::vector<Tp> taps;
     std::vector<D> dly;
     int idx = 0;
@@ -74,29 +74,12 @@ struct Model {
         dly[idx] = x;
         dly[idx + N] = x;
         idx = idx + 1 == N ? 0 : idx + 1;
-        A re = 0, im = 0;
-        for (int k = 0; k < N; ++k) {
-            const Tp t = taps[N - 1 - k];
-            const D w = dly[idx + k];
-            if constexpr (kCplx<D>) {
-                re = re + (A(t.re) * A(w.re) - A(t.im) * A(w.im));
-                im = im + (A(t.re) * A(w.im) + A(t.im) * A(w.re));
-            } else {
-                re = re + A(t) * A(w);
-            }
-        }
-        D y{};
-        setPart(y, 0, out(re));
-        if constexpr (kCplx<D>) setPart(y, 1, out(im));
-        return y;
-    }
-    PartT<D> out(A s) const {
-        if constexpr (kIntData<D>) return roundHalfAwayRef<PartT<D>>(s, sf);
-        else return PartT<D>(s);
+        typename Ar::S s;
+        for (int k = 0; k < N; ++k) Ar::madd(s, taps[N - 1 - k], dly[idx + k]);
+        return Ar::out(s, sf);
     }
 };
 
-// Taps and a scale factor that keep integer outputs mostly in range.
 template <class Api>
 Model<Api> randomModel(int N, Rng& rng) {
     using D = typename Api::D;
@@ -106,7 +89,7 @@ Model<Api> randomModel(int N, Rng& rng) {
     const std::vector<D> hist = randomData<D>(std::size_t(N), rng);
     m.idx = rng.uniformInt<int>(0, N - 1);
     for (int k = 0; k < N; ++k) m.dly[m.idx + k] = hist[k];  // a window without its mirror
-    if constexpr (kIntData<D>) m.sf = rng.uniformInt<int>(-2, 2) + (std::is_same_v<PartT<D>, Nux16s> ? 3 : 0);
+    m.sf = typicalScale<D>(rng);
     return m;
 }
 

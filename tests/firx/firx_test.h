@@ -120,4 +120,36 @@ I roundHalfAwayRef(long double s, int sf) {
     return 0;
 }
 
+// The arithmetic of the float-tap direct forms: single precision for 32f and
+// 32fc taps on 16-bit data, double otherwise; complex products
+// re += tr*xr - ti*xi, im += tr*xi + ti*xr; outputs rounded to the data type
+// or, for integer data, by roundHalfAwayRef.
+template <class Tp, class D>
+struct DirectArith {
+    using A = std::conditional_t<std::is_same_v<PartT<Tp>, float> && kIntData<D>, float, double>;
+    struct S {
+        A re = 0, im = 0;
+    };
+    static void madd(S& s, const Tp& t, const D& w) {
+        if constexpr (kCplx<D>) {
+            s.re = s.re + (A(t.re) * A(w.re) - A(t.im) * A(w.im));
+            s.im = s.im + (A(t.re) * A(w.im) + A(t.im) * A(w.re));
+        } else {
+            s.re = s.re + A(t) * A(w);
+        }
+    }
+    static PartT<D> outPart(A v, int sf) {
+        if constexpr (kIntData<D>) return roundHalfAwayRef<PartT<D>>(v, sf);
+        else return PartT<D>(v);
+    }
+    static D out(const S& s, int sf) { return make<D>(outPart(s.re, sf), outPart(s.im, sf)); }
+};
+
+// Taps in [-1, 1] and a scale factor that keeps integer outputs mostly in range.
+template <class D>
+int typicalScale(Rng& rng) {
+    if constexpr (kIntData<D>) return rng.uniformInt<int>(-2, 2) + (std::is_same_v<PartT<D>, Nux16s> ? 3 : 0);
+    else return 0;
+}
+
 }  // namespace nuxs::test::firx
