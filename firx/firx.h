@@ -100,4 +100,19 @@ inline std::int32_t wrapAdd(std::int32_t a, std::int32_t b) { return std::int32_
 inline std::int32_t wrapSub(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
 inline std::int32_t wrapMul(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) * std::uint32_t(b)); }
 
+// The in-place multi-rate filters read numIters*D samples from the vector and
+// write numIters*U into it: run(copy, vector) on a copy of the input from the
+// library allocator (-9 when it cannot be had or when the count exceeds a
+// signed 32-bit count; the vector is then unchanged).
+template <class D, class Run>
+NuxStatus withInputCopy(D* pSrcDst, std::int64_t inputs, Run&& run) {
+    if (inputs > 0x7FFFFFFF) return nuxStsMemAllocErr;
+    D* copy = static_cast<D*>(ownsMalloc(int(inputs), sizeof(D)));
+    if (copy == nullptr) return nuxStsMemAllocErr;
+    copyElems(pSrcDst, copy, inputs);
+    run(copy, pSrcDst);
+    nuxsFree(copy);
+    return nuxStsNoErr;
+}
+
 }  // namespace nuxs::firx

@@ -2861,6 +2861,98 @@ NUXS_API NuxStatus nuxsFIRMR32fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* p
 NUXS_API NuxStatus nuxsFIRMR32fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, int upFactor,
                                    int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine, int scaleFactor);
 
+/* ---- FIR states with 32s taps ----
+ * Integer FIR filters of 16-bit data: 32s taps on 16s data (records of type
+ * NuxsFIRState32s_16s) and 32sc taps on 16sc data (NuxsFIRState32sc_16sc),
+ * single-rate or multi-rate.  A tap stands for taps[k]*2^tapsFactor.  The
+ * taps are prepared once: with m the largest magnitude of the taps (of all
+ * real and imaginary parts), every part is shifted right (arithmetically) by
+ * the s halvings that bring m to 32766 or less, and the record's taps factor
+ * is tapsFactor + s (a 32-bit value).  Outputs multiply each 16-bit sample by
+ * the 16-bit prepared taps, sum in 32 bits modulo 2^32 (complex: re = sum of
+ * xr*tr - xi*ti, im = sum of xr*ti + xi*tr) and then, with e = taps factor -
+ * scaleFactor: e = 0 the sum itself; e > 0 the sum shifted left within 32
+ * bits (bits shifted out are lost, e >= 32 gives 0); e < 0 the sum times 2^e
+ * rounded to nearest with ties to even (exactly, for every 32-bit sum),
+ * e <= -32 giving 0; then saturated to 16 bits.
+ * Single rate: y[n] = sum over k = 0..tapsLen-1 of h'[k]*x[n-k], h' the
+ * prepared taps in time order (h'[0] weights the newest sample).  Block,
+ * in-place and one-sample calls in any mix continue one filter and give the
+ * same outputs.  The delay line the accessors and the constructors exchange
+ * holds tapsLen samples, newest first (NULL: zeros).
+ * Multi-rate (nuxsFIRMR...): input x[i] sits at position i*U + upPhase of a
+ * time axis U = upFactor times faster, output y[m] at m*D + downPhase, and
+ *     y[m] = sum of h'[(m*D + downPhase) - (i*U + upPhase)] * x[i]
+ * over the i whose tap index lies in 0..tapsLen-1 (0 when none does), with the
+ * output arithmetic above.  A call of numIters iterations reads numIters*D
+ * samples and writes numIters*U, so that consecutive calls continue one
+ * filter; the delay line holds P = ceil(tapsLen/U) samples, newest first.
+ * There is no one-sample form.
+ * A record lives in one block of the size GetStateSize or MRGetStateSize
+ * gives: InitAlloc takes it from the library allocator, Init lays it out at
+ * the first 16-byte boundary of pBuffer (of that size; the caller keeps the
+ * memory and Free leaves it).  Every call changes the record (the in-place
+ * form of a single-rate record works in its scratch area): one caller at a
+ * time.
+ * Statuses, in the order of the checks, nothing changed on a failure:
+ * GetStateSize: pSize NULL -8, tapsLen < 1 -26, a size beyond 2^31 - 1 -9.
+ * MRGetStateSize: pSize NULL -8, tapsLen < 1 -26, upFactor or downFactor < 1
+ * -29, a size beyond 2^31 - 1 -9.  InitAlloc and Init: ppState or pTaps
+ * (Init also pBuffer) NULL -8, tapsLen < 1 -26, (multi-rate: the factors
+ * -29, upPhase outside [0, U) or downPhase outside [0, D) -28), a size beyond
+ * 2^31 - 1 -9; InitAlloc -9 when memory runs out (nothing stored).  SetTaps
+ * (new taps of the record's length and a new tapsFactor, prepared anew; the
+ * delay line stays): pState or pTaps NULL -8, another record -17.  GetTaps
+ * (the prepared taps in time order and the record's taps factor), SetDlyLine
+ * (pDlyLine NULL clears the history) and GetDlyLine: a NULL pointer -8,
+ * another record -17.  Block filtering: pState, pSrc or pDst (pSrcDst) NULL
+ * -8, numIters < 1 -6, another record -17; the in-place form of a multi-rate
+ * record -9 when its copy of the numIters*D inputs cannot be had (the vector
+ * must hold numIters*max(U, D) samples).  pSrc and pDst must not overlap.
+ * One sample: pState or pDstVal NULL -8, any record but a single-rate one of
+ * the kind -17.  Free: NULL -8, another record -17, else 0 (the block is
+ * released when InitAlloc made it). */
+typedef struct NuxsFIRState32s_16s NuxsFIRState32s_16s;
+typedef struct NuxsFIRState32sc_16sc NuxsFIRState32sc_16sc;
+NUXS_API NuxStatus nuxsFIRGetStateSize32s_16s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32s_16s(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32s_16s(const Nux32s* pTaps, NuxsFIRState32s_16s* pState, int tapsFactor);
+NUXS_API NuxStatus nuxsFIRGetTaps32s_16s(const NuxsFIRState32s_16s* pState, Nux32s* pTaps, int* pTapsFactor);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32s_16s(NuxsFIRState32s_16s* pState, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32s_16s(const NuxsFIRState32s_16s* pState, Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIR32s_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, NuxsFIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32s_16s_ISfs(Nux16s* pSrcDst, int numIters, NuxsFIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32s_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsFIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRFree32s_16s(NuxsFIRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetStateSize32sc_16sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32sc_16sc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32sc_16sc(const Nux32sc* pTaps, NuxsFIRState32sc_16sc* pState, int tapsFactor);
+NUXS_API NuxStatus nuxsFIRGetTaps32sc_16sc(const NuxsFIRState32sc_16sc* pState, Nux32sc* pTaps, int* pTapsFactor);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32sc_16sc(NuxsFIRState32sc_16sc* pState, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32sc_16sc(const NuxsFIRState32sc_16sc* pState, Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIR32sc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, NuxsFIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32sc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32sc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRFree32sc_16sc(NuxsFIRState32sc_16sc* pState);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */
