@@ -84,7 +84,9 @@ std::int64_t multiRateSize(std::int64_t L, std::int64_t U, std::int64_t D);
 // Lays a record out at mem (16-byte aligned, of the size above less 16 bytes)
 // from the caller's taps in time order: prepared (shifted into 16 bits, the
 // shift added to the factor) or, with prepare false, stored as given.  The
-// delay line (newest first, L or P samples) may be NULL.  Arguments checked.
+// delay line (newest first, L or P samples) may be NULL; taps NULL leaves
+// the taps to a later setTaps32s (the float-tap constructors convert theirs
+// into the stored-taps region first).  Arguments checked.
 template <bool C>
 State32s* buildSingleRate(void* mem, const typename Kind32s<C>::Tap* taps, int L, int tapsFactor, bool prepare,
                           const typename Kind32s<C>::D* dly, bool allocated);

@@ -186,7 +186,7 @@ State32s* buildSingleRate(void* mem, const typename Kind32s<C>::Tap* taps, int L
         if (dly == nullptr) zeroElems(static_cast<D*>(s->pDly), L);
     }
     s->pScratch = region<Nux8u>(s, at, kScratch32s);
-    setTaps32s<C>(s, taps, tapsFactor, prepare);
+    if (taps != nullptr) setTaps32s<C>(s, taps, tapsFactor, prepare);
     if (dly != nullptr) setDlyLine32s<C>(s, dly);
     return s;
 }
@@ -225,7 +225,7 @@ State32s* buildMultiRate(void* mem, const typename Kind32s<C>::Tap* taps, int L,
     }
     zeroElems(static_cast<Data*>(s->pDly), sh.P + sh.G + 2);
     if (dly != nullptr) setDlyLine32s<C>(s, dly);
-    setTaps32s<C>(s, taps, tapsFactor, true);
+    if (taps != nullptr) setTaps32s<C>(s, taps, tapsFactor, true);
     return s;
 }
 

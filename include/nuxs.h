@@ -2953,6 +2953,54 @@ NUXS_API NuxStatus nuxsFIR32sc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIR
 NUXS_API NuxStatus nuxsFIROne32sc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState32sc_16sc* pState, int scaleFactor);
 NUXS_API NuxStatus nuxsFIRFree32sc_16sc(NuxsFIRState32sc_16sc* pState);
 
+/* ---- FIR states with 32s taps made from float taps ----
+ * The records above built from 32f taps (16s data) or 32fc taps (16sc data):
+ * filter, exchange delay lines and release them with the 32s_16s and
+ * 32sc_16sc functions.  The float parts (all real and imaginary parts in
+ * memory order) are converted once: M is the largest magnitude (M starts
+ * from part 0, so a first part that is not a number makes it one); k = 0 when
+ * M is 0 or not finite, else the k that puts M*2^-k into [32767/2, 32767];
+ * every part t becomes t*2^-k rounded to single precision, then -/+ 0.5 (by
+ * the sign of t) and truncated to 32 bits; a part that is not finite (or
+ * whose integer leaves the 32-bit range) becomes -2^31.  Single-rate
+ * records keep these integers as their taps with taps factor k; multi-rate
+ * records prepare them as the 32s constructors do (a largest integer of
+ * 32767 gives factor k + 1).  GetTaps returns each stored tap times
+ * 2^(taps factor) rounded to single precision, for records made either way.
+ * GetStateSize returns the 32s size; MRGetStateSize the 32s size plus
+ * 4*tapsLen + 16 (32sc: 8*tapsLen + 16).  Statuses, in order: InitAlloc and
+ * Init: ppState or pTaps (Init also pBuffer) NULL -8, tapsLen < 1 -26, -9 as
+ * the 32s forms.  MRInitAlloc: tapsLen < 1 -26, a factor < 1 -29, pTaps NULL
+ * -8, -9 when the block cannot be had, then ppState NULL -8 and a phase out
+ * of range -28 (the block is released).  MRInit: ppState, pBuffer or pTaps
+ * NULL -8, -26, -29, a size beyond 2^31 - 1 -9, -28.  SetTaps: pState or
+ * pTaps NULL -8, another record -17 (either rate; the delay line stays).
+ * GetTaps: pState or pTaps NULL -8, another record -17. */
+NUXS_API NuxStatus nuxsFIRGetStateSize32s_16s32f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen,
+                                   const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen, const Nux16s* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32s_16s32f(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32s_16s32f(const Nux32f* pTaps, NuxsFIRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32s_16s32f(const NuxsFIRState32s_16s* pState, Nux32f* pTaps);
+NUXS_API NuxStatus nuxsFIRGetStateSize32sc_16sc32fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen,
+                                   const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux16sc* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32sc_16sc32fc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32sc_16sc32fc(const Nux32fc* pTaps, NuxsFIRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32sc_16sc32fc(const NuxsFIRState32sc_16sc* pState, Nux32fc* pTaps);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */

@@ -71,8 +71,10 @@ struct SingleRateRef {
     std::vector<Tap> h;       // prepared, time order
     int factor = 0;           // tapsFactor + shift
     std::vector<D> history;   // newest first, L samples
-    SingleRateRef(const std::vector<Tap>& taps, int tapsFactor, const std::vector<D>& dly) : history(dly) {
-        const int s = prepShiftRef(partsOf(taps));
+    // prepare false: the taps as given (the records made from float taps).
+    SingleRateRef(const std::vector<Tap>& taps, int tapsFactor, const std::vector<D>& dly, bool prepare = true)
+        : history(dly) {
+        const int s = prepare ? prepShiftRef(partsOf(taps)) : 0;
         for (const Tap& t : taps) h.push_back(shifted(t, s));
         factor = tapsFactor + s;
     }
