@@ -3001,6 +3001,72 @@ NUXS_API NuxStatus nuxsFIRMRInit32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, c
 NUXS_API NuxStatus nuxsFIRSetTaps32sc_16sc32fc(const Nux32fc* pTaps, NuxsFIRState32sc_16sc* pState);
 NUXS_API NuxStatus nuxsFIRGetTaps32sc_16sc32fc(const NuxsFIRState32sc_16sc* pState, Nux32fc* pTaps);
 
+/* ---- Direct forms with integer taps on 16-bit data ----
+ * The delay lines of the direct forms above (single rate: 2*tapsLen samples
+ * and an index; multi-rate: ceil(tapsLen/U) samples, newest first), with
+ * 32-bit integer sums modulo 2^32 (products of a sample and a 32s tap keep
+ * their low 32 bits; complex: re = sum of xr*tr - xi*ti, im = sum of
+ * xi*tr + xr*ti) and one shift k per output: k = 0 the sum; k > 0 the sum
+ * shifted left within 32 bits; k < 0 the sum times 2^k rounded to nearest
+ * with ties to even (exactly for every 32-bit sum); then saturated to 16
+ * bits.  The 32s and 32sc forms take taps[k]*2^tapsFactor and shift by
+ * k = tapsFactor - scaleFactor; the Q15 one-sample forms take 16s taps as
+ * fractions of 2^15 and shift by k = -(scaleFactor + 15); k is limited to
+ * [-31, 31] (after the test for 0).  The multi-rate forms walk as the
+ * multi-rate forms with floating-point taps do.
+ * The Q15 block forms (nuxsFIR_Direct_16s_Sfs and _ISfs) filter through a
+ * temporary FIR state with 32s taps (the taps as they are, taps factor -15,
+ * so their outputs follow that state's rule, shift -15 - scaleFactor, 0 from
+ * 32 places on), from the library allocator: they read the window
+ * dly[idx .. idx+tapsLen-1] newest first (dly[idx] the most recent input),
+ * and write it back newest first to dly[0 .. tapsLen-1] with index 0.  The
+ * one-sample Q15 forms and every other single-rate form read the window
+ * oldest first, so a caller that mixes Q15 block and one-sample calls on one
+ * line must reverse the history between them.
+ * Checks, in order, nothing written on a failure: Q15 block: pSrc (pSrcDst),
+ * pTapsQ15, pDlyLine, pDlyLineIndex or pDst NULL -8, numIters < 1 -6,
+ * tapsLen < 1 -26, the index outside [0, tapsLen) -24, -9 without memory for
+ * the temporary state.  Q15 one sample: pDstVal (pSrcDstVal), pTapsQ15,
+ * pDlyLine or pDlyLineIndex NULL -8, tapsLen < 1 -26, the index -24.  The 32s
+ * and 32sc forms: as the single-rate and multi-rate forms with floating-point
+ * taps (the in-place multi-rate forms -9 without memory for their copy). */
+NUXS_API NuxStatus nuxsFIR_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux16s* pTapsQ15,
+                                   int tapsLen, Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux16s* pTapsQ15, int tapsLen,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux16s* pTapsQ15, int tapsLen,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux16s* pTapsQ15, int tapsLen,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32s_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32s* pTaps, int tapsLen,
+                                   int tapsFactor, Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32s_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32s_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32s_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32s_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32s* pTaps, int tapsLen,
+                                   int tapsFactor, int upFactor, int upPhase, int downFactor, int downPhase,
+                                   Nux16s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32s_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32sc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32sc* pTaps, int tapsLen,
+                                   int tapsFactor, Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32sc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32sc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32sc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32sc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32sc* pTaps, int tapsLen,
+                                   int tapsFactor, int upFactor, int upPhase, int downFactor, int downPhase,
+                                   Nux16sc* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32sc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
+                                   int scaleFactor);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */

@@ -3,23 +3,18 @@
 // The block kernel forms a group of consecutive outputs at once, one output
 // per register lane, every lane adding its products in the order of the
 // single output; the groups walk from the last output down, so that an
-// output written in place is never read again.  The inputs of the call and
-// the history (dly[idx0+1 .. idx0+N-1], the window before the call without
-// its oldest sample) form one sequence z = history, src; output i is the sum
-// over z[i .. i+N-1].  A group whose windows straddle the two parts copies
-// the few samples of the straddle to the stack.
-//
-// The delay line ends as the steps leave it: before any output is formed,
-// each of the last min(N, n) inputs is written to the copy of its final
-// position that the history does not occupy, and afterwards to the other
-// copy.  A line whose two copies differ where the filter has not written is
-// read as the steps read it (see directBlock).
+// output written in place is never read again.  Output i is the sum over
+// z[i .. i+N-1] of the sequence z = history, src (firx/kernels/steps.h,
+// which also keeps the delay line); a group whose windows straddle the two
+// parts copies the few samples of the straddle to the stack.
 #include "firx/kernels/direct.h"
 
 #include <emmintrin.h>
 #include <pmmintrin.h>
 
 #include <algorithm>
+
+#include "firx/kernels/steps.h"
 
 namespace nuxs::firx {
 namespace {
@@ -123,28 +118,13 @@ struct Lanes<Tp, D, float, true> {
 // Four accumulators keep the adds of four independent sums in flight.
 constexpr int kRegs = 4;
 
-// ---- the sequence z = history, src ------------------------------------------------------
-template <class D>
-struct Seq {
-    const D* hist;  // z[0 .. H-1]
-    const D* src;   // z[H ..]
-    std::int64_t H;
-    D at(std::int64_t j) const { return j < H ? loadAny(hist + j) : loadAny(src + (j - H)); }
-};
-
-inline int clampTaps(std::int64_t k, int N) { return int(std::min<std::int64_t>(std::max<std::int64_t>(k, 0), N)); }
-
 // One output over z[i .. i+N-1].
 template <class Tp, class D>
 D single(const Seq<D>& z, std::int64_t i, const Tp* taps, int N, const Scale& sc) {
-    using A = AccOf<Tp, D>;
-    Sum<A, kComplex<D>> s;
-    const int kB = clampTaps(z.H - i, N);
-    for (int k = 0; k < kB; ++k) madd(s, loadAny(taps + (N - 1 - k)), loadAny(z.hist + (i + k)));
-    if (kB < N) {
-        const D* x = z.src + (i + kB - z.H);
-        for (int k = kB; k < N; ++k) madd(s, loadAny(taps + (N - 1 - k)), loadAny(x + (k - kB)));
-    }
+    Sum<AccOf<Tp, D>, kComplex<D>> s;
+    segments(z, i, N, [&](int k0, int k1, const D* x) {
+        for (int k = k0; k < k1; ++k) madd(s, loadAny(taps + (N - 1 - k)), loadAny(x + (k - k0)));
+    });
     return output<D>(s, sc);
 }
 
@@ -185,58 +165,21 @@ void group(const Seq<D>& z, std::int64_t i, D* dst, const Tp* taps, int N, const
     }
 }
 
-// n steps from index j during which the window does not wrap past the end
-// of the line again before every position has been written (j < N-1 and
-// n <= N-1-j, or j = N-1): the window after the first step starts at
-// b = j+1, or at 0 for j = N-1, and its first N-1 samples are the history.
-template <class Tp, class D>
-void piece(const D* src, D* dst, int n, const Tp* taps, int N, D* dly, int j, const Scale& sc) {
-    constexpr int B = kRegs * Lanes<Tp, D>::kOut;
-    const int b = j == N - 1 ? 0 : j + 1;
-    const Seq<D> z{dly + b, src, N - 1};
-
-    // Input s is written at position (j + s) mod N, both copies: first to the
-    // copy the history does not occupy, after the outputs to the other.
-    auto freeCopy = [&](int r) { return r >= b && r <= b + N - 2 ? r + N : r; };
-    const int M = std::min(n, N);
-    const int first = int((std::int64_t(j) + (n - M)) % N);
-    for (int s = n - M, r = first; s < n; ++s, r = r + 1 == N ? 0 : r + 1) storeAny(dly + freeCopy(r), loadAny(src + s));
-
-    const int grouped = n / B * B;
-    for (int i = n - 1; i >= grouped; --i) storeAny(dst + i, single(z, i, taps, N, sc));
-    for (int i = grouped - B; i >= 0; i -= B) group(z, i, dst, taps, N, sc);
-
-    for (int s = 0, r = first; s < M; ++s, r = r + 1 == N ? 0 : r + 1) {
-        const int f = freeCopy(r);
-        storeAny(dly + (f == r ? r + N : r), loadAny(dly + f));
-    }
-}
-
 }  // namespace
 
-// The window reads a position's lower copy once the index has wrapped and its
-// upper copy before: the steps up to the first wrap are one piece, the rest
-// (from index N-1, by then every position the line holds for them written by
-// the filter or read from the lower half) another.
 template <class Tp, class D>
 void directBlock(const D* src, D* dst, int n, const Tp* taps, int N, D* dly, int idx0, const Scale& sc) {
-    int done = 0;
-    if (idx0 < N - 1) {
-        done = std::min(n, N - 1 - idx0);
-        piece(src, dst, done, taps, N, dly, idx0, sc);
-    }
-    if (done < n) piece(src + done, dst + done, n - done, taps, N, dly, done ? N - 1 : idx0, sc);
+    constexpr int B = kRegs * Lanes<Tp, D>::kOut;
+    runSteps(src, dst, n, N, dly, idx0, [&](const Seq<D>& z, D* out, int m) {
+        const int grouped = m / B * B;
+        for (int i = m - 1; i >= grouped; --i) storeAny(out + i, single(z, i, taps, N, sc));
+        for (int i = grouped - B; i >= 0; i -= B) group(z, i, out, taps, N, sc);
+    });
 }
 
 template <class Tp, class D>
 D directOne(D x, const Tp* taps, int N, D* dly, int* pIdx, const Scale& sc) {
-    int idx = *pIdx;
-    storeAny(dly + idx, x);
-    storeAny(dly + idx + N, x);
-    idx = idx + 1 == N ? 0 : idx + 1;
-    *pIdx = idx;
-    const Seq<D> z{dly + idx, nullptr, N};
-    return single(z, 0, taps, N, sc);
+    return single(stepOne(x, N, dly, pIdx), 0, taps, N, sc);
 }
 
 #define NUXS_FIRX_INSTANTIATE(name, Tp, D)                                                          \

@@ -1,9 +1,9 @@
 // Kernels of the integer filters on 16-bit data (firx/kernels/madd16.h).
 //
 // Every product is exact (16 by 16 bits) and every pair sum of the
-// multiply-add fits 32 bits: the prepared taps stay within -32767..32767, so
-// no pair is (-32768)*(-32768) twice; the sums wrap modulo 2^32, which makes
-// their value independent of the order of the additions.
+// multiply-add is exact modulo 2^32 (its one overflow, two products of
+// -32768*-32768, gives 2^31 as 0x80000000); the sums wrap modulo 2^32, which
+// makes their value independent of the order of the additions.
 #include "firx/kernels/madd16.h"
 
 #include "core/sfs.h"

@@ -147,7 +147,7 @@ TYPED_TEST(Direct, EveryFormFollowsTheModel) {
                 ASSERT_EQ(idx, m.idx);
                 ASSERT_TRUE(src.guardsIntact() && dst.guardsIntact() && dly.guardsIntact() && taps.guardsIntact());
                 if (form == 0) {
-                    ASSERT_TRUE(sameBits(src.vec(), x));
+                    ASSERT_TRUE(bitsEqual(src.vec(), x));
                 }
             }
         }

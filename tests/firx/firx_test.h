@@ -62,11 +62,11 @@ T make(PartT<T> re, PartT<T> im = 0) {
 }
 
 template <class T>
-bool sameBits(const T& a, const T& b) {
+bool bitsEqual(const T& a, const T& b) {
     return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
 }
 template <class T>
-bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
+bool bitsEqual(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 // Index of the first element that differs, or -1.
@@ -74,7 +74,7 @@ template <class T>
 long firstDiff(const std::vector<T>& a, const std::vector<T>& b) {
     if (a.size() != b.size()) return 0;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a[i], b[i])) return long(i);
+        if (!bitsEqual(a[i], b[i])) return long(i);
     return -1;
 }
 

@@ -230,7 +230,7 @@ TYPED_TEST(State32sKinds, SingleRateFollowsTheModel) {
             Buffer<D> src(x, o), dst(std::size_t(n), 6 - o);
             ASSERT_EQ(K::filter(src.data(), dst.data(), n, rec.st, sf), nuxStsNoErr);
             ASSERT_EQ(firstDiff(dst.vec(), want), -1) << "L " << L << " n " << n;
-            ASSERT_TRUE(sameBits(rec.dly(L), m.history)) << "L " << L << " n " << n;
+            ASSERT_TRUE(bitsEqual(rec.dly(L), m.history)) << "L " << L << " n " << n;
             ASSERT_TRUE(src.guardsIntact() && dst.guardsIntact());
         }
     }
@@ -270,8 +270,8 @@ TYPED_TEST(State32sKinds, CutStreamsGiveOneCall) {
         std::vector<D> ya(x.size()), yb(x.size());
         ASSERT_EQ(K::filter(x.data(), ya.data(), int(x.size()), a.st, 14), nuxStsNoErr);
         for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(K::one(x[i], &yb[i], b.st, 14), nuxStsNoErr);
-        EXPECT_TRUE(sameBits(ya, yb));
-        EXPECT_TRUE(sameBits(a.dly(L), b.dly(L)));
+        EXPECT_TRUE(bitsEqual(ya, yb));
+        EXPECT_TRUE(bitsEqual(a.dly(L), b.dly(L)));
     }
 }
 
@@ -288,7 +288,7 @@ TYPED_TEST(State32sKinds, InPlaceOverChunks) {
     ASSERT_EQ(K::filter(x.data(), y.data(), 10000, a.st, 17), nuxStsNoErr);
     ASSERT_EQ(K::filterI(v.data(), 10000, b.st, 17), nuxStsNoErr);
     EXPECT_EQ(firstDiff(v, y), -1);
-    EXPECT_TRUE(sameBits(a.dly(29), b.dly(29)));
+    EXPECT_TRUE(bitsEqual(a.dly(29), b.dly(29)));
 }
 
 // The accessors: the delay line given at creation comes back; SetDlyLine(NULL)
@@ -302,7 +302,7 @@ TYPED_TEST(State32sKinds, Accessors) {
     const std::vector<typename K::Tap> taps = randomTaps<typename K::Tap>(L, rng, 1000), taps2 = randomTaps<typename K::Tap>(L, rng, 90000);
     const std::vector<D> dly = randomData<D>(L, rng), x = randomData<D>(20, rng);
     Record<C> rec(true, taps, 0, dly.data());
-    EXPECT_TRUE(sameBits(rec.dly(L), dly));
+    EXPECT_TRUE(bitsEqual(rec.dly(L), dly));
     SingleRateRef<typename K::Tap, D> m(taps, 0, dly);
     std::vector<D> y(x.size());
     for (int i = 0; i < 3; ++i) ASSERT_EQ(K::one(x[i], &y[i], rec.st, 3), nuxStsNoErr);
@@ -311,9 +311,9 @@ TYPED_TEST(State32sKinds, Accessors) {
     SingleRateRef<typename K::Tap, D> m2(taps2, 5, m.history);
     ASSERT_EQ(K::filter(x.data() + 3, y.data() + 3, 17, rec.st, 8), nuxStsNoErr);
     const std::vector<D> want = m2.run(std::vector<D>(x.begin() + 3, x.end()), 8);
-    EXPECT_TRUE(sameBits(std::vector<D>(y.begin() + 3, y.end()), want));
+    EXPECT_TRUE(bitsEqual(std::vector<D>(y.begin() + 3, y.end()), want));
     ASSERT_EQ(K::setDly(rec.st, nullptr), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(rec.dly(L), std::vector<D>(L)));
+    EXPECT_TRUE(bitsEqual(rec.dly(L), std::vector<D>(L)));
 }
 
 // Multi-rate records against the defining sum: factors and phases of every
@@ -343,7 +343,7 @@ TYPED_TEST(State32sKinds, MultiRateFollowsTheModel) {
             Buffer<D> src(x, 2), dst(want.size(), 4);
             ASSERT_EQ(K::filter(src.data(), dst.data(), iters, rec.st, 15), nuxStsNoErr);
             ASSERT_EQ(firstDiff(dst.vec(), want), -1) << "L " << r.L << " U " << r.U << " D " << r.D << " iters " << iters;
-            ASSERT_TRUE(sameBits(rec.dly(P), m.history));
+            ASSERT_TRUE(bitsEqual(rec.dly(P), m.history));
             ASSERT_TRUE(src.guardsIntact() && dst.guardsIntact());
             // In place: numIters*D read, numIters*U written.
             Record<C> rec2(true, taps, 1, dly.data(), r.U, r.up, r.D, r.dp);
