@@ -3067,6 +3067,70 @@ NUXS_API NuxStatus nuxsFIRMR32sc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters
                                    int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
                                    int scaleFactor);
 
+/* ---- LMS adaptive filters with 32f taps ----
+ * For each input sample: the output y = sum of t[k]*w[k] over the window w of
+ * the last N inputs (oldest first, the new one included) with the taps t as
+ * they are, then every tap t[k] += w[k]*((ref - y)*(mu + mu)), all in single
+ * precision.  y is summed in four partial sums: sum j takes the products
+ * with k = j mod 4, eight at a time (products k and k+4 added first), the
+ * last N mod 8 products going four, two and one to sums 0.., and
+ * y = (s0 + s2) + (s1 + s3); every form uses this order.  16s outputs are y
+ * rounded to nearest (ties to even, in the default rounding mode) and
+ * saturated (also beyond 2^31); the adaptation uses y unrounded.
+ * One-sample forms: the caller's taps in window order (pTapsInv[N-1] weights
+ * the newest sample) and a doubled delay line of 2*N samples with an index,
+ * as the direct forms keep it.  nuxsFIRLMSOne_DirectQ15_16s is a normalised
+ * LMS with 32s taps and muQ15 in Q15, in double precision: A = sum of
+ * t[k]*w[k], E = sum of w[k]^2, y = A*2^-15; E = 0 gives the output 0 and
+ * leaves the taps; else the output is y rounded and saturated, and
+ * t[k] = t[k] + w[k]*((muQ15*(ref - y))*(1/E)), limited above to 2^31 - 1 and
+ * rounded to nearest (below -2^31: -2^31).
+ * States (NuxsFIRLMSState_32f on 32f data, NuxsFIRLMSState32f_16s on 16s
+ * data): InitAlloc takes the taps in the direct forms' order (pTaps[0]
+ * weights the newest sample; NULL: zeros) and a delay line of N samples with
+ * an index (the window is pDlyLine[index .. N-1] then pDlyLine[0 .. index-1];
+ * NULL: zeros); GetTaps returns the taps in that order; Get/SetDlyLine
+ * exchange the delay line and index likewise (SetDlyLine NULL: zeros).  A
+ * block call continues the filter sample by sample; with fewer than 80 taps
+ * it leaves the index 0 (the window in pDlyLine[0 .. N-1]).  A state serves
+ * one caller at a time; Free (either name) releases a state of either kind.
+ * Statuses, in the order of the checks, nothing changed on a failure:
+ * one-sample forms: pTapsInv, pDlyLine, pDlyLineIndex or pDstVal NULL -8,
+ * tapsLen < 1 -6 (not -26), the index outside [0, tapsLen) -24.
+ * InitAlloc: ppState NULL -8, tapsLen < 1 -6, dlyLineIndex outside
+ * [0, tapsLen) -24, -9 when memory runs out or the state would exceed
+ * 2^31 - 1 bytes.  Block: pState, pSrc, pRef or pDst NULL -8, len < 1 -6,
+ * another record -17.  GetTaps: pState or pOutTaps NULL -8, -17.
+ * SetDlyLine: pState NULL -8, -17, the index -24.  GetDlyLine: pState,
+ * pDlyLine or pDlyLineIndex NULL -8, -17.  Free: NULL 0, a record of another
+ * family -17, else 0. */
+typedef struct NuxsFIRLMSState_32f NuxsFIRLMSState_32f;
+typedef struct NuxsFIRLMSState32f_16s NuxsFIRLMSState32f_16s;
+NUXS_API NuxStatus nuxsFIRLMSOne_Direct_32f(Nux32f src, Nux32f refVal, Nux32f* pDstVal, Nux32f* pTapsInv, int tapsLen,
+                                   Nux32f mu, Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSOne_Direct32f_16s(Nux16s src, Nux16s refVal, Nux16s* pDstVal, Nux32f* pTapsInv,
+                                   int tapsLen, Nux32f mu, Nux16s* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSOne_DirectQ15_16s(Nux16s src, Nux16s refVal, Nux16s* pDstVal, Nux32s* pTapsInv,
+                                   int tapsLen, int muQ15, Nux16s* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSInitAlloc_32f(NuxsFIRLMSState_32f** ppState, const Nux32f* pTaps, int tapsLen,
+                                   const Nux32f* pDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSInitAlloc32f_16s(NuxsFIRLMSState32f_16s** ppState, const Nux32f* pTaps, int tapsLen,
+                                   const Nux16s* pDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMS_32f(const Nux32f* pSrc, const Nux32f* pRef, Nux32f* pDst, int len, Nux32f mu,
+                                   NuxsFIRLMSState_32f* pState);
+NUXS_API NuxStatus nuxsFIRLMS32f_16s(const Nux16s* pSrc, const Nux16s* pRef, Nux16s* pDst, int len, Nux32f mu,
+                                   NuxsFIRLMSState32f_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSGetTaps_32f(const NuxsFIRLMSState_32f* pState, Nux32f* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSGetTaps32f_16s(const NuxsFIRLMSState32f_16s* pState, Nux32f* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSSetDlyLine_32f(NuxsFIRLMSState_32f* pState, const Nux32f* pDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSSetDlyLine32f_16s(NuxsFIRLMSState32f_16s* pState, const Nux16s* pDlyLine,
+                                   int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSGetDlyLine_32f(const NuxsFIRLMSState_32f* pState, Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSGetDlyLine32f_16s(const NuxsFIRLMSState32f_16s* pState, Nux16s* pDlyLine,
+                                   int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSFree_32f(NuxsFIRLMSState_32f* pState);
+NUXS_API NuxStatus nuxsFIRLMSFree32f_16s(NuxsFIRLMSState32f_16s* pState);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */
