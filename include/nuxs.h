@@ -3131,6 +3131,76 @@ NUXS_API NuxStatus nuxsFIRLMSGetDlyLine32f_16s(const NuxsFIRLMSState32f_16s* pSt
 NUXS_API NuxStatus nuxsFIRLMSFree_32f(NuxsFIRLMSState_32f* pState);
 NUXS_API NuxStatus nuxsFIRLMSFree32f_16s(NuxsFIRLMSState32f_16s* pState);
 
+/* ---- Multi-rate LMS filters with 32-bit taps ----
+ * Adaptive FIR filters in integer arithmetic that the caller drives one
+ * sample at a time: 32s taps on 16s data (NuxsFIRLMSMRState32s_16s) and 32sc
+ * taps on 16sc data (NuxsFIRLMSMRState32sc_16sc).  N taps (tapsLen >= 1)
+ * multiply every S-th sample (dlyStep >= 1) of a circular delay line of
+ * L = N*S + D samples, D = updateDly >= 0 being how much further back the
+ * update looks.  x(d) is the sample put d samples before the newest one;
+ * tap i (the caller's order) multiplies x(i*S).  The output uses the upper
+ * 16 bits of each tap, hi(t) = t >> 16 (per part for 32sc):
+ *     One: y = sum over i of hi(tap i) * x(i*S), modulo 2^32
+ * (complex: re = sum of x.re*hi(t.re) - x.im*hi(t.im), im = sum of
+ * x.re*hi(t.im) + x.im*hi(t.re)); PutVal puts a sample, OneVal puts one and
+ * then forms the output.  UpdateTaps with the caller's error e: step =
+ * (mu*e + 16384) >> 15, product and sum modulo 2^32 (per part for 32sc),
+ * then tap i += step * x(D + i*S) (32sc: tap i += conj(x)*step), all modulo
+ * 2^32; mu is Q15 (32768 stands for 1.0), any value accepted; SetMu replaces
+ * it.  Nothing saturates: sums and taps wrap.
+ * The delay line the caller exchanges is the L samples in storage order
+ * with the write position p (0 <= p < L): after SetDlyLine with vector v and
+ * index k, x(d) = v[(k - 1 - d) mod L]; NULL gives zeros.  GetDlyVal with
+ * index k (0..L) gives x((N-1)*S - k) for k <= (N-1)*S, continuing
+ * circularly through the rest of the line (k = L gives what k = 0 gives).
+ * GetTapsPointer hands out the record's own taps array, which holds the
+ * caller's taps reversed (element j is tap N-1-j); SetTaps (NULL: zeros) and
+ * GetTaps exchange them in the caller's order.  Free releases a record of
+ * either form (also named nuxsFIRLMSMRFree32sc_16sc); GetTapsPointer serves
+ * either form too (also named ...32sc_16sc).  A record serves one caller at
+ * a time.
+ * Statuses, in the order of the checks, nothing changed on a failure:
+ * InitAlloc: ppState NULL -8; tapsLen < 1, dlyStep < 1, updateDly < 0,
+ * dlyLineIndex < 0 or not below L, or a delay line (2L samples) beyond
+ * 2^31 - 1 bytes -6; -9 when memory runs out (*ppState is then NULL).
+ * Free: NULL 0, a record of another family -17.  GetTapsPointer: pState or
+ * pTaps NULL -8, another record -17.  SetTaps, SetMu, PutVal, UpdateTaps:
+ * pState NULL -8, a record of the other form or another family -17.  GetTaps,
+ * One, OneVal: pState or the output NULL -8, -17.  SetDlyLine: pState NULL
+ * -8, -17, the index outside [0, L) -6.  GetDlyLine: pState, pOutDlyLine or
+ * pOutDlyLineIndex NULL -8, -17.  GetDlyVal: pState or pOutVal NULL -8,
+ * -17, the index outside [0, L] -5. */
+typedef struct NuxsFIRLMSMRState32s_16s NuxsFIRLMSMRState32s_16s;
+typedef struct NuxsFIRLMSMRState32sc_16sc NuxsFIRLMSMRState32sc_16sc;
+NUXS_API NuxStatus nuxsFIRLMSMRInitAlloc32s_16s(NuxsFIRLMSMRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen,
+                                   const Nux16s* pDlyLine, int dlyLineIndex, int dlyStep, int updateDly, int mu);
+NUXS_API NuxStatus nuxsFIRLMSMRFree32s_16s(NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetTaps32s_16s(NuxsFIRLMSMRState32s_16s* pState, const Nux32s* pInTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTaps32s_16s(const NuxsFIRLMSMRState32s_16s* pState, Nux32s* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTapsPointer32s_16s(NuxsFIRLMSMRState32s_16s* pState, Nux32s** pTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRSetDlyLine32s_16s(NuxsFIRLMSMRState32s_16s* pState, const Nux16s* pInDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyLine32s_16s(const NuxsFIRLMSMRState32s_16s* pState, Nux16s* pOutDlyLine, int* pOutDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyVal32s_16s(const NuxsFIRLMSMRState32s_16s* pState, Nux16s* pOutVal, int index);
+NUXS_API NuxStatus nuxsFIRLMSMRPutVal32s_16s(Nux16s val, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROne32s_16s(Nux32s* pDstVal, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROneVal32s_16s(Nux16s val, Nux32s* pDstVal, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRUpdateTaps32s_16s(Nux32s errVal, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetMu32s_16s(NuxsFIRLMSMRState32s_16s* pState, int mu);
+NUXS_API NuxStatus nuxsFIRLMSMRInitAlloc32sc_16sc(NuxsFIRLMSMRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen,
+                                   const Nux16sc* pDlyLine, int dlyLineIndex, int dlyStep, int updateDly, int mu);
+NUXS_API NuxStatus nuxsFIRLMSMRFree32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetTaps32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, const Nux32sc* pInTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTaps32sc_16sc(const NuxsFIRLMSMRState32sc_16sc* pState, Nux32sc* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTapsPointer32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, Nux32sc** pTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRSetDlyLine32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, const Nux16sc* pInDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyLine32sc_16sc(const NuxsFIRLMSMRState32sc_16sc* pState, Nux16sc* pOutDlyLine, int* pOutDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyVal32sc_16sc(const NuxsFIRLMSMRState32sc_16sc* pState, Nux16sc* pOutVal, int index);
+NUXS_API NuxStatus nuxsFIRLMSMRPutVal32sc_16sc(Nux16sc val, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROne32sc_16sc(Nux32sc* pDstVal, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROneVal32sc_16sc(Nux16sc val, Nux32sc* pDstVal, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRUpdateTaps32sc_16sc(Nux32sc errVal, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetMu32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, int mu);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */
