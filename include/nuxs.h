@@ -3201,6 +3201,39 @@ NUXS_API NuxStatus nuxsFIRLMSMROneVal32sc_16sc(Nux16sc val, Nux32sc* pDstVal, Nu
 NUXS_API NuxStatus nuxsFIRLMSMRUpdateTaps32sc_16sc(Nux32sc errVal, NuxsFIRLMSMRState32sc_16sc* pState);
 NUXS_API NuxStatus nuxsFIRLMSMRSetMu32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, int mu);
 
+/* ---- FIR design ----
+ * Linear-phase taps by the window method, written to pTaps[0 .. tapsLen-1]
+ * (tapsLen >= 5): the ideal lowpass (cutoff rFreq), highpass, bandpass or
+ * bandstop (edges rLowFreq < rHighFreq) response, frequencies relative to
+ * the sampling rate in (0, 0.5], truncated, weighted by a window and, when
+ * doNormal is nonzero, scaled to unit gain at frequency 0 (lowpass,
+ * bandstop), 0.5 (highpass) or the band's centre (bandpass).  With
+ * half = tapsLen/2 and m_k = k (odd tapsLen) or k - 1/2 (even), the tap
+ * half-k (k = 1..half) is, before the window:
+ *     lowpass   sin(2pi f m)/(pi m),  centre 2f
+ *     highpass  -sin(2pi f m)/(pi m), centre 1 - 2f (odd); cos(2pi f m)/(pi m) (even)
+ *     bandpass  (sin(2pi fH m) - sin(2pi fL m))/(pi m), centre 2(fH - fL)
+ *     bandstop  (sin(2pi fL m) - sin(2pi fH m))/(pi m), centre 1 - 2(fH - fL) (odd);
+ *               ((-1)^(k+1) + sin(2pi fL m) - sin(2pi fH m))/(pi m) (even)
+ * with the sine values from nuxsTone_Direct_64f (one recurrence, hint 2;
+ * f = 0.5 through the same recurrence), pi*m accumulated from pi (odd) or
+ * pi/2 (even) by pi per step, and the taps above the centre the mirror image
+ * (negated for the even highpass, the one antisymmetric design).  winType:
+ * 0 Bartlett, 1 optimal Blackman, 2 Hamming, 3 Hann (the in-place 64f
+ * windows), any other value none.  The gain is summed over the windowed
+ * lower half and centre; when 1/|gain| is not finite the taps are left
+ * unnormalised (windowed and mirrored) and -10 is returned.
+ * Statuses, in order: pTaps NULL -8; tapsLen < 5 -6; a frequency not above
+ * 0 or above 0.5 (NaN too; band forms: rLowFreq, then rHighFreq, then
+ * rLowFreq not below rHighFreq) -6; -9 without memory for the temporaries
+ * (the taps untouched); -10 as above; else 0. */
+NUXS_API NuxStatus nuxsFIRGenLowpass_64f(Nux64f rFreq, Nux64f* pTaps, int tapsLen, int winType, int doNormal);
+NUXS_API NuxStatus nuxsFIRGenHighpass_64f(Nux64f rFreq, Nux64f* pTaps, int tapsLen, int winType, int doNormal);
+NUXS_API NuxStatus nuxsFIRGenBandpass_64f(Nux64f rLowFreq, Nux64f rHighFreq, Nux64f* pTaps, int tapsLen, int winType,
+                                   int doNormal);
+NUXS_API NuxStatus nuxsFIRGenBandstop_64f(Nux64f rLowFreq, Nux64f rHighFreq, Nux64f* pTaps, int tapsLen, int winType,
+                                   int doNormal);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */
