@@ -95,18 +95,17 @@ State32s* buildFloatMultiRate(void* mem, const FloatTap<C>* pTaps, int L, int U,
     return s;
 }
 
-// The size query's statuses first, then the taps, the block, and the checks
-// of the multi-rate Init (ppState, the phases), which release the block.
+// The size query's statuses first, then the pointers, the block, and the
+// phases, which release the block.
 template <bool C>
 NuxStatus initAllocMultiRate(State32s** pp, const FloatTap<C>* pTaps, int tapsLen, int upFactor, int upPhase,
                              int downFactor, int downPhase, const typename Kind32s<C>::D* pDlyLine) {
     if (NuxStatus st = checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;
-    if (pTaps == nullptr) return nuxStsNullPtrErr;
+    if (nuxs::anyNull(pTaps, pp)) return nuxStsNullPtrErr;
     const std::int64_t size = floatMultiRateSize<C>(tapsLen, upFactor, downFactor);
     void* mem = size < 0 ? nullptr : nuxsMalloc_8u(int(size - 16));
     if (mem == nullptr) return nuxStsMemAllocErr;
-    NuxStatus st = pp == nullptr ? NuxStatus(nuxStsNullPtrErr) : checkPhases(upFactor, upPhase, downFactor, downPhase);
-    if (st != nuxStsNoErr) {
+    if (NuxStatus st = checkPhases(upFactor, upPhase, downFactor, downPhase)) {
         nuxsFree(mem);
         return st;
     }

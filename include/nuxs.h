@@ -2971,8 +2971,8 @@ NUXS_API NuxStatus nuxsFIRFree32sc_16sc(NuxsFIRState32sc_16sc* pState);
  * 4*tapsLen + 16 (32sc: 8*tapsLen + 16).  Statuses, in order: InitAlloc and
  * Init: ppState or pTaps (Init also pBuffer) NULL -8, tapsLen < 1 -26, -9 as
  * the 32s forms.  MRInitAlloc: tapsLen < 1 -26, a factor < 1 -29, pTaps NULL
- * -8, -9 when the block cannot be had, then ppState NULL -8 and a phase out
- * of range -28 (the block is released).  MRInit: ppState, pBuffer or pTaps
+ * -8 (ppState NULL too), -9 when the block cannot be had, then a phase out of
+ * range -28 (the block is released).  MRInit: ppState, pBuffer or pTaps
  * NULL -8, -26, -29, a size beyond 2^31 - 1 -9, -28.  SetTaps: pState or
  * pTaps NULL -8, another record -17 (either rate; the delay line stays).
  * GetTaps: pState or pTaps NULL -8, another record -17. */
@@ -3153,9 +3153,11 @@ NUXS_API NuxStatus nuxsFIRLMSFree32f_16s(NuxsFIRLMSState32f_16s* pState);
  * index k, x(d) = v[(k - 1 - d) mod L]; NULL gives zeros.  GetDlyVal with
  * index k (0..L) gives x((N-1)*S - k) for k <= (N-1)*S, continuing
  * circularly through the rest of the line (k = L gives what k = 0 gives).
- * GetTapsPointer hands out the record's own taps array, which holds the
- * caller's taps reversed (element j is tap N-1-j); SetTaps (NULL: zeros) and
- * GetTaps exchange them in the caller's order.  Free releases a record of
+ * InitAlloc takes the taps in the caller's order (pTaps may be NULL (zeros))
+ * and a delay line with its write position.  GetTapsPointer hands out the
+ * record's own taps array, which holds the caller's taps reversed (element j
+ * is tap N-1-j); SetTaps (NULL: zeros) and GetTaps exchange them in the
+ * caller's order.  Free releases a record of
  * either form (also named nuxsFIRLMSMRFree32sc_16sc); GetTapsPointer serves
  * either form too (also named ...32sc_16sc).  A record serves one caller at
  * a time.
