@@ -4,8 +4,6 @@
 // InitAlloc) at 1024 taps, on one thread and on the default team.  Beside
 // them: a plain loop, liquid-dsp's firfilt_rrrf, and an overlap-save filter
 // over FFTW plans of the same FFT length (FFTW_MEASURE, one thread).
-#include <omp.h>
-
 #include <algorithm>
 #include <complex>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <nuxs.h>
 
 #include "ratio.h"
+#include "team.h"
 
 #if defined(NUXS_BENCH_HAVE_FFTW3F)
 #include <fftw3.h>
@@ -35,17 +34,7 @@ std::vector<float> signal(std::size_t n, unsigned seed) {
 
 void samples(benchmark::State& s) { s.SetItemsProcessed(int64_t(s.iterations()) * kSamples); }
 
-// The OpenMP team of the library for one benchmark: one thread, or the default.
-class Team {
-public:
-    explicit Team(bool one) : saved_(omp_get_max_threads()) {
-        if (one) omp_set_num_threads(1);
-    }
-    ~Team() { omp_set_num_threads(saved_); }
-
-private:
-    int saved_;
-};
+using nuxs::bench::Team;
 
 template <bool Fft, bool OneThread>
 void nuxsFir(benchmark::State& s) {
