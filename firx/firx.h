@@ -1,23 +1,25 @@
 // What the FIR direct forms, the FIR states with 32s taps, the LMS filters
-// and FIR design share: the id words of their records, element access at
-// any address, the complex parts of an element, and the 64-bit size rule
-// (a size that does not fit a signed 32-bit count is a status, never a wrap).
+// and FIR design share: the id words of their records, the complex parts of
+// an element, wrapping integer arithmetic, and the 64-bit size rule (a size
+// that does not fit a signed 32-bit count is a status, never a wrap).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
-#include "core/own.h"
+#include "core/elems.h"
 
 namespace nuxs::firx {
 
-// ---- id words -----------------------------------------------------------------
-// Four characters, the first one in the most significant byte.
-constexpr Nux32u fourCC(const char (&s)[5]) {
-    return Nux32u(Nux8u(s[0])) << 24 | Nux32u(Nux8u(s[1])) << 16 | Nux32u(Nux8u(s[2])) << 8 | Nux32u(Nux8u(s[3]));
-}
+using nuxs::copyElems;
+using nuxs::fourCC;
+using nuxs::loadAny;
+using nuxs::moveElems;
+using nuxs::storeAny;
+using nuxs::zeroElems;
 
+// ---- id words -----------------------------------------------------------------
 enum : Nux32u {
     kFI09 = fourCC("FI09"),  // 32s taps, 16s data
     kFI10 = fourCC("FI10"),  // 32sc taps, 16sc data
@@ -45,19 +47,6 @@ inline void* alignUp16(void* p) {
 }
 
 // ---- elements ------------------------------------------------------------------------
-// One element of a caller's vector at any address: the vectors need not be
-// aligned even to their own element size.
-template <class T>
-inline T loadAny(const T* p) {
-    T v;
-    __builtin_memcpy(static_cast<void*>(&v), p, sizeof v);
-    return v;
-}
-template <class T>
-inline void storeAny(T* p, const T& v) {
-    __builtin_memcpy(static_cast<void*>(p), &v, sizeof v);
-}
-
 template <class T>
 struct Elem {
     static constexpr bool kComplex = false;
@@ -79,20 +68,6 @@ template <class T>
 constexpr bool kComplex = Elem<T>::kComplex;
 template <class T>
 using PartOf = typename Elem<T>::Part;
-
-// Element copies; a count below 1 does nothing (the byte kernels need 1 or more).
-template <class T>
-inline void copyElems(const T* src, T* dst, std::int64_t n) {
-    if (n > 0) ownsCopy_8u(src, dst, std::size_t(n) * sizeof(T));
-}
-template <class T>
-inline void moveElems(const T* src, T* dst, std::int64_t n) {
-    if (n > 0) ownsMove_8u(src, dst, std::size_t(n) * sizeof(T));
-}
-template <class T>
-inline void zeroElems(T* dst, std::int64_t n) {
-    if (n > 0) ownsZero_8u(dst, std::size_t(n) * sizeof(T));
-}
 
 // Wrapping 32-bit integer arithmetic (the sums of the integer filters are
 // defined modulo 2^32).

@@ -114,14 +114,6 @@ NuxStatus release(State32s* s) {
     return nuxStsNoErr;
 }
 
-inline State32s* rec(void* p) { return static_cast<State32s*>(p); }
-inline const State32s* rec(const void* p) { return static_cast<const State32s*>(p); }
-inline State32s** recp(void* p) { return static_cast<State32s**>(p); }
-inline int sizeOut(std::int64_t size, int* pSize) {
-    if (size < 0) return nuxStsMemAllocErr;
-    *pSize = int(size);
-    return nuxStsNoErr;
-}
 }  // namespace
 
 extern "C" {

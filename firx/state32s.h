@@ -148,4 +148,14 @@ inline bool ownsRecord(const State32s* s) {
     return s->id == Kind32s<C>::kSingle || s->id == Kind32s<C>::kMulti;
 }
 
+// The record behind the exported state types, and a size query's answer.
+inline State32s* rec(void* p) { return static_cast<State32s*>(p); }
+inline const State32s* rec(const void* p) { return static_cast<const State32s*>(p); }
+inline State32s** recp(void* p) { return static_cast<State32s**>(p); }
+inline NuxStatus sizeOut(std::int64_t size, int* pSize) {
+    if (size < 0) return nuxStsMemAllocErr;
+    *pSize = int(size);
+    return nuxStsNoErr;
+}
+
 }  // namespace nuxs::firx

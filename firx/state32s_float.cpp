@@ -155,14 +155,6 @@ NuxStatus getTaps(const State32s* s, FloatTap<C>* pTaps) {
     return nuxStsNoErr;
 }
 
-inline State32s* rec(void* p) { return static_cast<State32s*>(p); }
-inline const State32s* rec(const void* p) { return static_cast<const State32s*>(p); }
-inline State32s** recp(void* p) { return static_cast<State32s**>(p); }
-inline NuxStatus sizeOut(std::int64_t size, int* pSize) {
-    if (size < 0) return nuxStsMemAllocErr;
-    *pSize = int(size);
-    return nuxStsNoErr;
-}
 
 }  // namespace
 

@@ -29,18 +29,7 @@ namespace {
 #define NUXS_SF , sf
 #define NUXS_F(m, Tp, D) NUXS_MR_API(m, Tp, D, nuxsFIRMR##m, nuxsFIRMR##m##_I, NUXS_NO_SF)
 #define NUXS_I(m, Tp, D) NUXS_MR_API(m, Tp, D, nuxsFIRMR##m##_Sfs, nuxsFIRMR##m##_ISfs, NUXS_SF)
-NUXS_F(_Direct_32f, Nux32f, Nux32f)
-NUXS_F(_Direct_32fc, Nux32fc, Nux32fc)
-NUXS_F(64f_Direct_32f, Nux64f, Nux32f)
-NUXS_F(64fc_Direct_32fc, Nux64fc, Nux32fc)
-NUXS_F(_Direct_64f, Nux64f, Nux64f)
-NUXS_F(_Direct_64fc, Nux64fc, Nux64fc)
-NUXS_I(64f_Direct_16s, Nux64f, Nux16s)
-NUXS_I(64fc_Direct_16sc, Nux64fc, Nux16sc)
-NUXS_I(64f_Direct_32s, Nux64f, Nux32s)
-NUXS_I(64fc_Direct_32sc, Nux64fc, Nux32sc)
-NUXS_I(32f_Direct_16s, Nux32f, Nux16s)
-NUXS_I(32fc_Direct_16sc, Nux32fc, Nux16sc)
+NUXS_FIRX_TEST_MEMBERS(NUXS_F, NUXS_I)
 #undef NUXS_F
 #undef NUXS_I
 

@@ -148,30 +148,27 @@ TEST(LmsOne, NormalisedQ15) {
 // ---- states ----------------------------------------------------------------------------------
 template <class D>
 struct LmsApi;
+#define NUXS_LMS_API(sfx)                                          \
+    using St = NuxsFIRLMSState##sfx;                                   \
+    static constexpr auto initAlloc = nuxsFIRLMSInitAlloc##sfx;        \
+    static constexpr auto filter = nuxsFIRLMS##sfx;                    \
+    static constexpr auto getTaps = nuxsFIRLMSGetTaps##sfx;            \
+    static constexpr auto setDly = nuxsFIRLMSSetDlyLine##sfx;          \
+    static constexpr auto getDly = nuxsFIRLMSGetDlyLine##sfx;          \
+    static constexpr auto release = nuxsFIRLMSFree##sfx;
 template <>
 struct LmsApi<Nux32f> {
-    using St = NuxsFIRLMSState_32f;
-    static constexpr auto initAlloc = nuxsFIRLMSInitAlloc_32f;
-    static constexpr auto filter = nuxsFIRLMS_32f;
-    static constexpr auto getTaps = nuxsFIRLMSGetTaps_32f;
-    static constexpr auto setDly = nuxsFIRLMSSetDlyLine_32f;
-    static constexpr auto getDly = nuxsFIRLMSGetDlyLine_32f;
-    static constexpr auto release = nuxsFIRLMSFree_32f;
+    NUXS_LMS_API(_32f)
     static float out(float y) { return y; }
     static std::vector<float> data(std::size_t n, Rng& rng) { return randomElems<float>(n, rng, -1, 1); }
 };
 template <>
 struct LmsApi<Nux16s> {
-    using St = NuxsFIRLMSState32f_16s;
-    static constexpr auto initAlloc = nuxsFIRLMSInitAlloc32f_16s;
-    static constexpr auto filter = nuxsFIRLMS32f_16s;
-    static constexpr auto getTaps = nuxsFIRLMSGetTaps32f_16s;
-    static constexpr auto setDly = nuxsFIRLMSSetDlyLine32f_16s;
-    static constexpr auto getDly = nuxsFIRLMSGetDlyLine32f_16s;
-    static constexpr auto release = nuxsFIRLMSFree32f_16s;
+    NUXS_LMS_API(32f_16s)
     static Nux16s out(float y) { return round16Ref(y); }
     static std::vector<Nux16s> data(std::size_t n, Rng& rng) { return randomElems<Nux16s>(n, rng, -3000, 3000); }
 };
+#undef NUXS_LMS_API
 
 template <class D>
 struct LmsState {

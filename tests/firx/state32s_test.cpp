@@ -20,46 +20,30 @@ constexpr int kHeaderGrowth = sizeof(void*) == 4 ? 0 : 32;
 
 template <bool C>
 struct Kind;
-template <>
-struct Kind<false> {
-    using Tap = Nux32s;
-    using D = Nux16s;
-    using St = NuxsFIRState32s_16s;
-    static constexpr auto size = nuxsFIRGetStateSize32s_16s;
-    static constexpr auto initAlloc = nuxsFIRInitAlloc32s_16s;
-    static constexpr auto init = nuxsFIRInit32s_16s;
-    static constexpr auto mrSize = nuxsFIRMRGetStateSize32s_16s;
-    static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc32s_16s;
-    static constexpr auto mrInit = nuxsFIRMRInit32s_16s;
-    static constexpr auto setTaps = nuxsFIRSetTaps32s_16s;
-    static constexpr auto getTaps = nuxsFIRGetTaps32s_16s;
-    static constexpr auto setDly = nuxsFIRSetDlyLine32s_16s;
-    static constexpr auto getDly = nuxsFIRGetDlyLine32s_16s;
-    static constexpr auto filter = nuxsFIR32s_16s_Sfs;
-    static constexpr auto filterI = nuxsFIR32s_16s_ISfs;
-    static constexpr auto one = nuxsFIROne32s_16s_Sfs;
-    static constexpr auto release = nuxsFIRFree32s_16s;
-};
-template <>
-struct Kind<true> {
-    using Tap = Nux32sc;
-    using D = Nux16sc;
-    using St = NuxsFIRState32sc_16sc;
-    static constexpr auto size = nuxsFIRGetStateSize32sc_16sc;
-    static constexpr auto initAlloc = nuxsFIRInitAlloc32sc_16sc;
-    static constexpr auto init = nuxsFIRInit32sc_16sc;
-    static constexpr auto mrSize = nuxsFIRMRGetStateSize32sc_16sc;
-    static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc32sc_16sc;
-    static constexpr auto mrInit = nuxsFIRMRInit32sc_16sc;
-    static constexpr auto setTaps = nuxsFIRSetTaps32sc_16sc;
-    static constexpr auto getTaps = nuxsFIRGetTaps32sc_16sc;
-    static constexpr auto setDly = nuxsFIRSetDlyLine32sc_16sc;
-    static constexpr auto getDly = nuxsFIRGetDlyLine32sc_16sc;
-    static constexpr auto filter = nuxsFIR32sc_16sc_Sfs;
-    static constexpr auto filterI = nuxsFIR32sc_16sc_ISfs;
-    static constexpr auto one = nuxsFIROne32sc_16sc_Sfs;
-    static constexpr auto release = nuxsFIRFree32sc_16sc;
-};
+#define NUXS_STATE32S_KIND(C, k, Tap_, D_)                        \
+    template <>                                                   \
+    struct Kind<C> {                                              \
+        using Tap = Tap_;                                         \
+        using D = D_;                                             \
+        using St = NuxsFIRState##k;                               \
+        static constexpr auto size = nuxsFIRGetStateSize##k;      \
+        static constexpr auto initAlloc = nuxsFIRInitAlloc##k;    \
+        static constexpr auto init = nuxsFIRInit##k;              \
+        static constexpr auto mrSize = nuxsFIRMRGetStateSize##k;  \
+        static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc##k; \
+        static constexpr auto mrInit = nuxsFIRMRInit##k;          \
+        static constexpr auto setTaps = nuxsFIRSetTaps##k;        \
+        static constexpr auto getTaps = nuxsFIRGetTaps##k;        \
+        static constexpr auto setDly = nuxsFIRSetDlyLine##k;      \
+        static constexpr auto getDly = nuxsFIRGetDlyLine##k;      \
+        static constexpr auto filter = nuxsFIR##k##_Sfs;          \
+        static constexpr auto filterI = nuxsFIR##k##_ISfs;        \
+        static constexpr auto one = nuxsFIROne##k##_Sfs;          \
+        static constexpr auto release = nuxsFIRFree##k;           \
+    };
+NUXS_STATE32S_KIND(false, 32s_16s, Nux32s, Nux16s)
+NUXS_STATE32S_KIND(true, 32sc_16sc, Nux32sc, Nux16sc)
+#undef NUXS_STATE32S_KIND
 
 // A record from InitAlloc, or from Init in a guarded buffer at an odd offset.
 template <bool C>
