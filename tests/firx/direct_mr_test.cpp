@@ -209,7 +209,9 @@ TEST(DirectMRForms, ArgumentChecksInOrder) {
         }
         EXPECT_TRUE(dst.untouched() && dly.untouched());
     }
-    // In place without memory for the copy: -9, nothing changed.
+    // In place without memory for the copy, or with more than 2^31 - 1 inputs
+    // to copy (2^20 iterations of 2^12): -9, nothing changed.
+    EXPECT_EQ(nuxsFIRMR_Direct_32f_I(dst.data(), 1 << 20, taps, 4, 1, 0, 1 << 12, 0, dly.data()), nuxStsMemAllocErr);
     {
         MallocFailsAfter fail(0);
         EXPECT_EQ(nuxsFIRMR_Direct_32f_I(dst.data(), 2, taps, 4, 1, 0, 1, 0, dly.data()), nuxStsMemAllocErr);

@@ -425,6 +425,10 @@ TEST(State32s, StatusesInOrder) {
         EXPECT_EQ(nuxsFIR32s_16s_ISfs(v.data(), 8, mr.st, 0), nuxStsMemAllocErr);
     }
     EXPECT_EQ(v, std::vector<Nux16s>(24, 5));
+    // ... and with more than 2^31 - 1 inputs to copy (2^15 iterations of 100000).
+    Record<false> wide(true, {1, 2, 3}, 0, nullptr, 1, 0, 100000, 0);
+    EXPECT_EQ(nuxsFIR32s_16s_ISfs(v.data(), 1 << 15, wide.st, 0), nuxStsMemAllocErr);
+    EXPECT_EQ(v, std::vector<Nux16s>(24, 5));
     // A record in caller memory: Free returns 0 and leaves the memory alone.
     int sz = 0;
     ASSERT_EQ(nuxsFIRGetStateSize32s_16s(4, &sz), nuxStsNoErr);

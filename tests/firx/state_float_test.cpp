@@ -149,6 +149,7 @@ TEST(StateFloatTaps, SizesAndTheRecordsOfThe32sForms) {
     EXPECT_EQ(s, 16480 + 208 + kHeaderGrowth);
     EXPECT_EQ(nuxsFIRMRGetStateSize32s_16s32f(0, 0, 0, &s), nuxStsFIRLenErr);
     EXPECT_EQ(nuxsFIRMRGetStateSize32s_16s32f(3, 1, 0, &s), nuxStsFIRMRFactorErr);
+    EXPECT_EQ(nuxsFIRMRGetStateSize32sc_16sc32fc(200000000, 1, 1, &s), nuxStsMemAllocErr);  // beyond 2^31 - 1
 
     // SetTaps from floats on a multi-rate record of the 32s forms, laid out in
     // exactly the 32s size: nothing written beyond it.
