@@ -3583,10 +3583,9 @@ NUXS_API NuxStatus nuxsFIRLMSFree32f_16s(NuxsFIRLMSState32f_16s* pState);
  * and a delay line with its write position.  GetTapsPointer hands out the
  * record's own taps array, which holds the caller's taps reversed (element j
  * is tap N-1-j); SetTaps (NULL: zeros) and GetTaps exchange them in the
- * caller's order.  Free releases a record of
- * either form (also named nuxsFIRLMSMRFree32sc_16sc); GetTapsPointer serves
- * either form too (also named ...32sc_16sc).  A record serves one caller at
- * a time.
+ * caller's order.  Free releases a record of either form (also named
+ * nuxsFIRLMSMRFree32sc_16sc); GetTapsPointer serves either form too (also
+ * named ...32sc_16sc).  A record serves one caller at a time.
  * Statuses, in the order of the checks, nothing changed on a failure:
  * InitAlloc: ppState NULL -8; tapsLen < 1, dlyStep < 1, updateDly < 0,
  * dlyLineIndex < 0 or not below L, or a delay line (2L samples) beyond
