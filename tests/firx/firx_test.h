@@ -14,6 +14,7 @@
 
 #include <nuxs.h>
 
+#include "firx/kernels/direct.h"
 #include "support/buffer.h"
 #include "support/sweep.h"
 
@@ -112,7 +113,7 @@ I roundHalfAwayRef(long double s, int sf) {
         const long long e = -(long long)sf;
         v = std::ldexp(v, int(e > 20000 ? 20000 : e < -20000 ? -20000 : e));
     }
-    const double d = double(v);  // the spec adds 0.5 in double
+    const double d = double(v);  // the half is added in double, as the forms do
     if (d < double(lo)) return I(lo);
     if (d > double(hi)) return I(hi);
     if (d < 0) return I(std::trunc(d - 0.5));
@@ -121,21 +122,9 @@ I roundHalfAwayRef(long double s, int sf) {
 }
 
 // The members of the direct forms with floating-point taps, (name part, taps
-// type, data type): F for those on float data, I for those on integer data
-// (with a scale factor).
-#define NUXS_FIRX_TEST_MEMBERS(F, I)     \
-    F(_Direct_32f, Nux32f, Nux32f)        \
-    F(_Direct_32fc, Nux32fc, Nux32fc)     \
-    F(64f_Direct_32f, Nux64f, Nux32f)     \
-    F(64fc_Direct_32fc, Nux64fc, Nux32fc) \
-    F(_Direct_64f, Nux64f, Nux64f)        \
-    F(_Direct_64fc, Nux64fc, Nux64fc)     \
-    I(64f_Direct_16s, Nux64f, Nux16s)     \
-    I(64fc_Direct_16sc, Nux64fc, Nux16sc) \
-    I(64f_Direct_32s, Nux64f, Nux32s)     \
-    I(64fc_Direct_32sc, Nux64fc, Nux32sc) \
-    I(32f_Direct_16s, Nux32f, Nux16s)     \
-    I(32fc_Direct_16sc, Nux32fc, Nux16sc)
+// type, data type), as the library lists them: F for those on float data, I
+// for those on integer data (with a scale factor).
+#define NUXS_FIRX_TEST_MEMBERS(F, I) NUXS_FIRX_DIRECT_FLOAT(F) NUXS_FIRX_DIRECT_INT(I)
 
 // The arithmetic of the float-tap direct forms: single precision for 32f and
 // 32fc taps on 16-bit data, double otherwise; complex products
