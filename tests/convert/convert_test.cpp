@@ -618,23 +618,23 @@ TEST(ConvertToInt, SubnormalsUnderTheCallersSettings) {
     Nux16s r;
     {
         ScopedMxcsr m(0x1FC0);  // DAZ, nearest
-        nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160), nuxStsNoErr);
         EXPECT_EQ(r, 0);
-        nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 0, -160);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 0, -160), nuxStsNoErr);
         EXPECT_EQ(r, 0);
     }
     {
         ScopedMxcsr m(0x7FC0);  // DAZ, toward zero: nearest clears DAZ for the call
-        nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160), nuxStsNoErr);
         EXPECT_EQ(r, 2048);
     }
     {
         ScopedMxcsr m(0x9F80);  // FTZ: a product that underflows is 0 anyway
         const float x = 3.0f;
-        nuxsConvert_32f16s_Sfs(&x, &r, 1, 1, 140);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&x, &r, 1, 1, 140), nuxStsNoErr);
         EXPECT_EQ(r, 0);
         const float big = ldexpf(1.5f, 127);
-        nuxsConvert_32f16s_Sfs(&big, &r, 1, 1, 127);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&big, &r, 1, 1, 127), nuxStsNoErr);
         EXPECT_EQ(r, 2);
     }
 }

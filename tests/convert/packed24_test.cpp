@@ -192,9 +192,13 @@ TEST(Packed24, WorkedValues) {
         unsigned char b[3];
         int i = 0;
         for (unsigned x : bytes) b[i++] = (unsigned char)x;
-        if (isSigned) { Nux32s r; nuxsConvert_24s32s(b, &r, 1); return (long long)r; }
-        Nux32u r;
-        nuxsConvert_24u32u(b, &r, 1);
+        if (isSigned) {
+            Nux32s r = 0;
+            EXPECT_EQ(nuxsConvert_24s32s(b, &r, 1), nuxStsNoErr);
+            return (long long)r;
+        }
+        Nux32u r = 0;
+        EXPECT_EQ(nuxsConvert_24u32u(b, &r, 1), nuxStsNoErr);
         return (long long)r;
     };
     EXPECT_EQ(w({0xff, 0xff, 0x7f}, true), 8388607);
@@ -231,7 +235,7 @@ TEST(Packed24, WorkedValues) {
     EXPECT_EQ(f24(0.0f, -200), 0);
     unsigned char b[6] = {1, 2, 3, 4, 5, 6};
     float x = -3.0f;
-    nuxsConvert_32f24u_Sfs(&x, b, 1, 0);
+    ASSERT_EQ(nuxsConvert_32f24u_Sfs(&x, b, 1, 0), nuxStsNoErr);
     EXPECT_EQ(unpacked(b, false), 0);
     EXPECT_EQ(b[3], 4);
 }
