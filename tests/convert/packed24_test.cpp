@@ -206,9 +206,9 @@ TEST(Packed24, WorkedValues) {
     EXPECT_EQ(w({0x00, 0x00, 0x80}, false), 8388608);
     EXPECT_EQ(w({0xff, 0xff, 0xff}, true), -1);
     EXPECT_EQ(w({0xff, 0xff, 0xff}, false), 16777215);
-    auto s24 = [](Nux32s v, int sf) { unsigned char b[3]; nuxsConvert_32s24s_Sfs(&v, b, 1, sf); return unpacked(b, true); };
-    auto u24 = [](Nux32u v, int sf) { unsigned char b[3]; nuxsConvert_32u24u_Sfs(&v, b, 1, sf); return unpacked(b, false); };
-    auto f24 = [](float v, int sf) { unsigned char b[3]; nuxsConvert_32f24s_Sfs(&v, b, 1, sf); return unpacked(b, true); };
+    auto s24 = [](Nux32s v, int sf) { unsigned char b[3]; EXPECT_EQ(nuxsConvert_32s24s_Sfs(&v, b, 1, sf), nuxStsNoErr); return unpacked(b, true); };
+    auto u24 = [](Nux32u v, int sf) { unsigned char b[3]; EXPECT_EQ(nuxsConvert_32u24u_Sfs(&v, b, 1, sf), nuxStsNoErr); return unpacked(b, false); };
+    auto f24 = [](float v, int sf) { unsigned char b[3]; EXPECT_EQ(nuxsConvert_32f24s_Sfs(&v, b, 1, sf), nuxStsNoErr); return unpacked(b, true); };
     EXPECT_EQ(s24(9000000, 0), 8388607);
     EXPECT_EQ(s24(-9000000, 0), -8388608);
     EXPECT_EQ(s24(3, 1), 2);

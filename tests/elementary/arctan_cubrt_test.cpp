@@ -114,7 +114,7 @@ TEST(Arctan, SpecialValuesAtEveryPosition) {
 TEST(Arctan, FloatEnvironment) {
     std::vector<float> x = {1, 2, 0, 4, 5, -6, 7, HUGE_VALF, 9, 10};
     std::vector<float> y(x.size());
-    nuxs::test::expectFpControlPreserved([&] { nuxsArctan_32f(x.data(), y.data(), int(x.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsArctan_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr); });
 }
 
 // ---------------------------------------------------------------- cube root

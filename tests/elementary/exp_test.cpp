@@ -179,13 +179,13 @@ TEST(Exp, FloatEnvironment) {
         ASSERT_EQ(nuxsExp_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr);
         EXPECT_EQ(nuxs::test::mxcsr() & 0x11u, 0u);
     }
-    nuxs::test::expectFpControlPreserved([&] { nuxsExp_32f(x.data(), y.data(), int(x.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsExp_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr); });
     std::vector<double> xd = {1.0, 2.0, 3.0, 700.0, -800.0, 4.0};
     std::vector<double> yd(xd.size());
-    nuxs::test::expectFpControlPreserved([&] { nuxsExp_64f(xd.data(), yd.data(), int(xd.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsExp_64f(xd.data(), yd.data(), int(xd.size())), nuxStsNoErr); });
     std::vector<Nux64s> xs = {1, 2, 40, -3};
     std::vector<Nux64s> ys(4);
-    nuxs::test::expectFpControlPreserved([&] { nuxsExp_64s_Sfs(xs.data(), ys.data(), 4, 7); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsExp_64s_Sfs(xs.data(), ys.data(), 4, 7), nuxStsNoErr); });
 }
 
 // ---------------------------------------------------------------- integers

@@ -422,7 +422,7 @@ TEST(DotProd, IntegerWorkedCases) {
     Nux64s r64;
     ASSERT_EQ(nuxsDotProd_16s64s(m, m, 2, &r64), nuxStsNoErr);
     EXPECT_EQ(r64, 2147483648LL);
-    auto d16 = [](Nux16s a, Nux16s b, int sf) { Nux16s r; nuxsDotProd_16s_Sfs(&a, &b, 1, &r, sf); return int(r); };
+    auto d16 = [](Nux16s a, Nux16s b, int sf) { Nux16s r; EXPECT_EQ(nuxsDotProd_16s_Sfs(&a, &b, 1, &r, sf), nuxStsNoErr); return int(r); };
     EXPECT_EQ(d16(3, 1, 1), 2);
     EXPECT_EQ(d16(5, 1, 1), 2);
     EXPECT_EQ(d16(-3, 1, 1), -2);

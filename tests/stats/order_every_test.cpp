@@ -90,8 +90,8 @@ TEST(MaxOrder, OverLengthsAndOffsets) {
 }
 
 TEST(MaxOrder, WorkedCases) {
-    auto o16 = [](Nux16s v) { int r; nuxsMaxOrder_16s(&v, 1, &r); return r; };
-    auto o32 = [](Nux32s v) { int r; nuxsMaxOrder_32s(&v, 1, &r); return r; };
+    auto o16 = [](Nux16s v) { int r; EXPECT_EQ(nuxsMaxOrder_16s(&v, 1, &r), nuxStsNoErr); return r; };
+    auto o32 = [](Nux32s v) { int r; EXPECT_EQ(nuxsMaxOrder_32s(&v, 1, &r), nuxStsNoErr); return r; };
     EXPECT_EQ(o16(0), 0);
     EXPECT_EQ(o16(1), 1);
     EXPECT_EQ(o16(-1), 1);

@@ -373,10 +373,10 @@ TEST(SumInt, ExactOverLengthsAndOffsets) {
 }
 
 TEST(SumInt, WorkedCases) {
-    auto sum16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; nuxsSum_16s_Sfs(x.data(), int(x.size()), &r, sf); return int(r); };
-    auto sum1632 = [](std::vector<Nux16s> x, int sf) { Nux32s r; nuxsSum_16s32s_Sfs(x.data(), int(x.size()), &r, sf); return r; };
-    auto mean16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; nuxsMean_16s_Sfs(x.data(), int(x.size()), &r, sf); return int(r); };
-    auto sum32 = [](std::vector<Nux32s> x, int sf) { Nux32s r; nuxsSum_32s_Sfs(x.data(), int(x.size()), &r, sf); return r; };
+    auto sum16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; EXPECT_EQ(nuxsSum_16s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return int(r); };
+    auto sum1632 = [](std::vector<Nux16s> x, int sf) { Nux32s r; EXPECT_EQ(nuxsSum_16s32s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return r; };
+    auto mean16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; EXPECT_EQ(nuxsMean_16s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return int(r); };
+    auto sum32 = [](std::vector<Nux32s> x, int sf) { Nux32s r; EXPECT_EQ(nuxsSum_32s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return r; };
     EXPECT_EQ(sum16({1}, 1), 0);
     EXPECT_EQ(sum16({3}, 1), 2);
     EXPECT_EQ(sum16({5}, 1), 2);
