@@ -78,6 +78,7 @@ template <class Tp>
 struct SameTypeData {
     using D = Tp;
     static constexpr bool kTransformInput = true;
+    static constexpr bool kFirstPieceApart = Taps<Tp>::kFirstPieceApart;
     void toBlock(const D* src, Tp* blk, int n) const { copyElems(src, blk, n); }
     void fromBlock(const Tp* blk, D* dst, int n) const { copyElems(blk, dst, n); }
     void toDelay(const D* src, Tp* dly, int n) const { copyElems(src, dly, n); }
@@ -143,6 +144,24 @@ public:
         return nuxStsNoErr;
     }
 
+    // A call of at most B outputs (the last block of an in-place call): the
+    // history and the input in block 0, the new delay window taken from it
+    // before the transforms, then one transform pair.
+    NuxStatus single() const {
+        const auto* spec = static_cast<const typename TT::Spec*>(s_->pFFTSpec);
+        Tp* k = block(0);
+        Nux8u* buf = buffer(0);
+        io_.toBlock(src_, k + (L_ - 1), n_);
+        copyElems(k + (n_ - 1), static_cast<Tp*>(s_->pDlyBuf), L_);
+        zeroElems(k + (L_ - 1) + n_, N_ - (L_ - 1) - n_);
+        NuxStatus st = TT::fwd(k, k, spec, buf);
+        if (st != nuxStsNoErr) return st;
+        TT::mulSpectrum(static_cast<const Tp*>(s_->pTapsSpec), k, N_);
+        if ((st = TT::inv(k, k, spec, buf)) != nuxStsNoErr) return st;
+        io_.fromBlock(k + (L_ - 1), dst_, n_);
+        return nuxStsNoErr;
+    }
+
     // Pieces from..pieces()-1 in order on the calling thread; stops at a failure.
     NuxStatus serial(int from) const {
         for (int p = from; p < pieces(); ++p)
@@ -183,16 +202,19 @@ private:
     int n_, L_, N_, B_;
 };
 
-// n outputs, 1 <= fftLen < n.  32f and 32fc compare n with the serial limit;
-// 64f and 64fc run piece 0 and the carry first and compare what is left.
+// n outputs, more than one piece.  The forms of 32f and 32fc taps, and every
+// data type of another type than the taps, compare n with the serial limit;
+// 64f and 64fc taps on their own data run piece 0 and the carry first and
+// compare what is left.
 template <class Tp, class Io>
 NuxStatus fftPath(State* s, const typename Io::D* src, typename Io::D* dst, int n, const Io& io) {
     const OverlapSave<Tp, Io> os(s, src, dst, n, io);
     os.loadHistory();
-    if (Taps<Tp>::kFirstPieceApart || n <= serialLimit<Tp>()) {
+    if (n <= os.perPiece()) return os.single();
+    if (Io::kFirstPieceApart || n <= serialLimit<Tp>()) {
         if (const NuxStatus st = os.piece(0, 0); st != nuxStsNoErr) return st;
         os.carry();
-        if (!Taps<Tp>::kFirstPieceApart || n - os.perPiece() <= serialLimit<Tp>()) return os.serial(1);
+        if (!Io::kFirstPieceApart || n - os.perPiece() <= serialLimit<Tp>()) return os.serial(1);
         return os.parallel(1);
     }
     return os.parallel(0);

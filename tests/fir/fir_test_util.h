@@ -346,3 +346,148 @@ public:
 };
 
 }  // namespace nuxs::test::fir
+
+namespace nuxs::test::fir {
+
+// ---- multi-rate states and block filtering of every pair ------------------------------------
+// filter and filterI take a scale factor for every pair (ignored where the
+// data is floating point).  uTaps is the unit roundoff of the sums, uOut the
+// rounding of float outputs made from double sums.
+template <class Tp, class D>
+struct RateApi;
+
+#define NUXS_FIR_TEST_RATE(Tp, D, sfx, UT, UO, FILTER, FILTERI)                              \
+    template <>                                                                              \
+    struct RateApi<Tp, D> : PairApi<Tp, D> {                                                 \
+        using St = NuxsFIRState##sfx;                                                        \
+        static constexpr long double uTaps = UT, uOut = UO;                                  \
+        static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc##sfx;                         \
+        static constexpr auto mrInit = nuxsFIRMRInit##sfx;                                   \
+        static constexpr auto mrSize = nuxsFIRMRGetStateSize##sfx;                           \
+        static NuxStatus filter(const D* x, D* y, int n, St* st, int sf) { return FILTER; }  \
+        static NuxStatus filterI(D* v, int n, St* st, int sf) { return FILTERI; }            \
+    };
+NUXS_FIR_TEST_RATE(Nux32f, Nux32f, _32f, 0x1p-24L, 0, ((void)sf, nuxsFIR_32f(x, y, n, st)), ((void)sf, nuxsFIR_32f_I(v, n, st)))
+NUXS_FIR_TEST_RATE(Nux32f, Nux16s, 32f_16s, 0x1p-24L, 0, nuxsFIR32f_16s_Sfs(x, y, n, st, sf), nuxsFIR32f_16s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_RATE(Nux32fc, Nux32fc, _32fc, 0x1p-24L, 0, ((void)sf, nuxsFIR_32fc(x, y, n, st)), ((void)sf, nuxsFIR_32fc_I(v, n, st)))
+NUXS_FIR_TEST_RATE(Nux32fc, Nux16sc, 32fc_16sc, 0x1p-24L, 0, nuxsFIR32fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR32fc_16sc_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_RATE(Nux64f, Nux64f, _64f, 0x1p-53L, 0, ((void)sf, nuxsFIR_64f(x, y, n, st)), ((void)sf, nuxsFIR_64f_I(v, n, st)))
+NUXS_FIR_TEST_RATE(Nux64f, Nux32f, 64f_32f, 0x1p-53L, 0x1p-24L, ((void)sf, nuxsFIR64f_32f(x, y, n, st)), ((void)sf, nuxsFIR64f_32f_I(v, n, st)))
+NUXS_FIR_TEST_RATE(Nux64f, Nux32s, 64f_32s, 0x1p-53L, 0, nuxsFIR64f_32s_Sfs(x, y, n, st, sf), nuxsFIR64f_32s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_RATE(Nux64f, Nux16s, 64f_16s, 0x1p-53L, 0, nuxsFIR64f_16s_Sfs(x, y, n, st, sf), nuxsFIR64f_16s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_RATE(Nux64fc, Nux64fc, _64fc, 0x1p-53L, 0, ((void)sf, nuxsFIR_64fc(x, y, n, st)), ((void)sf, nuxsFIR_64fc_I(v, n, st)))
+NUXS_FIR_TEST_RATE(Nux64fc, Nux32fc, 64fc_32fc, 0x1p-53L, 0x1p-24L, ((void)sf, nuxsFIR64fc_32fc(x, y, n, st)), ((void)sf, nuxsFIR64fc_32fc_I(v, n, st)))
+NUXS_FIR_TEST_RATE(Nux64fc, Nux32sc, 64fc_32sc, 0x1p-53L, 0, nuxsFIR64fc_32sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_32sc_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_RATE(Nux64fc, Nux16sc, 64fc_16sc, 0x1p-53L, 0, nuxsFIR64fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_16sc_ISfs(v, n, st, sf))
+#undef NUXS_FIR_TEST_RATE
+
+template <class Tp, class D>
+struct Rate : RateApi<Tp, D> {};
+using AllRates = ::testing::Types<Rate<Nux32f, Nux32f>, Rate<Nux32f, Nux16s>, Rate<Nux32fc, Nux32fc>,
+                                  Rate<Nux32fc, Nux16sc>, Rate<Nux64f, Nux64f>, Rate<Nux64f, Nux32f>,
+                                  Rate<Nux64f, Nux32s>, Rate<Nux64f, Nux16s>, Rate<Nux64fc, Nux64fc>,
+                                  Rate<Nux64fc, Nux32fc>, Rate<Nux64fc, Nux32sc>, Rate<Nux64fc, Nux16sc>>;
+// The pairs whose data is not the taps' own type.
+using DataRates = ::testing::Types<Rate<Nux32f, Nux16s>, Rate<Nux32fc, Nux16sc>, Rate<Nux64f, Nux32f>,
+                                   Rate<Nux64f, Nux32s>, Rate<Nux64f, Nux16s>, Rate<Nux64fc, Nux32fc>,
+                                   Rate<Nux64fc, Nux32sc>, Rate<Nux64fc, Nux16sc>>;
+
+template <class D>
+constexpr bool isIntegral() {
+    return std::is_integral_v<PartOf<D>>;
+}
+
+// ---- the multi-rate model -----------------------------------------------------------------------
+// y[m] = sum over k of h[k] u[m D + Pd - k], u[i U + Pu] = x[i] (0 elsewhere),
+// in long double, with the scale sum |h||u| of the error bounds; the call's
+// x[-1] .. x[-M] are the M newest samples fed before.
+class MrModel {
+public:
+    MrModel(std::vector<CL> taps, int U, int D, int Pu, int Pd, std::vector<CL> dlyNewestFirst = {})
+        : h_(std::move(taps)), U_(U), D_(D), Pu_(Pu), Pd_(Pd) {
+        M_ = int((h_.size() + std::size_t(U) - 1) / std::size_t(U));
+        last_.assign(std::size_t(M_), CL(0));
+        for (std::size_t i = 0; i < dlyNewestFirst.size() && i < std::size_t(M_); ++i)
+            last_[std::size_t(M_) - 1 - i] = dlyNewestFirst[i];
+    }
+    int taps() const { return int(h_.size()); }
+    int dlyLen() const { return M_; }
+    void setTaps(std::vector<CL> taps) { h_ = std::move(taps); }
+
+    // The outputs of one call over x (D * n samples).
+    NUXS_TEST_REFERENCE std::vector<Model::Out> call(const std::vector<CL>& x) {
+        std::vector<CL> seq = last_;  // seq[p] = x[p - M]
+        seq.insert(seq.end(), x.begin(), x.end());
+        std::vector<long double> sre, sim, sab;
+        for (const CL& v : seq) sre.push_back(v.real()), sim.push_back(v.imag()), sab.push_back(std::abs(v));
+        std::vector<long double> hre, him, hab;
+        for (const CL& v : h_) hre.push_back(v.real()), him.push_back(v.imag()), hab.push_back(std::abs(v));
+        const long long n = (long long)x.size() / D_, L = (long long)h_.size();
+        std::vector<Model::Out> out(std::size_t(n * U_));
+        for (long long m = 0; m < n * U_; ++m) {
+            const long long t = m * D_ + Pd_;  // up-sampled position of the output
+            long double re = 0, im = 0, sc = 0;
+            // Input i sits at up-sampled position i U + Pu and meets tap t - (i U + Pu).
+            for (long long i = floorDiv(t - Pu_ - (L - 1) + U_ - 1, U_); i * U_ + Pu_ <= t; ++i) {
+                const std::size_t k = std::size_t(t - (i * U_ + Pu_)), p = std::size_t(i + M_);
+                re += hre[k] * sre[p] - him[k] * sim[p];
+                im += hre[k] * sim[p] + him[k] * sre[p];
+                sc += hab[k] * sab[p];
+            }
+            out[std::size_t(m)] = {CL(re, im), sc};
+        }
+        last_.assign(seq.end() - M_, seq.end());
+        return out;
+    }
+    // Newest first, as GetDlyLine gives it.
+    std::vector<CL> history() const { return std::vector<CL>(last_.rbegin(), last_.rend()); }
+
+private:
+    static long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    std::vector<CL> h_;
+    int U_, D_, Pu_, Pd_, M_;
+    std::vector<CL> last_;
+};
+
+// One element of a vector at any address.
+template <class T>
+T loadAnyT(const T* p) {
+    T v;
+    std::memcpy(static_cast<void*>(&v), p, sizeof v);
+    return v;
+}
+
+// The exact reference of an integer output: v 2^-sf saturated to the part type.
+template <class Part>
+long double scaledSaturated(long double v, int sf) {
+    const long double lo = (long double)std::numeric_limits<Part>::min(), hi = (long double)std::numeric_limits<Part>::max();
+    const long double y = std::ldexp(v, -std::max(-20000, std::min(20000, sf)));
+    return y < lo ? lo : y > hi ? hi : y;
+}
+
+// Outputs of any data type against the model's: per part,
+//   floating data  |y - ref| <= (M+2) uTaps sum|h||x| + uOut |ref|
+//   integer data   |y - sat(ref 2^-sf)| <= 1/2 + (M+2) uTaps sum|h||x| 2^-sf
+template <class D>
+::testing::AssertionResult outputsWithin(const D* y, const std::vector<Model::Out>& ref, int M, long double uTaps,
+                                         long double uOut, int sf = 0) {
+    for (std::size_t i = 0; i < ref.size(); ++i) {
+        const CL got = toL(loadAnyT(y + i));
+        const long double bound = (M + 2) * uTaps * ref[i].scale;
+        for (int part = 0; part < (isComplex<D>() ? 2 : 1); ++part) {
+            const long double g = part ? got.imag() : got.real(), r = part ? ref[i].y.imag() : ref[i].y.real();
+            long double want = r, tol = bound + uOut * std::abs(r);
+            if constexpr (isIntegral<D>()) {
+                want = scaledSaturated<PartOf<D>>(r, sf);
+                tol = 0.5L + std::ldexp(bound, -std::max(-20000, std::min(20000, sf)));
+            }
+            if (!(std::abs(g - want) <= tol))
+                return ::testing::AssertionFailure() << "output " << i << " of " << ref.size() << (part ? " (imag)" : "")
+                                                     << ": got " << double(g) << ", want " << double(want) << " within "
+                                                     << double(tol);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace nuxs::test::fir
