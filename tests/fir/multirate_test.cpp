@@ -266,6 +266,26 @@ TYPED_TEST(FirMultiRate, CountsThatDoNotFit) {
     EXPECT_TRUE(dst.untouched());
 }
 
+// A real state whose algorithm field holds none of 1, 2, 3 is refused by
+// both forms, with nothing written.
+TYPED_TEST(FirMultiRate, UnknownAlgorithmIsRefused) {
+    using P = TypeParam;
+    using D = typename P::Data;
+    if (isComplex<D>()) return;  // one algorithm, no field to consult
+    MrBuilt<P> b(6, 2, 3, 1, 2, 105);
+    Buffer<D> src(randomVec<D>(30, 106), 0), dst(30, 0);
+    dst.fillPattern();
+    State* s = const_cast<State*>(b.r());
+    const Nux32s kept = s->mrAlgorithm;
+    for (Nux32s bad : {0, 4}) {
+        s->mrAlgorithm = bad;
+        EXPECT_EQ(P::filter(src.data(), dst.data(), 10, b.st, 0), nuxStsContextMatchErr);
+        EXPECT_EQ(P::filterI(dst.data(), 10, b.st, 0), nuxStsContextMatchErr);
+        EXPECT_TRUE(dst.untouched());
+    }
+    s->mrAlgorithm = kept;
+}
+
 // In place with U > 1 when its copy cannot be allocated: -9, vector and delay line unchanged.
 TYPED_TEST(FirMultiRate, InPlaceWithoutMemory) {
     using P = TypeParam;
