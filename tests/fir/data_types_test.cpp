@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "fir_test_util.h"
 #include "support/fpenv.h"
@@ -162,6 +163,35 @@ TYPED_TEST(FirData, InPlaceGivesTheOutOfPlaceOutputs) {
                 ASSERT_EQ(P::getDly(b.st, db.data()), nuxStsNoErr);
                 EXPECT_EQ(std::memcmp(da.data(), db.data(), da.size() * sizeof(D)), 0) << "n " << n;
             }
+    }
+}
+
+// A state with FFT blocks, work buffers and status slots for 2 threads, run
+// when the default team has 8: the FFT path holds its team to the slots
+// (the sanitizer build reports an overrun, the outputs show shared blocks).
+TYPED_TEST(FirData, FftTeamStaysWithinTheSlots) {
+    using P = TypeParam;
+    using D = typename P::Data;
+    std::optional<Built<P>> b;
+    {
+        ScopedThreads t(2);
+        b.emplace(100, 700);
+    }
+    ASSERT_GT(b->r()->fftLen, 0);
+    ScopedThreads t(8);
+    Model m = Model::of(b->taps);
+    for (int n : {20000, 9000}) {
+        const std::vector<D> x = randomVec<D>(std::size_t(n), std::uint32_t(701 + n));
+        std::vector<D> y(static_cast<std::size_t>(n));
+        ASSERT_EQ(P::filter(x.data(), y.data(), n, b->st, sfFor<D>()), nuxStsNoErr);
+        EXPECT_TRUE(singleRateCallWithin<P>(b->r(), m, x, y.data(), sfFor<D>())) << "n " << n;
+    }
+    std::vector<D> v = randomVec<D>(17000, 702);
+    const std::vector<D> x = v;
+    ASSERT_EQ(P::filterI(v.data(), 17000, b->st, sfFor<D>()), nuxStsNoErr);
+    for (int pos = 0; pos < 17000; pos += 8192) {
+        const std::vector<D> part(x.begin() + pos, x.begin() + std::min(17000, pos + 8192));
+        EXPECT_TRUE(singleRateCallWithin<P>(b->r(), m, part, v.data() + pos, sfFor<D>())) << "in place from " << pos;
     }
 }
 

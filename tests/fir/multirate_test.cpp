@@ -94,10 +94,10 @@ TYPED_TEST(FirMultiRate, FollowsTheModel) {
     for (int U = 1; U <= 5; ++U)
         for (int Dn = 1; Dn <= 5; ++Dn) {
             if (U == 1 && Dn == 1 && !isComplex<Tp>()) continue;  // a single-rate state
-            for (int M : {1, 2, 3, 4, 5, 7})
+            for (int M : {1, 2, 3, 4, 5, 6, 7})
                 for (int Pu = 0; Pu < U; ++Pu)
                     for (int Pd = 0; Pd < Dn; ++Pd) {
-                        if (!allPhases && (Pu != U - 1 || Pd != Dn / 2 || M == 2 || M == 5)) continue;
+                        if (!allPhases && (Pu != U - 1 || Pd != Dn / 2 || M == 2 || M == 5 || M == 6)) continue;
                         // L from U(M-1)+1 to UM taps give dlyLen M; M = 1 with U > 1 has L < U.
                         const int L = (M + Pu + Pd) % 2 ? U * M : U * (M - 1) + 1;
                         const bool alloc = ++seed % 2 == 0;
@@ -153,7 +153,8 @@ TYPED_TEST(FirMultiRate, TeamSizes) {
     }
 }
 
-// A stream cut into calls of random lengths (some in place) gives the
+// A stream cut into calls of random lengths (some in place), across the
+// staging capacity, the serial limit and the in-place blocks, gives the
 // output of one call within twice the bound of either.
 TYPED_TEST(FirMultiRate, CutStreamsGiveOneCall) {
     using P = TypeParam;
@@ -162,7 +163,7 @@ TYPED_TEST(FirMultiRate, CutStreamsGiveOneCall) {
         int L, U, D, Pu, Pd;
     } rows[] = {{7, 3, 2, 1, 1}, {4, 3, 4, 2, 1}, {4, 1, 3, 0, 2}, {40, 2, 3, 0, 1}};
     for (const Row& r : rows) {
-        const std::vector<D> input = randomVec<D>(std::size_t(3000 * r.D), std::uint32_t(r.L));
+        const std::vector<D> input = randomVec<D>(std::size_t(9000 * r.D), std::uint32_t(r.L));
         long double xmax = 0;
         for (const D& v : input) xmax = std::max(xmax, std::abs(toL(v)));
         auto fresh = [&] { return std::make_shared<MrBuilt<P>>(r.L, r.U, r.D, r.Pu, r.Pd, 81); };
@@ -186,7 +187,7 @@ TYPED_TEST(FirMultiRate, CutStreamsGiveOneCall) {
         };
         nuxs::test::StreamCut cut;
         cut.rounds = 3;
-        cut.maxPiece = 400 * r.D;
+        cut.maxPiece = 2100 * r.D;
         cut.multiple = r.D;
         cut.capacity = [&](int len) { return std::size_t(len / r.D * r.U); };
         nuxs::test::expectCutsMatchOneCall<D>("cuts", input, fresh, call, cut, [&](const D& got, const D& want) {
