@@ -66,7 +66,8 @@ struct DataSide {
     static constexpr bool kWhole = TT::kComplex && std::is_same_v<PT, Nux64f> && std::is_integral_v<PD>;
     static constexpr int kBlock = TT::kComplex && !kWhole ? 4096 : 2048;
     static_assert(std::int64_t(kBlock) * (kWhole ? 2 : 1) * TT::kElem <= TT::kScratch, "the block fits the scratch");
-    // For the overlap-save path.
+    // For the direct path and the overlap-save path (fir/single_rate.h).
+    static constexpr bool kWorkIsDestination = false;
     static constexpr bool kTransformInput = false;
     static constexpr bool kFirstPieceApart = false;
 
@@ -112,11 +113,12 @@ struct DataSide {
     void toBlock(const D* s, Tp* blk, int n) const { in(s, blk, n); }
     void fromBlock(const Tp* blk, D* d, int n) const { out(blk, d, n); }
     void toDelay(const D* s, Tp* dly, int n) const { in(s, dly, n); }
+    void fromWork(const Tp* w, D* d, int n) const { out(w, d, n); }
 };
 
 // One direct block of n <= kBlock samples; src may equal dst.
 template <class Tp, class D>
-void directBlock(State* s, const D* src, D* dst, int n, const DataSide<Tp, D>& io) {
+void directBlockData(State* s, const D* src, D* dst, int n, const DataSide<Tp, D>& io) {
     using Io = DataSide<Tp, D>;
     Tp* work = static_cast<Tp*>(s->pScratch);
     if constexpr (Io::kWhole) {
@@ -124,48 +126,16 @@ void directBlock(State* s, const D* src, D* dst, int n, const DataSide<Tp, D>& i
         Io::in(src, work, n);
         directPath(s, work, filtered, n);
         io.out(filtered, dst, n);
-        return;
+    } else {
+        directBlock(s, src, dst, n, work, io);
     }
-    const int L = s->tapsLen;
-    const int M = (L + 3) & ~3;
-    Tp* dly = static_cast<Tp*>(s->pDlyBuf);
-    Tp* w = dly + s->dlyOffset;
-    s->dlyOffset = 0;
-    if (n <= s->stageLen) {
-        Io::in(src, w + L, n);
-        directKernel(s, w + 1, work, n);
-        copyElems(w + n, dly, L);  // downward over an overlapping source
-        io.out(work, dst, n);
-        return;
-    }
-    Io::in(src, w + L, s->stageLen);
-    directKernel(s, w + 1, work, M);
-    Io::in(src + (n - L), dly, L);
-    const int R = n - M;
-    const D* from = src + (M - (L - 1));
-    if (n <= serialLimit<Tp>()) {
-        Io::kernel(s, from, work + M, R);
-        io.out(work, dst, n);
-        return;
-    }
-    // The threads' floats lie in output order after the head; each thread
-    // stores its own share, in place only once every thread has read its run.
-    const bool inPlace = static_cast<const void*>(src) == static_cast<const void*>(dst);
-    parallelRegion(0, [&](int t, int T) {
-        const int chunk = R / T;
-        const int first = t * chunk, count = t == T - 1 ? chunk + R % T : chunk;
-        Io::kernel(s, from + first, work + M + first, count);
-        if (inPlace) teamBarrier();
-        io.out(work + M + first, dst + M + first, count);
-    });
-    io.out(work, dst, M);
 }
 
 template <class Tp, class D>
 NuxStatus directBlocks(State* s, const D* src, D* dst, int n, const DataSide<Tp, D>& io) {
     constexpr int kBlock = DataSide<Tp, D>::kBlock;
     for (int pos = 0; pos < n; pos += kBlock)
-        directBlock(s, src + pos, dst + pos, n - pos < kBlock ? n - pos : kBlock, io);
+        directBlockData(s, src + pos, dst + pos, n - pos < kBlock ? n - pos : kBlock, io);
     return nuxStsNoErr;
 }
 

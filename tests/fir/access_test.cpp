@@ -151,7 +151,7 @@ TYPED_TEST(FirAccess, ArgumentChecks) {
 // reversed and unconverted, and read the taps back in forward order.
 TYPED_TEST(FirAccess, MultiRateStatesKeepTheDataType) {
     using P = TypeParam;
-    using R = RateApi<typename P::Taps, typename P::Data>;
+    using R = PairApi<typename P::Taps, typename P::Data>;
     using Tp = typename P::Taps;
     using D = typename P::Data;
     for (bool alloc : {true, false}) {

@@ -209,7 +209,7 @@ TYPED_TEST(FirBlock, ArgumentChecksInOrder) {
 TYPED_TEST(FirBlock, MultiRateStatesAreFilteredAsMultiRate) {
     using Tp = TypeParam;
     using A = Api<Tp>;
-    using R = RateApi<Tp, Tp>;
+    using R = PairApi<Tp, Tp>;
     typename A::St* st = nullptr;
     const std::vector<Tp> taps = randomVec<Tp>(7, 30);
     ASSERT_EQ(R::mrInitAlloc(&st, taps.data(), 7, 3, 1, 2, 1, nullptr), nuxStsNoErr);

@@ -254,7 +254,7 @@ TYPED_TEST(FirFree, ReleasesOnlyWhatInitAllocBuilt) {
     EXPECT_EQ(P::release(other.as<typename P::St>()), nuxStsContextMatchErr);
     // Multi-rate states of the pair: one from MRInitAlloc is released (the
     // sanitizer build reports a leak otherwise), one from MRInit is left as it was.
-    using R = RateApi<typename P::Taps, typename P::Data>;
+    using R = PairApi<typename P::Taps, typename P::Data>;
     const std::vector<typename P::Taps> mt = randomVec<typename P::Taps>(6, 4);
     typename P::St* multi = nullptr;
     ASSERT_EQ(R::mrInitAlloc(&multi, mt.data(), 6, 2, 1, 3, 0, nullptr), nuxStsNoErr);

@@ -18,7 +18,7 @@ namespace {
 
 template <class P>
 class FirData : public ::testing::Test {};
-TYPED_TEST_SUITE(FirData, DataRates);
+TYPED_TEST_SUITE(FirData, DataPairs);
 
 template <class D>
 int sfFor() {
@@ -199,8 +199,8 @@ TYPED_TEST(FirData, FftTeamStaysWithinTheSlots) {
 
 template <class P>
 class FirIntegerData : public ::testing::Test {};
-using IntegerRates = ::testing::Types<Rate<Nux32f, Nux16s>, Rate<Nux32fc, Nux16sc>, Rate<Nux64f, Nux32s>,
-                                      Rate<Nux64fc, Nux32sc>, Rate<Nux64f, Nux16s>, Rate<Nux64fc, Nux16sc>>;
+using IntegerRates = ::testing::Types<Pair<Nux32f, Nux16s>, Pair<Nux32fc, Nux16sc>, Pair<Nux64f, Nux32s>,
+                                      Pair<Nux64fc, Nux32sc>, Pair<Nux64f, Nux16s>, Pair<Nux64fc, Nux16sc>>;
 TYPED_TEST_SUITE(FirIntegerData, IntegerRates);
 
 enum class Rule { TiesEven, TowardZero, HalfAway };

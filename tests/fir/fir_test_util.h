@@ -30,13 +30,17 @@ using CL = std::complex<long double>;
 template <class Tp, class D>
 struct PairApi;
 
-#define NUXS_FIR_TEST_PAIR(Tp, D, sfx, ID1, ID2, ONE)                                         \
+// filter and filterI take a scale factor for every pair (ignored where the
+// data is floating point); uTaps is the unit roundoff of the sums, uOut the
+// rounding of float outputs made from double sums.
+#define NUXS_FIR_TEST_PAIR(Tp, D, sfx, ID1, ID2, ONE, UT, UO, FILTER, FILTERI)             \
     template <>                                                                              \
     struct PairApi<Tp, D> {                                                                  \
         using Taps = Tp;                                                                     \
         using Data = D;                                                                      \
         using St = NuxsFIRState##sfx;                                                        \
         static constexpr Nux32u idSingle = ID1, idMulti = ID2;                               \
+        static constexpr long double uTaps = UT, uOut = UO;                                  \
         static constexpr auto size = nuxsFIRGetStateSize##sfx;                               \
         static constexpr auto initAlloc = nuxsFIRInitAlloc##sfx;                             \
         static constexpr auto init = nuxsFIRInit##sfx;                                       \
@@ -46,19 +50,36 @@ struct PairApi;
         static constexpr auto setDly = nuxsFIRSetDlyLine##sfx;                               \
         static constexpr auto getDly = nuxsFIRGetDlyLine##sfx;                               \
         static constexpr auto one = ONE;                                                     \
+        static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc##sfx;                         \
+        static constexpr auto mrInit = nuxsFIRMRInit##sfx;                                   \
+        static constexpr auto mrSize = nuxsFIRMRGetStateSize##sfx;                           \
+        static NuxStatus filter(const D* x, D* y, int n, St* st, int sf) { return FILTER; }  \
+        static NuxStatus filterI(D* v, int n, St* st, int sf) { return FILTERI; }            \
     };
-NUXS_FIR_TEST_PAIR(Nux32f, Nux32f, _32f, 0x46493031u, 0x46493033u, nuxsFIROne_32f)
-NUXS_FIR_TEST_PAIR(Nux32f, Nux16s, 32f_16s, 0x46493035u, 0x46493037u, nuxsFIROne32f_16s_Sfs)
-NUXS_FIR_TEST_PAIR(Nux32fc, Nux32fc, _32fc, 0x46493032u, 0x46493034u, nuxsFIROne_32fc)
-NUXS_FIR_TEST_PAIR(Nux32fc, Nux16sc, 32fc_16sc, 0x46493036u, 0x46493038u, nuxsFIROne32fc_16sc_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux64f, _64f, 0x46493133u, 0x46493135u, nuxsFIROne_64f)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux32f, 64f_32f, 0x46493137u, 0x46493139u, nuxsFIROne64f_32f)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux32s, 64f_32s, 0x46493231u, 0x46493233u, nuxsFIROne64f_32s_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux16s, 64f_16s, 0x46493235u, 0x46493237u, nuxsFIROne64f_16s_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux64fc, _64fc, 0x46493134u, 0x46493136u, nuxsFIROne_64fc)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux32fc, 64fc_32fc, 0x46493138u, 0x46493230u, nuxsFIROne64fc_32fc)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux32sc, 64fc_32sc, 0x46493232u, 0x46493234u, nuxsFIROne64fc_32sc_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux16sc, 64fc_16sc, 0x46493236u, 0x46493238u, nuxsFIROne64fc_16sc_Sfs)
+NUXS_FIR_TEST_PAIR(Nux32f, Nux32f, _32f, 0x46493031u, 0x46493033u, nuxsFIROne_32f, 0x1p-24L, 0,
+                   ((void)sf, nuxsFIR_32f(x, y, n, st)), ((void)sf, nuxsFIR_32f_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux32f, Nux16s, 32f_16s, 0x46493035u, 0x46493037u, nuxsFIROne32f_16s_Sfs, 0x1p-24L, 0,
+                   nuxsFIR32f_16s_Sfs(x, y, n, st, sf), nuxsFIR32f_16s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux32fc, Nux32fc, _32fc, 0x46493032u, 0x46493034u, nuxsFIROne_32fc, 0x1p-24L, 0,
+                   ((void)sf, nuxsFIR_32fc(x, y, n, st)), ((void)sf, nuxsFIR_32fc_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux32fc, Nux16sc, 32fc_16sc, 0x46493036u, 0x46493038u, nuxsFIROne32fc_16sc_Sfs, 0x1p-24L, 0,
+                   nuxsFIR32fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR32fc_16sc_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux64f, _64f, 0x46493133u, 0x46493135u, nuxsFIROne_64f, 0x1p-53L, 0,
+                   ((void)sf, nuxsFIR_64f(x, y, n, st)), ((void)sf, nuxsFIR_64f_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux32f, 64f_32f, 0x46493137u, 0x46493139u, nuxsFIROne64f_32f, 0x1p-53L, 0x1p-24L,
+                   ((void)sf, nuxsFIR64f_32f(x, y, n, st)), ((void)sf, nuxsFIR64f_32f_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux32s, 64f_32s, 0x46493231u, 0x46493233u, nuxsFIROne64f_32s_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64f_32s_Sfs(x, y, n, st, sf), nuxsFIR64f_32s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux16s, 64f_16s, 0x46493235u, 0x46493237u, nuxsFIROne64f_16s_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64f_16s_Sfs(x, y, n, st, sf), nuxsFIR64f_16s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux64fc, _64fc, 0x46493134u, 0x46493136u, nuxsFIROne_64fc, 0x1p-53L, 0,
+                   ((void)sf, nuxsFIR_64fc(x, y, n, st)), ((void)sf, nuxsFIR_64fc_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux32fc, 64fc_32fc, 0x46493138u, 0x46493230u, nuxsFIROne64fc_32fc, 0x1p-53L, 0x1p-24L,
+                   ((void)sf, nuxsFIR64fc_32fc(x, y, n, st)), ((void)sf, nuxsFIR64fc_32fc_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux32sc, 64fc_32sc, 0x46493232u, 0x46493234u, nuxsFIROne64fc_32sc_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64fc_32sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_32sc_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux16sc, 64fc_16sc, 0x46493236u, 0x46493238u, nuxsFIROne64fc_16sc_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_16sc_ISfs(v, n, st, sf))
 #undef NUXS_FIR_TEST_PAIR
 
 // A (taps type, data type) pair as a type, for typed tests over all twelve.
@@ -268,13 +289,30 @@ inline const State* rec(const void* p) { return static_cast<const State*>(p); }
 
 // A state of L random taps (seeded) built by InitAlloc or laid out by Init
 // in a block of exactly the queried size; released at the end of the scope.
+// A state of pair P, released at the end of the scope, with the caller
+// memory that Init laid it out in.
 template <class P>
-struct Built {
+struct Owned {
+    typename P::St* st = nullptr;
+    std::vector<Nux8u> mem;
+    Owned() = default;
+    ~Owned() {
+        if (st != nullptr) {
+            EXPECT_EQ(P::release(st), nuxStsNoErr);
+        }
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    const State* r() const { return rec(st); }
+};
+
+template <class P>
+struct Built : Owned<P> {
     using Tp = typename P::Taps;
     using D = typename P::Data;
-    typename P::St* st = nullptr;
+    using Owned<P>::st;
+    using Owned<P>::mem;
     std::vector<Tp> taps;
-    std::vector<Nux8u> mem;
     Built(int L, std::uint32_t seed, bool alloc = true, const D* dly = nullptr) : taps(randomVec<Tp>(L, seed)) {
         if (alloc) {
             EXPECT_EQ(P::initAlloc(&st, taps.data(), L, dly), nuxStsNoErr);
@@ -285,14 +323,6 @@ struct Built {
             EXPECT_EQ(P::init(&st, taps.data(), L, dly, mem.data()), nuxStsNoErr);
         }
     }
-    ~Built() {
-        if (st != nullptr) {
-            EXPECT_EQ(P::release(st), nuxStsNoErr);
-        }
-    }
-    Built(const Built&) = delete;
-    Built& operator=(const Built&) = delete;
-    const State* r() const { return rec(st); }
 };
 
 // The OpenMP maximum thread count for a scope.
@@ -349,48 +379,10 @@ public:
 
 namespace nuxs::test::fir {
 
-// ---- multi-rate states and block filtering of every pair ------------------------------------
-// filter and filterI take a scale factor for every pair (ignored where the
-// data is floating point).  uTaps is the unit roundoff of the sums, uOut the
-// rounding of float outputs made from double sums.
-template <class Tp, class D>
-struct RateApi;
-
-#define NUXS_FIR_TEST_RATE(Tp, D, sfx, UT, UO, FILTER, FILTERI)                              \
-    template <>                                                                              \
-    struct RateApi<Tp, D> : PairApi<Tp, D> {                                                 \
-        using St = NuxsFIRState##sfx;                                                        \
-        static constexpr long double uTaps = UT, uOut = UO;                                  \
-        static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc##sfx;                         \
-        static constexpr auto mrInit = nuxsFIRMRInit##sfx;                                   \
-        static constexpr auto mrSize = nuxsFIRMRGetStateSize##sfx;                           \
-        static NuxStatus filter(const D* x, D* y, int n, St* st, int sf) { return FILTER; }  \
-        static NuxStatus filterI(D* v, int n, St* st, int sf) { return FILTERI; }            \
-    };
-NUXS_FIR_TEST_RATE(Nux32f, Nux32f, _32f, 0x1p-24L, 0, ((void)sf, nuxsFIR_32f(x, y, n, st)), ((void)sf, nuxsFIR_32f_I(v, n, st)))
-NUXS_FIR_TEST_RATE(Nux32f, Nux16s, 32f_16s, 0x1p-24L, 0, nuxsFIR32f_16s_Sfs(x, y, n, st, sf), nuxsFIR32f_16s_ISfs(v, n, st, sf))
-NUXS_FIR_TEST_RATE(Nux32fc, Nux32fc, _32fc, 0x1p-24L, 0, ((void)sf, nuxsFIR_32fc(x, y, n, st)), ((void)sf, nuxsFIR_32fc_I(v, n, st)))
-NUXS_FIR_TEST_RATE(Nux32fc, Nux16sc, 32fc_16sc, 0x1p-24L, 0, nuxsFIR32fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR32fc_16sc_ISfs(v, n, st, sf))
-NUXS_FIR_TEST_RATE(Nux64f, Nux64f, _64f, 0x1p-53L, 0, ((void)sf, nuxsFIR_64f(x, y, n, st)), ((void)sf, nuxsFIR_64f_I(v, n, st)))
-NUXS_FIR_TEST_RATE(Nux64f, Nux32f, 64f_32f, 0x1p-53L, 0x1p-24L, ((void)sf, nuxsFIR64f_32f(x, y, n, st)), ((void)sf, nuxsFIR64f_32f_I(v, n, st)))
-NUXS_FIR_TEST_RATE(Nux64f, Nux32s, 64f_32s, 0x1p-53L, 0, nuxsFIR64f_32s_Sfs(x, y, n, st, sf), nuxsFIR64f_32s_ISfs(v, n, st, sf))
-NUXS_FIR_TEST_RATE(Nux64f, Nux16s, 64f_16s, 0x1p-53L, 0, nuxsFIR64f_16s_Sfs(x, y, n, st, sf), nuxsFIR64f_16s_ISfs(v, n, st, sf))
-NUXS_FIR_TEST_RATE(Nux64fc, Nux64fc, _64fc, 0x1p-53L, 0, ((void)sf, nuxsFIR_64fc(x, y, n, st)), ((void)sf, nuxsFIR_64fc_I(v, n, st)))
-NUXS_FIR_TEST_RATE(Nux64fc, Nux32fc, 64fc_32fc, 0x1p-53L, 0x1p-24L, ((void)sf, nuxsFIR64fc_32fc(x, y, n, st)), ((void)sf, nuxsFIR64fc_32fc_I(v, n, st)))
-NUXS_FIR_TEST_RATE(Nux64fc, Nux32sc, 64fc_32sc, 0x1p-53L, 0, nuxsFIR64fc_32sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_32sc_ISfs(v, n, st, sf))
-NUXS_FIR_TEST_RATE(Nux64fc, Nux16sc, 64fc_16sc, 0x1p-53L, 0, nuxsFIR64fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_16sc_ISfs(v, n, st, sf))
-#undef NUXS_FIR_TEST_RATE
-
-template <class Tp, class D>
-struct Rate : RateApi<Tp, D> {};
-using AllRates = ::testing::Types<Rate<Nux32f, Nux32f>, Rate<Nux32f, Nux16s>, Rate<Nux32fc, Nux32fc>,
-                                  Rate<Nux32fc, Nux16sc>, Rate<Nux64f, Nux64f>, Rate<Nux64f, Nux32f>,
-                                  Rate<Nux64f, Nux32s>, Rate<Nux64f, Nux16s>, Rate<Nux64fc, Nux64fc>,
-                                  Rate<Nux64fc, Nux32fc>, Rate<Nux64fc, Nux32sc>, Rate<Nux64fc, Nux16sc>>;
 // The pairs whose data is not the taps' own type.
-using DataRates = ::testing::Types<Rate<Nux32f, Nux16s>, Rate<Nux32fc, Nux16sc>, Rate<Nux64f, Nux32f>,
-                                   Rate<Nux64f, Nux32s>, Rate<Nux64f, Nux16s>, Rate<Nux64fc, Nux32fc>,
-                                   Rate<Nux64fc, Nux32sc>, Rate<Nux64fc, Nux16sc>>;
+using DataPairs = ::testing::Types<Pair<Nux32f, Nux16s>, Pair<Nux32fc, Nux16sc>, Pair<Nux64f, Nux32f>,
+                                   Pair<Nux64f, Nux32s>, Pair<Nux64f, Nux16s>, Pair<Nux64fc, Nux32fc>,
+                                   Pair<Nux64fc, Nux32sc>, Pair<Nux64fc, Nux16sc>>;
 
 template <class D>
 constexpr bool isIntegral() {

@@ -56,7 +56,7 @@ Expected expected(bool complex, bool wide, long long L, long long U, long long D
 
 template <class P>
 class FirMrConstruct : public ::testing::Test {};
-TYPED_TEST_SUITE(FirMrConstruct, AllRates);
+TYPED_TEST_SUITE(FirMrConstruct, AllPairs);
 
 // The fields and the size query of states across the algorithms, with the
 // choice at r = 0.5 (U = 1) and r = 0.3 (U > 1) where the precision of the
@@ -131,7 +131,7 @@ TYPED_TEST_SUITE(FirMrTables, RealTaps);
 // three phases of five 4-tuples (0 stands for no tap).
 TYPED_TEST(FirMrTables, DirectPolyphaseExample) {
     using Tp = TypeParam;
-    using A = RateApi<Tp, Tp>;
+    using A = PairApi<Tp, Tp>;
     const std::vector<Tp> h = countingTaps<Tp>(7);
     typename A::St* st = nullptr;
     ASSERT_EQ(A::mrInitAlloc(&st, h.data(), 7, 3, 1, 2, 1, nullptr), nuxStsNoErr);
@@ -155,7 +155,7 @@ TYPED_TEST(FirMrTables, DirectPolyphaseExample) {
 // Index table, L 4, U 3, D 4, phases 2 and 1; decimation, L 4, D 3, phase 2.
 TYPED_TEST(FirMrTables, IndexTableAndDecimationExamples) {
     using Tp = TypeParam;
-    using A = RateApi<Tp, Tp>;
+    using A = PairApi<Tp, Tp>;
     const std::vector<Tp> h = countingTaps<Tp>(4);
     typename A::St* st = nullptr;
     ASSERT_EQ(A::mrInitAlloc(&st, h.data(), 4, 3, 2, 4, 1, nullptr), nuxStsNoErr);
@@ -185,8 +185,8 @@ TYPED_TEST(FirMrTables, IndexTableAndDecimationExamples) {
 // element (one tap, U = D = 1: 1, 1, 1, 1, 0 elements).
 template <class P>
 class FirMrComplexTables : public ::testing::Test {};
-using ComplexRates = ::testing::Types<Rate<Nux32fc, Nux32fc>, Rate<Nux32fc, Nux16sc>, Rate<Nux64fc, Nux64fc>,
-                                      Rate<Nux64fc, Nux32fc>, Rate<Nux64fc, Nux32sc>, Rate<Nux64fc, Nux16sc>>;
+using ComplexRates = ::testing::Types<Pair<Nux32fc, Nux32fc>, Pair<Nux32fc, Nux16sc>, Pair<Nux64fc, Nux64fc>,
+                                      Pair<Nux64fc, Nux32fc>, Pair<Nux64fc, Nux32sc>, Pair<Nux64fc, Nux16sc>>;
 TYPED_TEST_SUITE(FirMrComplexTables, ComplexRates);
 
 TYPED_TEST(FirMrComplexTables, RowsAndByteIncrements) {

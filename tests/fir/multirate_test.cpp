@@ -15,7 +15,7 @@ namespace {
 
 template <class P>
 class FirMultiRate : public ::testing::Test {};
-TYPED_TEST_SUITE(FirMultiRate, AllRates);
+TYPED_TEST_SUITE(FirMultiRate, AllPairs);
 
 // Integer data spans its whole range; this scale factor keeps most sums of
 // up to 7 products inside it.
@@ -27,13 +27,13 @@ int sfFor() {
 // A multi-rate state built by MRInitAlloc or MRInit (in a block of exactly
 // the queried size), released at the end of the scope.
 template <class P>
-struct MrBuilt {
+struct MrBuilt : Owned<P> {
     using Tp = typename P::Taps;
     using D = typename P::Data;
-    typename P::St* st = nullptr;
+    using Owned<P>::st;
+    using Owned<P>::mem;
     std::vector<Tp> taps;
     std::vector<D> dly;
-    std::vector<Nux8u> mem;
     int U, D_, Pu, Pd;
     MrBuilt(int L, int U_, int Dn, int Pu_, int Pd_, std::uint32_t seed, bool alloc = true)
         : taps(randomVec<Tp>(std::size_t(L), seed)), U(U_), D_(Dn), Pu(Pu_), Pd(Pd_) {
@@ -47,14 +47,6 @@ struct MrBuilt {
             EXPECT_EQ(P::mrInit(&st, taps.data(), L, U, Pu, Dn, Pd, dly.data(), mem.data()), nuxStsNoErr);
         }
     }
-    ~MrBuilt() {
-        if (st != nullptr) {
-            EXPECT_EQ(P::release(st), nuxStsNoErr);
-        }
-    }
-    MrBuilt(const MrBuilt&) = delete;
-    MrBuilt& operator=(const MrBuilt&) = delete;
-    const State* r() const { return rec(st); }
     MrModel model() const { return MrModel(toLs(taps), U, D_, Pu, Pd, toLs(dly)); }
 };
 
@@ -213,8 +205,9 @@ TYPED_TEST(FirMultiRate, InPlaceGivesTheOutOfPlaceOutputs) {
         MrBuilt<P> a(r.L, r.U, r.D, r.U - 1, 0, 90), b(r.L, r.U, r.D, r.U - 1, 0, 90);
         const int sf = sfFor<D>();
         const std::vector<D> x = randomVec<D>(std::size_t(r.n) * r.D, 91);
-        Buffer<D> v(std::size_t(r.n) * std::max(r.U, r.D), 4);
-        v.assign(x);
+        std::vector<D> padded(std::size_t(r.n) * std::max(r.U, r.D));
+        std::copy(x.begin(), x.end(), padded.begin());
+        Buffer<D> v(padded, 4);
         ASSERT_EQ(P::filterI(v.data(), r.n, a.st, sf), nuxStsNoErr);
         ASSERT_TRUE(v.guardsIntact());
         std::vector<D> want(std::size_t(r.n) * r.U);
