@@ -14,12 +14,14 @@
 //   16s over 64f       2048          ownsConvert_64f16s_Sfs (current mode)
 //   16sc over 64fc     2048 *        the same, part by part
 //
-// The direct block: the head (the outputs whose history reaches into the
-// delay window) from the samples converted behind the window, the rest by a
-// kernel that reads the caller's samples itself, into the work area at the
-// start of the scratch in output order, then the store.  * The complex
-// integer forms convert the whole block into the first half of the scratch
-// and filter it by the 64fc direct path into the second half.
+// The direct block (directBlock, fir/single_rate.h): the head (the outputs
+// whose history reaches into the delay window) from the samples converted
+// behind the window, the rest by a kernel that reads the caller's samples
+// itself, into the work area at the start of the scratch in output order
+// (each thread's share where its outputs go, so the areas never pass the
+// block's length), then the store.  * The complex integer forms convert the
+// whole block into the first half of the scratch and filter it by the 64fc
+// direct path into the second half.
 //
 // In place.  A direct block reads every input it needs (staging, the new
 // delay window, the kernels' runs) before it stores its first output, so the

@@ -411,6 +411,30 @@ TYPED_TEST(FirIntegerData, Saturation) {
     }
 }
 
+// A NaN tap: the single-rate forms of 32f and 32fc taps and of 32s data
+// give the largest value (through the conversions), those of 16s data over
+// 64f taps and every multi-rate form the lowest.
+TYPED_TEST(FirIntegerData, NaNSums) {
+    using P = TypeParam;
+    using D = typename P::Data;
+    using Part = PartOf<D>;
+    constexpr bool lowestSingle = sizeof(Part) == 2 && std::is_same_v<PartOf<typename P::Taps>, Nux64f>;
+    const long double lo = (long double)std::numeric_limits<Part>::min(), hi = (long double)std::numeric_limits<Part>::max();
+    const typename P::Taps nan = fromL<typename P::Taps>(CL(NAN, NAN));
+    const std::vector<D> x = randomVec<D>(40, 5);
+    typename P::St* sr = nullptr;
+    typename P::St* mr = nullptr;
+    ASSERT_EQ(P::initAlloc(&sr, &nan, 1, nullptr), nuxStsNoErr);
+    ASSERT_EQ(P::mrInitAlloc(&mr, &nan, 1, 1, 0, 2, 1, nullptr), nuxStsNoErr);
+    std::vector<D> y(40), z(20);
+    ASSERT_EQ(P::filter(x.data(), y.data(), 40, sr, 0), nuxStsNoErr);
+    ASSERT_EQ(P::filter(x.data(), z.data(), 20, mr, 0), nuxStsNoErr);
+    for (const D& v : y) EXPECT_EQ(toL(v).real(), lowestSingle ? lo : hi);
+    for (const D& v : z) EXPECT_EQ(toL(v).real(), lo);
+    ASSERT_EQ(P::release(sr), nuxStsNoErr);
+    ASSERT_EQ(P::release(mr), nuxStsNoErr);
+}
+
 // Float outputs of double sums beyond the float range: the real single-rate
 // forms store the largest float of the sign, the complex single-rate and
 // the multi-rate forms an infinity.
