@@ -2257,6 +2257,432 @@ NUXS_API NuxStatus nuxsFIR64fc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIR
 /* 8. IIR filters                                                           */
 /* ======================================================================== */
 
+/* IIR filter states.  A state holds one filter in transposed direct form II:
+ * an arbitrary-order filter B(z)/A(z) of order N >= 0, or a cascade of
+ * numBq >= 1 second-order sections.  Each pair of taps type T and data type D
+ * has its record type (NuxsIIRStateT_D; NuxsIIRState_T when T = D) with two
+ * kinds, arbitrary order and biquad, which every operation of the pair
+ * accepts.  The filter computes in T (double for 64f and 64fc taps, single
+ * for 32f, 32fc, 32s and 32sc taps): inputs are converted to it exactly, the
+ * recursion runs on unrounded values, and only what is written to the caller
+ * is converted to D.
+ *
+ * Taps (pTaps, type T): arbitrary order 2(N+1) values b0..bN, a0..aN; biquad
+ * 6 values per section, b0, b1, b2, a0, a1, a2, sections one after another.
+ * The state keeps them divided by a0 (b'k = bk * (1/a0)).  Delay line
+ * (pDlyLine, type T): N values for arbitrary order, 2 per section (section k
+ * at 2k and 2k+1); after input x[n] and its unrounded output y[n],
+ *   d_i = sum over m = 1..N-i of (b'(i+m) x[n+1-m] - a'(i+m) y[n+1-m]),
+ * each section alike on its own input.  A NULL delay line given to a
+ * constructor or to SetDlyLine means zeros.
+ *
+ * GetStateSize: the bytes Init needs (16 of them slack for moving the buffer
+ * to a 16-byte boundary); with 4-byte pointers exactly the documented sizes
+ * (nuxsIIRGetStateSize_64f of order 0: 8400), with 8-byte pointers 48 bytes
+ * more (the record's header is 96 bytes there).  -8 for a NULL pBufferSize,
+ * -25 for order < 0 (numBq < 1), -9 when the size would exceed 2^31 - 1.
+ * InitAlloc: -8 for a NULL pTaps or ppState, -25, -9 (too large, or no
+ * memory: nothing stored), else the status of the taps: 0, or -10 for an a0
+ * that is zero or NaN (complex: both parts zero or NaN; biquads: also for a
+ * zero or NaN b0 of any section).  After -10 the state is laid out and stored
+ * through ppState with all taps zero (its outputs are what its delay line
+ * holds, then zeros): release it with Free; a later successful SetTaps makes
+ * it a working filter.
+ * Init: the same in caller memory pBuf (-8 for NULL) of GetStateSize bytes at
+ * any address; the state starts at the next 16-byte boundary.  Nothing is
+ * allocated, and Free releases nothing.
+ * SetTaps: -8, -17 for a state of another pair, -10 as above with nothing
+ * changed.  The delay line is kept, so a signal may change filters.
+ * GetDlyLine, SetDlyLine: -8 (a NULL pDlyLine of SetDlyLine zeroes the line),
+ * -17; order 0 exchanges nothing.
+ * IIROne: one sample; -8 for a NULL pState or pDstVal, -17.
+ * IIR: len samples; -8 for a NULL pState, pSrc or pDst, -6 for len < 1, -17.
+ * The _I forms (and pDst == pSrc) filter in place; other overlaps are outside
+ * the contract.  Calls of any length, vector or one-sample, continue one
+ * signal; they sum in different orders, so two ways of cutting a signal
+ * agree up to rounding.
+ * Free: -8, -17; releases a state made by InitAlloc.
+ * A state serves one caller at a time (every call writes its delay line and
+ * work buffers); different states may be used by different threads at once.
+ *
+ * Outputs.  32f data from 64f taps (32fc from 64fc): rounded to single.
+ * Integer data (_Sfs): y * 2^-scaleFactor, rounded in the caller's rounding
+ * mode (to nearest, ties to even by default) and saturated, for every
+ * scaleFactor; a NaN gives -32768 from 32f/32fc taps, 32767 (16-bit data)
+ * or 2147483647 (32-bit data) from 64f/64fc taps.  Complex data: each part.
+ * Order 0 is a pure gain b'0 and leaves the delay line alone; the 32fc_16sc
+ * (and 32sc_16sc) vector form of order 0 rounds to nearest whatever the
+ * caller's mode, and gives 32767 for a NaN. */
+
+typedef struct NuxsIIRState_32f NuxsIIRState_32f;
+typedef struct NuxsIIRState_32fc NuxsIIRState_32fc;
+typedef struct NuxsIIRState32f_16s NuxsIIRState32f_16s;
+typedef struct NuxsIIRState32fc_16sc NuxsIIRState32fc_16sc;
+typedef struct NuxsIIRState32s_16s NuxsIIRState32s_16s;
+typedef struct NuxsIIRState32sc_16sc NuxsIIRState32sc_16sc;
+typedef struct NuxsIIRState_64f NuxsIIRState_64f;
+typedef struct NuxsIIRState_64fc NuxsIIRState_64fc;
+typedef struct NuxsIIRState64f_32f NuxsIIRState64f_32f;
+typedef struct NuxsIIRState64fc_32fc NuxsIIRState64fc_32fc;
+typedef struct NuxsIIRState64f_32s NuxsIIRState64f_32s;
+typedef struct NuxsIIRState64fc_32sc NuxsIIRState64fc_32sc;
+typedef struct NuxsIIRState64f_16s NuxsIIRState64f_16s;
+typedef struct NuxsIIRState64fc_16sc NuxsIIRState64fc_16sc;
+
+/* 32f taps, 32f data */
+NUXS_API NuxStatus nuxsIIRGetStateSize_32f(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize_BiQuad_32f(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc_32f(NuxsIIRState_32f** ppState, const Nux32f* pTaps, int order,
+                                        const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc_BiQuad_32f(NuxsIIRState_32f** ppState, const Nux32f* pTaps, int numBq,
+                                               const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit_32f(NuxsIIRState_32f** ppState, const Nux32f* pTaps, int order, const Nux32f* pDlyLine,
+                                   Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit_BiQuad_32f(NuxsIIRState_32f** ppState, const Nux32f* pTaps, int numBq,
+                                          const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps_32f(const Nux32f* pTaps, NuxsIIRState_32f* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine_32f(const NuxsIIRState_32f* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine_32f(NuxsIIRState_32f* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_32f(Nux32f src, Nux32f* pDstVal, NuxsIIRState_32f* pState);
+NUXS_API NuxStatus nuxsIIR_32f(const Nux32f* pSrc, Nux32f* pDst, int len, NuxsIIRState_32f* pState);
+NUXS_API NuxStatus nuxsIIR_32f_I(Nux32f* pSrcDst, int len, NuxsIIRState_32f* pState);
+NUXS_API NuxStatus nuxsIIRFree_32f(NuxsIIRState_32f* pState);
+
+/* 32fc taps, 32fc data */
+NUXS_API NuxStatus nuxsIIRGetStateSize_32fc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize_BiQuad_32fc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc_32fc(NuxsIIRState_32fc** ppState, const Nux32fc* pTaps, int order,
+                                         const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc_BiQuad_32fc(NuxsIIRState_32fc** ppState, const Nux32fc* pTaps, int numBq,
+                                                const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit_32fc(NuxsIIRState_32fc** ppState, const Nux32fc* pTaps, int order,
+                                    const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit_BiQuad_32fc(NuxsIIRState_32fc** ppState, const Nux32fc* pTaps, int numBq,
+                                           const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps_32fc(const Nux32fc* pTaps, NuxsIIRState_32fc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine_32fc(const NuxsIIRState_32fc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine_32fc(NuxsIIRState_32fc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_32fc(Nux32fc src, Nux32fc* pDstVal, NuxsIIRState_32fc* pState);
+NUXS_API NuxStatus nuxsIIR_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, NuxsIIRState_32fc* pState);
+NUXS_API NuxStatus nuxsIIR_32fc_I(Nux32fc* pSrcDst, int len, NuxsIIRState_32fc* pState);
+NUXS_API NuxStatus nuxsIIRFree_32fc(NuxsIIRState_32fc* pState);
+
+/* 32f taps, 16s data */
+NUXS_API NuxStatus nuxsIIRGetStateSize32f_16s(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32f_BiQuad_16s(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc32f_16s(NuxsIIRState32f_16s** ppState, const Nux32f* pTaps, int order,
+                                           const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc32f_BiQuad_16s(NuxsIIRState32f_16s** ppState, const Nux32f* pTaps, int numBq,
+                                                  const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32f_16s(NuxsIIRState32f_16s** ppState, const Nux32f* pTaps, int order,
+                                      const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit32f_BiQuad_16s(NuxsIIRState32f_16s** ppState, const Nux32f* pTaps, int numBq,
+                                             const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps32f_16s(const Nux32f* pTaps, NuxsIIRState32f_16s* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine32f_16s(const NuxsIIRState32f_16s* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine32f_16s(NuxsIIRState32f_16s* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne32f_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsIIRState32f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32f_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, NuxsIIRState32f_16s* pState,
+                                      int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32f_16s_ISfs(Nux16s* pSrcDst, int len, NuxsIIRState32f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree32f_16s(NuxsIIRState32f_16s* pState);
+
+/* 32fc taps, 16sc data */
+NUXS_API NuxStatus nuxsIIRGetStateSize32fc_16sc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32fc_BiQuad_16sc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc32fc_16sc(NuxsIIRState32fc_16sc** ppState, const Nux32fc* pTaps, int order,
+                                             const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc32fc_BiQuad_16sc(NuxsIIRState32fc_16sc** ppState, const Nux32fc* pTaps, int numBq,
+                                                    const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32fc_16sc(NuxsIIRState32fc_16sc** ppState, const Nux32fc* pTaps, int order,
+                                        const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit32fc_BiQuad_16sc(NuxsIIRState32fc_16sc** ppState, const Nux32fc* pTaps, int numBq,
+                                               const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps32fc_16sc(const Nux32fc* pTaps, NuxsIIRState32fc_16sc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine32fc_16sc(const NuxsIIRState32fc_16sc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine32fc_16sc(NuxsIIRState32fc_16sc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne32fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsIIRState32fc_16sc* pState,
+                                           int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32fc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, NuxsIIRState32fc_16sc* pState,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32fc_16sc_ISfs(Nux16sc* pSrcDst, int len, NuxsIIRState32fc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree32fc_16sc(NuxsIIRState32fc_16sc* pState);
+
+/* 64f taps, 64f data */
+NUXS_API NuxStatus nuxsIIRGetStateSize_64f(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize_BiQuad_64f(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc_64f(NuxsIIRState_64f** ppState, const Nux64f* pTaps, int order,
+                                        const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc_BiQuad_64f(NuxsIIRState_64f** ppState, const Nux64f* pTaps, int numBq,
+                                               const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit_64f(NuxsIIRState_64f** ppState, const Nux64f* pTaps, int order, const Nux64f* pDlyLine,
+                                   Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit_BiQuad_64f(NuxsIIRState_64f** ppState, const Nux64f* pTaps, int numBq,
+                                          const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps_64f(const Nux64f* pTaps, NuxsIIRState_64f* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine_64f(const NuxsIIRState_64f* pState, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine_64f(NuxsIIRState_64f* pState, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_64f(Nux64f src, Nux64f* pDstVal, NuxsIIRState_64f* pState);
+NUXS_API NuxStatus nuxsIIR_64f(const Nux64f* pSrc, Nux64f* pDst, int len, NuxsIIRState_64f* pState);
+NUXS_API NuxStatus nuxsIIR_64f_I(Nux64f* pSrcDst, int len, NuxsIIRState_64f* pState);
+NUXS_API NuxStatus nuxsIIRFree_64f(NuxsIIRState_64f* pState);
+
+/* 64fc taps, 64fc data */
+NUXS_API NuxStatus nuxsIIRGetStateSize_64fc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize_BiQuad_64fc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc_64fc(NuxsIIRState_64fc** ppState, const Nux64fc* pTaps, int order,
+                                         const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc_BiQuad_64fc(NuxsIIRState_64fc** ppState, const Nux64fc* pTaps, int numBq,
+                                                const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit_64fc(NuxsIIRState_64fc** ppState, const Nux64fc* pTaps, int order,
+                                    const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit_BiQuad_64fc(NuxsIIRState_64fc** ppState, const Nux64fc* pTaps, int numBq,
+                                           const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps_64fc(const Nux64fc* pTaps, NuxsIIRState_64fc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine_64fc(const NuxsIIRState_64fc* pState, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine_64fc(NuxsIIRState_64fc* pState, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_64fc(Nux64fc src, Nux64fc* pDstVal, NuxsIIRState_64fc* pState);
+NUXS_API NuxStatus nuxsIIR_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int len, NuxsIIRState_64fc* pState);
+NUXS_API NuxStatus nuxsIIR_64fc_I(Nux64fc* pSrcDst, int len, NuxsIIRState_64fc* pState);
+NUXS_API NuxStatus nuxsIIRFree_64fc(NuxsIIRState_64fc* pState);
+
+/* 64f taps, 32f data */
+NUXS_API NuxStatus nuxsIIRGetStateSize64f_32f(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize64f_BiQuad_32f(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc64f_32f(NuxsIIRState64f_32f** ppState, const Nux64f* pTaps, int order,
+                                           const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc64f_BiQuad_32f(NuxsIIRState64f_32f** ppState, const Nux64f* pTaps, int numBq,
+                                                  const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit64f_32f(NuxsIIRState64f_32f** ppState, const Nux64f* pTaps, int order,
+                                      const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit64f_BiQuad_32f(NuxsIIRState64f_32f** ppState, const Nux64f* pTaps, int numBq,
+                                             const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps64f_32f(const Nux64f* pTaps, NuxsIIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine64f_32f(const NuxsIIRState64f_32f* pState, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine64f_32f(NuxsIIRState64f_32f* pState, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne64f_32f(Nux32f src, Nux32f* pDstVal, NuxsIIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsIIR64f_32f(const Nux32f* pSrc, Nux32f* pDst, int len, NuxsIIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsIIR64f_32f_I(Nux32f* pSrcDst, int len, NuxsIIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsIIRFree64f_32f(NuxsIIRState64f_32f* pState);
+
+/* 64fc taps, 32fc data */
+NUXS_API NuxStatus nuxsIIRGetStateSize64fc_32fc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize64fc_BiQuad_32fc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc64fc_32fc(NuxsIIRState64fc_32fc** ppState, const Nux64fc* pTaps, int order,
+                                             const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc64fc_BiQuad_32fc(NuxsIIRState64fc_32fc** ppState, const Nux64fc* pTaps, int numBq,
+                                                    const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit64fc_32fc(NuxsIIRState64fc_32fc** ppState, const Nux64fc* pTaps, int order,
+                                        const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit64fc_BiQuad_32fc(NuxsIIRState64fc_32fc** ppState, const Nux64fc* pTaps, int numBq,
+                                               const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps64fc_32fc(const Nux64fc* pTaps, NuxsIIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine64fc_32fc(const NuxsIIRState64fc_32fc* pState, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine64fc_32fc(NuxsIIRState64fc_32fc* pState, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne64fc_32fc(Nux32fc src, Nux32fc* pDstVal, NuxsIIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsIIR64fc_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int len, NuxsIIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsIIR64fc_32fc_I(Nux32fc* pSrcDst, int len, NuxsIIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsIIRFree64fc_32fc(NuxsIIRState64fc_32fc* pState);
+
+/* 64f taps, 32s data */
+NUXS_API NuxStatus nuxsIIRGetStateSize64f_32s(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize64f_BiQuad_32s(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc64f_32s(NuxsIIRState64f_32s** ppState, const Nux64f* pTaps, int order,
+                                           const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc64f_BiQuad_32s(NuxsIIRState64f_32s** ppState, const Nux64f* pTaps, int numBq,
+                                                  const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit64f_32s(NuxsIIRState64f_32s** ppState, const Nux64f* pTaps, int order,
+                                      const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit64f_BiQuad_32s(NuxsIIRState64f_32s** ppState, const Nux64f* pTaps, int numBq,
+                                             const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps64f_32s(const Nux64f* pTaps, NuxsIIRState64f_32s* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine64f_32s(const NuxsIIRState64f_32s* pState, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine64f_32s(NuxsIIRState64f_32s* pState, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne64f_32s_Sfs(Nux32s src, Nux32s* pDstVal, NuxsIIRState64f_32s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64f_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, NuxsIIRState64f_32s* pState,
+                                      int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64f_32s_ISfs(Nux32s* pSrcDst, int len, NuxsIIRState64f_32s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree64f_32s(NuxsIIRState64f_32s* pState);
+
+/* 64fc taps, 32sc data */
+NUXS_API NuxStatus nuxsIIRGetStateSize64fc_32sc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize64fc_BiQuad_32sc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc64fc_32sc(NuxsIIRState64fc_32sc** ppState, const Nux64fc* pTaps, int order,
+                                             const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc64fc_BiQuad_32sc(NuxsIIRState64fc_32sc** ppState, const Nux64fc* pTaps, int numBq,
+                                                    const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit64fc_32sc(NuxsIIRState64fc_32sc** ppState, const Nux64fc* pTaps, int order,
+                                        const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit64fc_BiQuad_32sc(NuxsIIRState64fc_32sc** ppState, const Nux64fc* pTaps, int numBq,
+                                               const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps64fc_32sc(const Nux64fc* pTaps, NuxsIIRState64fc_32sc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine64fc_32sc(const NuxsIIRState64fc_32sc* pState, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine64fc_32sc(NuxsIIRState64fc_32sc* pState, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne64fc_32sc_Sfs(Nux32sc src, Nux32sc* pDstVal, NuxsIIRState64fc_32sc* pState,
+                                           int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64fc_32sc_Sfs(const Nux32sc* pSrc, Nux32sc* pDst, int len, NuxsIIRState64fc_32sc* pState,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64fc_32sc_ISfs(Nux32sc* pSrcDst, int len, NuxsIIRState64fc_32sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree64fc_32sc(NuxsIIRState64fc_32sc* pState);
+
+/* 64f taps, 16s data */
+NUXS_API NuxStatus nuxsIIRGetStateSize64f_16s(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize64f_BiQuad_16s(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc64f_16s(NuxsIIRState64f_16s** ppState, const Nux64f* pTaps, int order,
+                                           const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc64f_BiQuad_16s(NuxsIIRState64f_16s** ppState, const Nux64f* pTaps, int numBq,
+                                                  const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit64f_16s(NuxsIIRState64f_16s** ppState, const Nux64f* pTaps, int order,
+                                      const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit64f_BiQuad_16s(NuxsIIRState64f_16s** ppState, const Nux64f* pTaps, int numBq,
+                                             const Nux64f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps64f_16s(const Nux64f* pTaps, NuxsIIRState64f_16s* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine64f_16s(const NuxsIIRState64f_16s* pState, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine64f_16s(NuxsIIRState64f_16s* pState, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne64f_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsIIRState64f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64f_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, NuxsIIRState64f_16s* pState,
+                                      int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64f_16s_ISfs(Nux16s* pSrcDst, int len, NuxsIIRState64f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree64f_16s(NuxsIIRState64f_16s* pState);
+
+/* 64fc taps, 16sc data */
+NUXS_API NuxStatus nuxsIIRGetStateSize64fc_16sc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize64fc_BiQuad_16sc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc64fc_16sc(NuxsIIRState64fc_16sc** ppState, const Nux64fc* pTaps, int order,
+                                             const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInitAlloc64fc_BiQuad_16sc(NuxsIIRState64fc_16sc** ppState, const Nux64fc* pTaps, int numBq,
+                                                    const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit64fc_16sc(NuxsIIRState64fc_16sc** ppState, const Nux64fc* pTaps, int order,
+                                        const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInit64fc_BiQuad_16sc(NuxsIIRState64fc_16sc** ppState, const Nux64fc* pTaps, int numBq,
+                                               const Nux64fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps64fc_16sc(const Nux64fc* pTaps, NuxsIIRState64fc_16sc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine64fc_16sc(const NuxsIIRState64fc_16sc* pState, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine64fc_16sc(NuxsIIRState64fc_16sc* pState, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne64fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsIIRState64fc_16sc* pState,
+                                           int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64fc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, NuxsIIRState64fc_16sc* pState,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsIIR64fc_16sc_ISfs(Nux16sc* pSrcDst, int len, NuxsIIRState64fc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree64fc_16sc(NuxsIIRState64fc_16sc* pState);
+
+/* States with integer taps: 32s (32sc) taps with a taps factor, each tap
+ * converted to single precision and multiplied by 2^-tapsFactor (the factor
+ * bounded to -96..126, as nuxsConvert_32s32f_Sfs bounds it) when the state
+ * is created or its taps are set; the state is then a 32f-taps state over
+ * 16s data (32fc over 16sc), with 32f (32fc) delay line.  The 16s32f
+ * (16sc32fc) forms make the same states from taps already in single
+ * precision; these states are filtered, exchange delay lines and are released
+ * by the 32s_16s (32sc_16sc) functions.  The output scale factor is
+ * independent of the taps factor.
+ * Statuses as above, plus -9 when the temporary copy of the converted taps
+ * cannot be allocated (nothing created or changed); SetTaps tests the state
+ * (-17) before allocating. */
+
+/* 32s taps with a taps factor, and the same states from 32f taps */
+NUXS_API NuxStatus nuxsIIRGetStateSize32s_16s(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32s_16s32f(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32s_BiQuad_16s(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32s_BiQuad_16s32f(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc32s_16s(NuxsIIRState32s_16s** ppState, const Nux32s* pTaps, int order,
+                                           int tapsFactor, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32s_16s(NuxsIIRState32s_16s** ppState, const Nux32s* pTaps, int order, int tapsFactor,
+                                      const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInitAlloc32s_16s32f(NuxsIIRState32s_16s** ppState, const Nux32f* pTaps, int order,
+                                              const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32s_16s32f(NuxsIIRState32s_16s** ppState, const Nux32f* pTaps, int order,
+                                         const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInitAlloc32s_BiQuad_16s(NuxsIIRState32s_16s** ppState, const Nux32s* pTaps, int numBq,
+                                                  int tapsFactor, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32s_BiQuad_16s(NuxsIIRState32s_16s** ppState, const Nux32s* pTaps, int numBq,
+                                             int tapsFactor, const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInitAlloc32s_BiQuad_16s32f(NuxsIIRState32s_16s** ppState, const Nux32f* pTaps, int numBq,
+                                                     const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32s_BiQuad_16s32f(NuxsIIRState32s_16s** ppState, const Nux32f* pTaps, int numBq,
+                                                const Nux32f* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps32s_16s(const Nux32s* pTaps, NuxsIIRState32s_16s* pState, int tapsFactor);
+NUXS_API NuxStatus nuxsIIRSetTaps32s_16s32f(const Nux32f* pTaps, NuxsIIRState32s_16s* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine32s_16s(const NuxsIIRState32s_16s* pState, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine32s_16s(NuxsIIRState32s_16s* pState, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne32s_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsIIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32s_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, NuxsIIRState32s_16s* pState,
+                                      int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32s_16s_ISfs(Nux16s* pSrcDst, int len, NuxsIIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree32s_16s(NuxsIIRState32s_16s* pState);
+
+/* 32sc taps with a taps factor, and the same states from 32fc taps */
+NUXS_API NuxStatus nuxsIIRGetStateSize32sc_16sc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32sc_16sc32fc(int order, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32sc_BiQuad_16sc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRGetStateSize32sc_BiQuad_16sc32fc(int numBq, int* pBufferSize);
+NUXS_API NuxStatus nuxsIIRInitAlloc32sc_16sc(NuxsIIRState32sc_16sc** ppState, const Nux32sc* pTaps, int order,
+                                             int tapsFactor, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32sc_16sc(NuxsIIRState32sc_16sc** ppState, const Nux32sc* pTaps, int order,
+                                        int tapsFactor, const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInitAlloc32sc_16sc32fc(NuxsIIRState32sc_16sc** ppState, const Nux32fc* pTaps, int order,
+                                                 const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32sc_16sc32fc(NuxsIIRState32sc_16sc** ppState, const Nux32fc* pTaps, int order,
+                                            const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInitAlloc32sc_BiQuad_16sc(NuxsIIRState32sc_16sc** ppState, const Nux32sc* pTaps, int numBq,
+                                                    int tapsFactor, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32sc_BiQuad_16sc(NuxsIIRState32sc_16sc** ppState, const Nux32sc* pTaps, int numBq,
+                                               int tapsFactor, const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRInitAlloc32sc_BiQuad_16sc32fc(NuxsIIRState32sc_16sc** ppState, const Nux32fc* pTaps,
+                                                        int numBq, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRInit32sc_BiQuad_16sc32fc(NuxsIIRState32sc_16sc** ppState, const Nux32fc* pTaps, int numBq,
+                                                   const Nux32fc* pDlyLine, Nux8u* pBuf);
+NUXS_API NuxStatus nuxsIIRSetTaps32sc_16sc(const Nux32sc* pTaps, NuxsIIRState32sc_16sc* pState, int tapsFactor);
+NUXS_API NuxStatus nuxsIIRSetTaps32sc_16sc32fc(const Nux32fc* pTaps, NuxsIIRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsIIRGetDlyLine32sc_16sc(const NuxsIIRState32sc_16sc* pState, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIRSetDlyLine32sc_16sc(NuxsIIRState32sc_16sc* pState, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne32sc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsIIRState32sc_16sc* pState,
+                                           int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32sc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int len, NuxsIIRState32sc_16sc* pState,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsIIR32sc_16sc_ISfs(Nux16sc* pSrcDst, int len, NuxsIIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsIIRFree32sc_16sc(NuxsIIRState32sc_16sc* pState);
+
+/* Direct forms of 16-bit data with 16-bit taps, without a state: the caller
+ * keeps a 32-bit delay line between calls.
+ * Taps: arbitrary order 2N+2 values b0..bN, s, a1..aN, where s >= 0 takes the
+ * place of a0 = 2^s (fixed-point taps with s fractional bits); biquad 6
+ * values per section, b0, b1, b2, s_k, a1, a2.  Delay line: N values
+ * (arbitrary order; not read for order 0), 2 per section; in accumulator
+ * units (2^s times the output's scale).
+ * One-sample forms (IIROne_*): all in 32-bit two's complement integers, sums
+ * wrapping: acc = b0 x + d[0]; y = acc / 2^s rounded to nearest with halves to
+ * even (order 0: y = (b0 x + 2^(s-1)) >> s, halves upward); s = 0 gives the
+ * accumulator itself, a shift of 32 or more gives 0; then d[i] = b(i+1) x -
+ * a(i+1) y + d[i+1] with the unsaturated y; the output is y saturated to
+ * 16 bits.  A cascade passes each section's unsaturated y on.
+ * Vector forms: through a temporary 32f-taps state of taps b 2^-s, a 2^-s and
+ * delay line d 2^-s, rounded to single; outputs rounded to nearest (halves
+ * to even in the caller's mode) and saturated; the delay line comes back
+ * rounded to nearest (arbitrary order) or truncated (biquad) and saturated to
+ * 32 bits.  Vector and one-sample forms of the same samples can differ by
+ * rounding.
+ * Checks, in order.  IIR_Direct: order < 0 -25; a NULL pSrc, pTaps, pDlyLine
+ * or pDst -8; s < 0 -13; len < 1 -6; no memory -9.  IIROne_Direct: -25; a
+ * NULL pDstVal (pSrcDst), pTaps or pDlyLine -8; -13.  IIR_BiQuadDirect:
+ * numBq < 1 -25; -8; -6; -9; a negative shift in any section -13.
+ * IIROne_BiQuadDirect: -25; -8; -13.  The one-sample _I forms test pSrcDst
+ * (-8) before all else.  A failed call writes nothing; the temporary state of
+ * the vector forms lives only within the call. */
+
+NUXS_API NuxStatus nuxsIIR_Direct_16s(const Nux16s* pSrc, Nux16s* pDst, int len, const Nux16s* pTaps, int order,
+                                      Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIR_Direct_16s_I(Nux16s* pSrcDst, int len, const Nux16s* pTaps, int order, Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_Direct_16s(Nux16s src, Nux16s* pDstVal, const Nux16s* pTaps, int order,
+                                         Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_Direct_16s_I(Nux16s* pSrcDst, const Nux16s* pTaps, int order, Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIR_BiQuadDirect_16s(const Nux16s* pSrc, Nux16s* pDst, int len, const Nux16s* pTaps, int numBq,
+                                            Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIR_BiQuadDirect_16s_I(Nux16s* pSrcDst, int len, const Nux16s* pTaps, int numBq,
+                                              Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_BiQuadDirect_16s(Nux16s src, Nux16s* pDstVal, const Nux16s* pTaps, int numBq,
+                                               Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsIIROne_BiQuadDirect_16s_I(Nux16s* pSrcDst, const Nux16s* pTaps, int numBq, Nux32s* pDlyLine);
+
 /* end: IIR filters */
 
 /* ======================================================================== */
@@ -2809,11 +3235,380 @@ NUXS_API NuxStatus nuxsVectorRamp_64f(Nux64f* pDst, int len, Nux32f offset, Nux3
 /* 13. Wavelet transforms                                                   */
 /* ======================================================================== */
 
+/* ---- Wavelet filter banks ---- */
+
+/* Two-band analysis (WTFwd) and synthesis (WTInv) filter banks with delay
+ * lines.  Each band has its own taps h[0..L-1] (L >= 1), copied at creation,
+ * and its own offset d (d >= -1).  The state carries each band's input
+ * history from call to call, so a signal cut into calls of any length gives
+ * the result of one call over the whole signal, up to rounding in the last
+ * bits: the first outputs of every call (at most ceil(L/2) per band and
+ * segment) are summed in double precision and the rest in single precision,
+ * a band with an offset ring runs two segments per call, and the integer
+ * forms run in blocks of 1024 samples.
+ *
+ * Analysis: 2*dstLen samples x in, dstLen samples per band out.  With x
+ * continued across calls (zeros, or the band's delay line, before the first
+ * sample after creation or SetDlyLine), band output n is
+ *   v[n] = h[0] x[2n-d] + h[1] x[2n-d-1] + ... + h[L-1] x[2n-d-L+1],
+ * so d >= 0 delays the signal by d samples and d = -1 advances it by one.
+ * Synthesis: srcLen samples w per band in, 2*srcLen signal samples out.
+ * With W the band upsampled by two (W[2i] = w[i], W[2i+1] = 0), e = d for
+ * d >= 0 and e = 1 for d = -1, the band contributes
+ *   z[m] = g[0] W[m-e] + g[1] W[m-e-1] + ... + g[L-1] W[m-e-L+1]
+ * and the signal is the float sum of the two bands' z (offsets -1 and 1 act
+ * alike).  The integer signal types are rounded to nearest, ties to even,
+ * and saturated.  Sources and destinations are separate vectors (no
+ * in-place form).
+ *
+ * Kinds: one record type per direction and element type.  Every function
+ * checks that it was given a state of its own kind.
+ *
+ * InitAlloc: ppState or pTapsLow NULL -8, then lenLow below 1 -6, then
+ * pTapsHigh NULL -8, then lenHigh below 1 -6, then an offset below -1 -35
+ * (nuxStsWtOffsetErr); *ppState is not written on these errors.  Offsets
+ * have no upper bound.  -9 when memory runs out, also when a history (2*L
+ * floats per band, and 2*d forward or 2*(d/2) inverse for the offset) is
+ * longer than the allocator can express: *ppState is set to NULL and
+ * nothing stays allocated.
+ * Free, SetDlyLine, GetDlyLine and the transforms check the state first:
+ * NULL -8, a state of another kind or a damaged record -17.  A failed Free
+ * releases nothing.
+ * The transforms then check: analysis pSrc, pDstLow or pDstHigh NULL -8,
+ * dstLen below 1 -6; synthesis pSrcLow or pSrcHigh NULL -8, srcLen below 1
+ * -6, and pDst NULL -8 only after srcLen was found valid.  A failed check
+ * writes nothing and leaves the state unchanged.
+ *
+ * Delay lines (float vectors in every kind): the N most recent input samples
+ * of a band, oldest first; SetDlyLine and GetDlyLine read or write exactly N
+ * floats per band (N may be 0; the pointers are still checked, -8):
+ *   analysis,  d >= 0:  N = L - 1 + d
+ *   analysis,  d = -1:  N = L - 2 (0 for L = 1)
+ *   synthesis, d >= 0:  N = (L + d % 2 - 1) / 2 + d / 2
+ *   synthesis, d = -1:  N = L / 2
+ * GetDlyLine after a call gives each band's last N inputs; a state set
+ * from the delay lines of another continues the other's signal. */
+typedef struct NuxsWTFwdState_32f NuxsWTFwdState_32f;
+typedef struct NuxsWTFwdState_8u32f NuxsWTFwdState_8u32f;
+typedef struct NuxsWTFwdState_8s32f NuxsWTFwdState_8s32f;
+typedef struct NuxsWTFwdState_16u32f NuxsWTFwdState_16u32f;
+typedef struct NuxsWTFwdState_16s32f NuxsWTFwdState_16s32f;
+typedef struct NuxsWTInvState_32f NuxsWTInvState_32f;
+typedef struct NuxsWTInvState_32f8u NuxsWTInvState_32f8u;
+typedef struct NuxsWTInvState_32f8s NuxsWTInvState_32f8s;
+typedef struct NuxsWTInvState_32f16u NuxsWTInvState_32f16u;
+typedef struct NuxsWTInvState_32f16s NuxsWTInvState_32f16s;
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_32f(NuxsWTFwdState_32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                          int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_32f(NuxsWTFwdState_32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_32f(NuxsWTFwdState_32f* pState, const Nux32f* pDlyLow,
+                                           const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_32f(const NuxsWTFwdState_32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_32f(const Nux32f* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                 NuxsWTFwdState_32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_8u32f(NuxsWTFwdState_8u32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_8u32f(NuxsWTFwdState_8u32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_8u32f(NuxsWTFwdState_8u32f* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_8u32f(const NuxsWTFwdState_8u32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_8u32f(const Nux8u* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                   NuxsWTFwdState_8u32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_8s32f(NuxsWTFwdState_8s32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_8s32f(NuxsWTFwdState_8s32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_8s32f(NuxsWTFwdState_8s32f* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_8s32f(const NuxsWTFwdState_8s32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_8s32f(const Nux8s* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                   NuxsWTFwdState_8s32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_16u32f(NuxsWTFwdState_16u32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_16u32f(NuxsWTFwdState_16u32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_16u32f(NuxsWTFwdState_16u32f* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_16u32f(const NuxsWTFwdState_16u32f* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_16u32f(const Nux16u* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                    NuxsWTFwdState_16u32f* pState);
+
+NUXS_API NuxStatus nuxsWTFwdInitAlloc_16s32f(NuxsWTFwdState_16s32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTFwdFree_16s32f(NuxsWTFwdState_16s32f* pState);
+NUXS_API NuxStatus nuxsWTFwdSetDlyLine_16s32f(NuxsWTFwdState_16s32f* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwdGetDlyLine_16s32f(const NuxsWTFwdState_16s32f* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTFwd_16s32f(const Nux16s* pSrc, Nux32f* pDstLow, Nux32f* pDstHigh, int dstLen,
+                                    NuxsWTFwdState_16s32f* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f(NuxsWTInvState_32f** ppState, const Nux32f* pTapsLow, int lenLow,
+                                          int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f(NuxsWTInvState_32f* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f(NuxsWTInvState_32f* pState, const Nux32f* pDlyLow,
+                                           const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f(const NuxsWTInvState_32f* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux32f* pDst,
+                                 NuxsWTInvState_32f* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f8u(NuxsWTInvState_32f8u** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f8u(NuxsWTInvState_32f8u* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f8u(NuxsWTInvState_32f8u* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f8u(const NuxsWTInvState_32f8u* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f8u(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux8u* pDst,
+                                   NuxsWTInvState_32f8u* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f8s(NuxsWTInvState_32f8s** ppState, const Nux32f* pTapsLow, int lenLow,
+                                            int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f8s(NuxsWTInvState_32f8s* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f8s(NuxsWTInvState_32f8s* pState, const Nux32f* pDlyLow,
+                                             const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f8s(const NuxsWTInvState_32f8s* pState, Nux32f* pDlyLow, Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f8s(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux8s* pDst,
+                                   NuxsWTInvState_32f8s* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f16u(NuxsWTInvState_32f16u** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f16u(NuxsWTInvState_32f16u* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f16u(NuxsWTInvState_32f16u* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f16u(const NuxsWTInvState_32f16u* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f16u(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux16u* pDst,
+                                    NuxsWTInvState_32f16u* pState);
+
+NUXS_API NuxStatus nuxsWTInvInitAlloc_32f16s(NuxsWTInvState_32f16s** ppState, const Nux32f* pTapsLow, int lenLow,
+                                             int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);
+NUXS_API NuxStatus nuxsWTInvFree_32f16s(NuxsWTInvState_32f16s* pState);
+NUXS_API NuxStatus nuxsWTInvSetDlyLine_32f16s(NuxsWTInvState_32f16s* pState, const Nux32f* pDlyLow,
+                                              const Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInvGetDlyLine_32f16s(const NuxsWTInvState_32f16s* pState, Nux32f* pDlyLow,
+                                              Nux32f* pDlyHigh);
+NUXS_API NuxStatus nuxsWTInv_32f16s(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, int srcLen, Nux16s* pDst,
+                                    NuxsWTInvState_32f16s* pState);
+
+/* ---- Haar transforms ---- */
+
+/* One level of the Haar transform over a vector, without state.
+ * Forward: len samples in, ceil(len/2) low-band and floor(len/2) high-band
+ * samples out; pair i is (x0, x1) = (x[2i], x[2i+1]):
+ *   32f, 64f:  high = (x1 - x0) * 0.5, low = x0 + high, each operation
+ *              rounded to the type (when x1 - x0 overflows, high is the
+ *              correctly rounded half of the exact difference, which is
+ *              finite)
+ *   integers:  low = (x0 + x1) / 2, high = (x1 - x0) / 2, rounded to
+ *              nearest with ties to even, without overflow; only the pair
+ *              (MIN, MAX) saturates (high = MAX)
+ * For an odd len the last sample is copied unchanged to the last low sample.
+ * Inverse: the len samples of a signal from ceil(len/2) low and floor(len/2)
+ * high samples: x[2i] = lo - hi, x[2i+1] = lo + hi (saturated for the
+ * integers), and for an odd len x[len-1] = the last low sample.  Integer
+ * round trips are not exact: the forward rounding drops the lowest bit of
+ * x0 + x1 ((0, 1) gives the bands (0, 0)).
+ * Checks: a NULL vector pointer -8 (pDstHigh and pSrcHigh too when len is 1
+ * and they are not used), then len below 1 -6; nothing is written on an
+ * error.  Results do not depend on the alignment of the vectors; sources
+ * and destinations must not overlap.
+ *
+ * _Sfs forms (8s, 16s, 32s, 64s): each output is the exact value of the
+ * transform times 2^-scaleFactor, rounded to nearest with ties to even and
+ * saturated to the type; every scaleFactor is valid and scaleFactor 0 is the
+ * plain form.  The forward already holds the 1/2 of the Haar step:
+ *   low = (x0 + x1) * 2^-(scaleFactor+1), high = (x1 - x0) * 2^-(scaleFactor+1),
+ *   odd len: last low = x * 2^-scaleFactor;
+ * the inverse: x[2i] = (lo - hi) * 2^-scaleFactor, x[2i+1] = (lo + hi) *
+ * 2^-scaleFactor, odd len: x[len-1] = lo * 2^-scaleFactor.  A forward call
+ * with scaleFactor -1 gives the exact sums and differences, and an inverse
+ * call with scaleFactor 1 rebuilds the signal from them exactly while
+ * nothing saturated. */
+NUXS_API NuxStatus nuxsWTHaarFwd_8s(const Nux8s* pSrc, int len, Nux8s* pDstLow, Nux8s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_16s(const Nux16s* pSrc, int len, Nux16s* pDstLow, Nux16s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_32s(const Nux32s* pSrc, int len, Nux32s* pDstLow, Nux32s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_64s(const Nux64s* pSrc, int len, Nux64s* pDstLow, Nux64s* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_32f(const Nux32f* pSrc, int len, Nux32f* pDstLow, Nux32f* pDstHigh);
+NUXS_API NuxStatus nuxsWTHaarFwd_64f(const Nux64f* pSrc, int len, Nux64f* pDstLow, Nux64f* pDstHigh);
+
+NUXS_API NuxStatus nuxsWTHaarInv_8s(const Nux8s* pSrcLow, const Nux8s* pSrcHigh, Nux8s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_16s(const Nux16s* pSrcLow, const Nux16s* pSrcHigh, Nux16s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_32s(const Nux32s* pSrcLow, const Nux32s* pSrcHigh, Nux32s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_64s(const Nux64s* pSrcLow, const Nux64s* pSrcHigh, Nux64s* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_32f(const Nux32f* pSrcLow, const Nux32f* pSrcHigh, Nux32f* pDst, int len);
+NUXS_API NuxStatus nuxsWTHaarInv_64f(const Nux64f* pSrcLow, const Nux64f* pSrcHigh, Nux64f* pDst, int len);
+
+NUXS_API NuxStatus nuxsWTHaarFwd_8s_Sfs(const Nux8s* pSrc, int len, Nux8s* pDstLow, Nux8s* pDstHigh,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarFwd_16s_Sfs(const Nux16s* pSrc, int len, Nux16s* pDstLow, Nux16s* pDstHigh,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarFwd_32s_Sfs(const Nux32s* pSrc, int len, Nux32s* pDstLow, Nux32s* pDstHigh,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarFwd_64s_Sfs(const Nux64s* pSrc, int len, Nux64s* pDstLow, Nux64s* pDstHigh,
+                                         int scaleFactor);
+
+NUXS_API NuxStatus nuxsWTHaarInv_8s_Sfs(const Nux8s* pSrcLow, const Nux8s* pSrcHigh, Nux8s* pDst, int len,
+                                        int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarInv_16s_Sfs(const Nux16s* pSrcLow, const Nux16s* pSrcHigh, Nux16s* pDst, int len,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarInv_32s_Sfs(const Nux32s* pSrcLow, const Nux32s* pSrcHigh, Nux32s* pDst, int len,
+                                         int scaleFactor);
+NUXS_API NuxStatus nuxsWTHaarInv_64s_Sfs(const Nux64s* pSrcLow, const Nux64s* pSrcHigh, Nux64s* pDst, int len,
+                                         int scaleFactor);
+
+
 /* end: wavelet transforms */
 
 /* ======================================================================== */
 /* 14. Signal utilities                                                     */
 /* ======================================================================== */
+
+/* ---- Median filter ----
+ * FilterMedian_I (pSrcDst, len, maskSize) and FilterMedian (pSrc, pDst, len,
+ * maskSize): every sample becomes the median of the maskSize samples centred
+ * on it, samples beyond either end counting as copies of the first or the
+ * last sample (so the first and last samples keep their values).  -8 for a
+ * NULL pointer, then -6 for len or maskSize below 1.  An even maskSize is
+ * replaced by maskSize - 1 and the call returns the warning 5 with its
+ * result.  Masks 1 to 9 need no memory; masks of 11 and more keep a sorted
+ * window (a sort of about maskSize^2 / 2 comparisons per call, then up to
+ * maskSize per sample) in one block of 2 * R elements (R = maskSize rounded
+ * up to a multiple of 8) and
+ * return -9 when it cannot be had (also when 2 * R exceeds 2^31 - 1), the
+ * vector then unchanged - the out-of-place forms have already copied pSrc
+ * into pDst by then.  32s with maskSize below 11 is filtered in double
+ * precision (exact), with a copy of len doubles allocated for len above 512
+ * (-9 without one, nothing written); its conversion back rounds to nearest,
+ * and when the caller's SSE rounding is not to nearest it gives back the
+ * caller's MXCSR without denormals-are-zero.  Any start address is
+ * accepted.  Floats: with masks 3 to 9 a window holding a NaN gives an
+ * unspecified output; with masks of 11 and more windows are ordered with
+ * NaN above +Inf (a window with NaNs gives its middle element in that
+ * order); which zero comes out where both stand in a window is not
+ * specified. */
+NUXS_API NuxStatus nuxsFilterMedian_8u_I(Nux8u* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_16s_I(Nux16s* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32s_I(Nux32s* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32f_I(Nux32f* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_64f_I(Nux64f* pSrcDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_8u(const Nux8u* pSrc, Nux8u* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_16s(const Nux16s* pSrc, Nux16s* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32s(const Nux32s* pSrc, Nux32s* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_32f(const Nux32f* pSrc, Nux32f* pDst, int len, int maskSize);
+NUXS_API NuxStatus nuxsFilterMedian_64f(const Nux64f* pSrc, Nux64f* pDst, int len, int maskSize);
+/* end: median filter */
+
+/* ---- Sorting ----
+ * SortAscend_I, SortDescend_I (pSrcDst, len): sorts in place (8u unsigned,
+ * 16s and 32s signed, floats by IEEE comparison); -8 for NULL, -6 for len
+ * below 1.  A quicksort without recursion or allocation (8u vectors of 128
+ * elements and more by counting).  Float vectors without NaN come out
+ * sorted; the result is always a permutation of the input, and where NaNs
+ * and zeros of either sign end up is not specified (with NaNs the other
+ * elements need not come out sorted, and a descending sort of many NaNs
+ * takes time up to quadratic in len). */
+NUXS_API NuxStatus nuxsSortAscend_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortAscend_64f_I(Nux64f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_8u_I(Nux8u* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_16s_I(Nux16s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_32s_I(Nux32s* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_32f_I(Nux32f* pSrcDst, int len);
+NUXS_API NuxStatus nuxsSortDescend_64f_I(Nux64f* pSrcDst, int len);
+/* end: sorting */
+
+/* ---- Down- and up-sampling ----
+ * SampleDown, SampleUp (pSrc, srcLen, pDst, pDstLen, factor, pPhase).
+ * Checks: -8 for a NULL pSrc, pDst, pDstLen or pPhase; -6 for srcLen below
+ * 1; -31 for factor below 1; -30 unless 0 <= *pPhase < factor.  Elements
+ * move as bit patterns (16sc shares the up-sampling entry point of 32f,
+ * 32fc that of 64f); source and destination must not overlap.
+ * Down: pDst[k] = pSrc[*pPhase + k * factor] while that index is below
+ * srcLen; *pDstLen gets their number (ceil((srcLen - phase) / factor), or 0
+ * when the phase is not below srcLen) and *pPhase the phase of the next
+ * block (phase + *pDstLen * factor - srcLen), so that a stream cut into
+ * blocks gives the elements of one call when every block passes the same
+ * phase variable.  factor 1 copies and leaves the phase.
+ * Up: factor * srcLen outputs, pDst[i * factor + phase] = pSrc[i] and zero
+ * elements (all bits clear) elsewhere; *pDstLen gets factor * srcLen and
+ * the phase is only read.  -6 when factor * srcLen exceeds 2^31 - 1, with
+ * nothing written. */
+NUXS_API NuxStatus nuxsSampleDown_16s(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_16sc(const Nux16sc* pSrc, int srcLen, Nux16sc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleDown_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_16s(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_16sc(const Nux16sc* pSrc, int srcLen, Nux16sc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int* pDstLen, int factor, int* pPhase);
+NUXS_API NuxStatus nuxsSampleUp_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int* pDstLen, int factor, int* pPhase);
+/* end: down- and up-sampling */
+
+/* ---- Pre-emphasis ----
+ * Preemphasize (pSrcDst, len, val): y[n] = x[n] - val * x[n-1] in place,
+ * with x[-1] = 0 and x always the input; -8 for NULL, -6 for len below 1.
+ * Single precision, the product rounded before the difference.  16s: the
+ * 32f result converted with the caller's SSE rounding mode (not changed by
+ * the call) and saturated to [-32768, 32767] by value; a NaN result (NaN
+ * or infinite val) gives 0. */
+NUXS_API NuxStatus nuxsPreemphasize_32f(Nux32f* pSrcDst, int len, Nux32f val);
+NUXS_API NuxStatus nuxsPreemphasize_16s(Nux16s* pSrcDst, int len, Nux32f val);
+/* end: pre-emphasis */
+
+/* ---- Trellis decoding (four-dimensional trellis-coded modulation) ----
+ * One decoder stage per received symbol: GetVarPointDV for each of its two
+ * samples (into words 0-7 and 8-15 of one 16-word array), BuildSymblTableDV4D,
+ * CalcStatesDV, UpdatePathMetricsDV, the same numStates to all (16, 32 or 64
+ * states; 16 selects the 4-subset forms).  These functions check only their
+ * pointers (-8, in argument order, nothing written) and return 0 otherwise.
+ *
+ * GetVarPointDV_16sc (pSrc, pDst, pVarPoint, pLabel, numStates): the cell of
+ * the sample on the lattice of odd multiples of 128; *pDst gets its lower
+ * corner (each part as the low 16 bits).  pLabel: 16 bytes, byte c + 4 r the
+ * subset label of lattice column c and row r (mod 4); the subset is the
+ * label AND 3 (numStates 16) or AND 7.  For each subset, the nearest of
+ * twelve candidates around the cell: pVarPoint[subset] = metric |
+ * candidate << 16, metric (dx*dx >> 4) + (dy*dy >> 4).  Labellings by
+ * cosets write every word once; otherwise later candidates overwrite.
+ *
+ * BuildSymblTableDV4D_16sc (pVarPoint, pSymbol, numStates, subsetXor): 8,
+ * 16 or 32 symbol words (numStates 16, 32, other): for each four-dimensional
+ * subset the smallest sum of two metrics over its pairs of subsets (the
+ * first of equal ones): metric << 16 | second candidate << 8 | first
+ * candidate.  Entry k is built for the index k XOR subsetXor, of which only
+ * the bits below the number of entries count.  pSymbol must not overlap
+ * pVarPoint.
+ *
+ * CalcStatesDV_16sc (pPathMetric, pNextState, pNewMetric, pSymbol,
+ * pSurvivor, numStates, offset): add-compare-select.  pNextState holds B
+ * bytes per state (B = 4 for 16 states, 8 for 32, 16 otherwise), byte
+ * B * i + k the next state of branch k of state i, which uses symbol word
+ * 2k + (i AND 1).  A sum below pNewMetric[j] replaces it and sets survivor
+ * word offset + j to (label | i << 16); ties keep the earlier branch.  A
+ * next-state byte at or above the state count is skipped.  32 states: the
+ * first four states follow fixed transitions to all 32 next states and
+ * store their sums unconditionally (pNewMetric is not read, every survivor
+ * word is written).  numStates below 1 does nothing.
+ *
+ * UpdatePathMetricsDV_16u (pNewMetric, pMin, pMinIndex, pPathMetric,
+ * numStates): over 16, 32 or (any other numStates) 64 entries: *pMin the
+ * smallest new metric, *pMinIndex its lowest position, pPathMetric[i] =
+ * pNewMetric[i] - *pMin, and then every new metric 0xFFFF.  The two arrays
+ * must not overlap. */
+NUXS_API NuxStatus nuxsGetVarPointDV_16sc(const Nux16sc* pSrc, Nux16sc* pDst, Nux32u* pVarPoint, const Nux8u* pLabel, int numStates);
+NUXS_API NuxStatus nuxsBuildSymblTableDV4D_16sc(const Nux32u* pVarPoint, Nux32u* pSymbol, int numStates, Nux32u subsetXor);
+NUXS_API NuxStatus nuxsCalcStatesDV_16sc(const Nux16u* pPathMetric, const Nux8u* pNextState, Nux16u* pNewMetric,
+                                         const Nux32u* pSymbol, Nux32u* pSurvivor, int numStates, Nux32u offset);
+NUXS_API NuxStatus nuxsUpdatePathMetricsDV_16u(Nux16u* pNewMetric, Nux16u* pMin, Nux8u* pMinIndex, Nux16u* pPathMetric, int numStates);
+/* end: trellis decoding */
 
 /* end: signal utilities */
 

@@ -146,6 +146,7 @@ struct Plan {
     Ret ret = Ret::Status;
     std::vector<Param> params;
     std::set<long long> allowed;      // statuses of valid calls
+    std::set<long long> creating;     // error statuses after which the call has still made its record
     std::vector<const Row*> cases;    // explicit cases of the exceptions table
     std::vector<const Row*> excepts;  // every exception row that applies
     std::vector<std::string> errors;  // what could not be classified

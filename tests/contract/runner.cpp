@@ -934,7 +934,10 @@ private:
             for (long long a : plan_.allowed) set += (set.empty() ? "" : ", ") + statusText(a);
             fail(what, "status " + statusText(o.status) + " is none of the documented {" + set + "}");
         }
-        const bool error = !succeeded(o.status);
+        // A status that still makes the record counts as a success here: the
+        // record is written, and released below.
+        const bool made = succeeded(o.status) || plan_.creating.count(o.status) > 0;
+        const bool error = !made;
         for (auto& b : c.bufs) {
             const std::string name =
                 plan_.params[b->param].name + (b->channel >= 0 ? "[" + std::to_string(b->channel) + "]" : "");
@@ -954,7 +957,7 @@ private:
 
         // What a successful call created or consumed.
         for (const Param& p : plan_.params) {
-            if (p.role == Role::New && succeeded(o.status)) {
+            if (p.role == Role::New && made) {
                 Record r;
                 r.kind = &kinds().at(p.type.base);
                 r.freer = r.kind->freerOf(plan_.ex->name);

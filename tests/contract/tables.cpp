@@ -135,8 +135,8 @@ void readTable(Tables& t, const std::filesystem::path& path, const std::string& 
         for (; k < tokens.size(); ++k) {
             const std::size_t eq = tokens[k].find('=');
             if (eq == std::string::npos) {
-                // Flags: release (param rows), only (status rows).
-                if (tokens[k] == "release" || tokens[k] == "only") {
+                // Flags: release (param rows), only and creates (status rows).
+                if (tokens[k] == "release" || tokens[k] == "only" || tokens[k] == "creates") {
                     r.opts.emplace_back(tokens[k], "");
                     continue;
                 }
@@ -558,8 +558,12 @@ Plan classify(const Export& ex, const std::string& family) {
             if (r.opt("only")) plan.allowed.clear();
             for (const std::string& s : splitList(r.fields[1])) {
                 long long v;
-                if (parseStatus(s, v)) plan.allowed.insert(v);
-                else plan.errors.push_back("status '" + s + "' (" + r.where() + ")");
+                if (parseStatus(s, v)) {
+                    plan.allowed.insert(v);
+                    if (r.opt("creates")) plan.creating.insert(v);
+                } else {
+                    plan.errors.push_back("status '" + s + "' (" + r.where() + ")");
+                }
             }
         }
 
