@@ -94,6 +94,11 @@ NuxStatus multiRateFrame(const A& alg, State* s, const D* src, D* dst, int n) {
     D* stage = static_cast<D*>(s->pDlyBuf);
     if (A::kShortBelowStage ? nin < S : nin <= S) {
         copyElems(src, stage + M, nin);
+        // The kernel's windows may reach past the staged input with zero
+        // taps (a direct-polyphase group reads all its tuples); what lies
+        // there is an earlier call's input, which must not turn a zero
+        // product into a NaN.
+        zeroElems(stage + M + nin, std::int64_t(S) + 1 - nin);
         const int K = nout - nout % G;
         const int q = alg.kernel(stage, dst, K, 0);
         alg.tail(stage, dst + K, nout - K, q, M + nin);
@@ -119,12 +124,15 @@ NuxStatus multiRateFrame(const A& alg, State* s, const D* src, D* dst, int n) {
         int team = 1;
         const int q0 = q;
         D* const out0 = out;
+        // C whole cycles per thread (C * G outputs, C * 4D positions); every
+        // product stays within the call's counts.
+        auto cycles = [&](int T) { return int(K / (std::int64_t(T) * G)); };
         parallelRegion(0, [&](int th, int T) {
             if (th == 0) team = T;
-            const int C = K / (T * G);
+            const int C = cycles(T);
             alg.kernel(src, out0 + std::int64_t(th) * C * G, C * G, q0 + th * C * 4 * Dn);
         });
-        const int C = K / (team * G);
+        const int C = cycles(team);
         q = q0 + team * C * 4 * Dn;
         out = out0 + std::int64_t(team) * C * G;
         t += K - team * C * G;

@@ -260,6 +260,26 @@ TYPED_TEST(FirMultiRate, CountsThatDoNotFit) {
     EXPECT_TRUE(dst.untouched());
 }
 
+// A short call whose kernel window reaches one position past its input
+// (2 taps, U 2, D 1: direct polyphase) after a call that staged an infinity
+// there: the zero tap meets zero, not the earlier sample, and the outputs
+// stay finite (the infinity no longer enters any of them).
+TYPED_TEST(FirMultiRate, StaleStagingStaysOut) {
+    using P = TypeParam;
+    using D = typename P::Data;
+    if constexpr (!isIntegral<D>()) {
+        MrBuilt<P> b(2, 2, 1, 0, 0, 107);
+        ASSERT_EQ(b.r()->mrAlgorithm == 1 || isComplex<D>(), true);
+        MrModel m = b.model();
+        std::vector<D> x = randomVec<D>(8, 108);
+        x[4] = fromL<D>(CL(INFINITY, isComplex<D>() ? INFINITY : 0));
+        std::vector<D> y(16);
+        ASSERT_EQ(P::filter(x.data(), y.data(), 8, b.st, 0), nuxStsNoErr);
+        m.call(toLs(x));
+        ASSERT_TRUE(callMatches(b, m, 4, 109));
+    }
+}
+
 // A real state whose algorithm field holds none of 1, 2, 3 is refused by
 // both forms, with nothing written.
 TYPED_TEST(FirMultiRate, UnknownAlgorithmIsRefused) {
