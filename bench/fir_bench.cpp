@@ -10,8 +10,6 @@
 // team, beside a plain polyphase loop (only the outputs that survive, only
 // the taps that meet a sample) and liquid-dsp's firdecim_rrrf and
 // firinterp_rrrf.
-#include <omp.h>
-
 #include <algorithm>
 #include <complex>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include <nuxs.h>
 
 #include "ratio.h"
+#include "team.h"
 
 #if defined(NUXS_BENCH_HAVE_FFTW3F)
 #include <fftw3.h>
@@ -41,17 +40,7 @@ std::vector<float> signal(std::size_t n, unsigned seed) {
 
 void samples(benchmark::State& s) { s.SetItemsProcessed(int64_t(s.iterations()) * kSamples); }
 
-// The OpenMP team of the library for one benchmark: one thread, or the default.
-class Team {
-public:
-    explicit Team(bool one) : saved_(omp_get_max_threads()) {
-        if (one) omp_set_num_threads(1);
-    }
-    ~Team() { omp_set_num_threads(saved_); }
-
-private:
-    int saved_;
-};
+using nuxs::bench::Team;
 
 template <bool Fft, bool OneThread>
 void nuxsFir(benchmark::State& s) {

@@ -8,11 +8,8 @@
 #include <cstdint>
 
 #include "core/fpu.h"
+#include "core/omp.h"
 #include "core/own.h"
-
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace nuxs::fir {
 
@@ -112,48 +109,21 @@ inline void storeAny(T* p, const T& v) {
     __builtin_memcpy(p, &v, sizeof v);
 }
 
-// ---- OpenMP -------------------------------------------------------------------------
-// The maximum thread count: the default team size of a region opened now.
-inline int maxThreads() {
-#ifdef _OPENMP
-    return omp_get_max_threads();
-#else
-    return 1;
-#endif
-}
-
-// Runs body(thread, teamSize) on every thread of one parallel region: the
-// runtime's default team, or at most `cap` threads when cap > 0.  When the
-// runtime declines to fork (a nested region) the body runs once on the
-// calling thread as a team of one.
-//
-// Every thread of the team works under the caller's MXCSR controls (rounding
-// field, flush-to-zero, denormals-are-zero, masks) for the region: the
-// runtime's workers keep whatever they were started with, and the sums and
-// roundings of a share must not depend on the thread that computes it.
-// Each worker gets its own controls back afterwards.
+// The regions of core/omp.h, with every thread of the team under the
+// caller's MXCSR controls (rounding field, flush-to-zero,
+// denormals-are-zero, masks): the runtime's workers keep whatever they were
+// started with, and the sums and roundings of a share must not depend on
+// the thread that computes it.  Each worker gets its own controls back.
 template <class Body>
 inline void parallelRegion(int cap, Body&& body) {
-#ifdef _OPENMP
     const unsigned controls = getMxcsr() & ~kMxcsrFlags;
-    auto inTeam = [&] {
+    nuxs::parallelRegion(cap, [&](int t, int team) {
         const unsigned own = getMxcsr();
         const bool differs = (own & ~kMxcsrFlags) != controls;
         if (differs) setMxcsr((own & kMxcsrFlags) | controls);
-        body(omp_get_thread_num(), omp_get_num_threads());
+        body(t, team);
         if (differs) setMxcsr((getMxcsr() & kMxcsrFlags) | (own & ~kMxcsrFlags));
-    };
-    if (cap > 0) {
-#pragma omp parallel num_threads(cap)
-        inTeam();
-    } else {
-#pragma omp parallel
-        inTeam();
-    }
-#else
-    (void)cap;
-    body(0, 1);
-#endif
+    });
 }
 
 // Inside a parallelRegion body: every thread of the team waits for the others.

@@ -3229,6 +3229,130 @@ NUXS_API NuxStatus nuxsVectorRamp_64f(Nux64f* pDst, int len, Nux32f offset, Nux3
 /* 12. Convolution and correlation                                          */
 /* ======================================================================== */
 
+/* Linear convolution: pDst[k] = sum of pSrc1[i] * pSrc2[k - i] over the i
+ * for which both indices lie inside their vectors, k = 0 .. len1 + len2 - 2
+ * (pDst holds len1 + len2 - 1 elements and must not overlap an input).  The
+ * longer input L (the first on equal lengths) and the shorter S choose the
+ * method: directly when len1 + len2 - 1 < 512 or S < 64, by overlap-save
+ * blocks through a real FFT when L >= 3 S (blocks shared among the threads
+ * of an OpenMP region when L > 4096; the results do not depend on the number
+ * of threads), else by one real FFT over the whole result.  The methods
+ * agree up to rounding.  The 16s form computes in single precision (a
+ * result beyond 2^24 may differ from the exact integer convolution by some
+ * units) and scales by 2^-scaleFactor, rounding to nearest even and
+ * saturating; any scale factor is valid.
+ * Statuses: -8 for a NULL pSrc1, pSrc2, pDst in turn; -6 for len1 < 1, then
+ * len2 < 1, and for len1 + len2 - 1 above 2^31 - 1; -15 when the FFT would
+ * need an order above 30 (one transform: a result above 2^30 elements;
+ * blocks: S above 2^28); -9 when memory runs out (the 16s direct method
+ * also needs memory); an FFT's own status otherwise.  On these failures
+ * nothing is written, except after a failed transform: the one-transform
+ * method still writes the D results from its buffer after a failed inverse;
+ * the serial blocks stop at the failing block with the blocks before it
+ * written; the parallel blocks write every block, the failing ones from
+ * their buffers. */
+NUXS_API NuxStatus nuxsConv_32f(const Nux32f* pSrc1, int len1, const Nux32f* pSrc2, int len2, Nux32f* pDst);
+NUXS_API NuxStatus nuxsConv_64f(const Nux64f* pSrc1, int len1, const Nux64f* pSrc2, int len2, Nux64f* pDst);
+NUXS_API NuxStatus nuxsConv_16s_Sfs(const Nux16s* pSrc1, int len1, const Nux16s* pSrc2, int len2, Nux16s* pDst,
+                                    int scaleFactor);
+
+/* Cross-correlation over dstLen consecutive lags from lowLag (any value):
+ * pDst[i] = r(lowLag + i), r(k) = sum over n of conj(pSrc1[n]) * pSrc2[n + k]
+ * (conj only for the complex forms), zero outside -(len1 - 1) <= k < len2;
+ * those lags are written as exact zeros without arithmetic, whatever
+ * lowLag and dstLen are.  The remaining R lags are computed directly or,
+ * when R * min(len1, len2) / max(len1, len2) (in single precision,
+ * truncated) exceeds 383 (32f, 16s), 511 (64f, 64fc) or 255 (32fc), through
+ * one FFT of the whole correlation; the two agree up to rounding.  The 16s
+ * form computes in single precision and scales by 2^-scaleFactor, rounding
+ * to nearest even and saturating; any scale factor is valid.  pDst must not
+ * overlap a source.
+ * Statuses: -8 for a NULL pSrc1, pSrc2 or pDst; -6 for len1, len2 or dstLen
+ * below 1 (nothing written); with the zero lags written: -9 when memory runs
+ * out (the 16s direct path, the FFT path), -15 when the FFT path would need
+ * len1 + len2 - 1 above 2^30, an FFT's own status; the other lags are then
+ * untouched. */
+NUXS_API NuxStatus nuxsCrossCorr_32f(const Nux32f* pSrc1, int len1, const Nux32f* pSrc2, int len2, Nux32f* pDst,
+                                     int dstLen, int lowLag);
+NUXS_API NuxStatus nuxsCrossCorr_64f(const Nux64f* pSrc1, int len1, const Nux64f* pSrc2, int len2, Nux64f* pDst,
+                                     int dstLen, int lowLag);
+NUXS_API NuxStatus nuxsCrossCorr_32fc(const Nux32fc* pSrc1, int len1, const Nux32fc* pSrc2, int len2, Nux32fc* pDst,
+                                      int dstLen, int lowLag);
+NUXS_API NuxStatus nuxsCrossCorr_64fc(const Nux64fc* pSrc1, int len1, const Nux64fc* pSrc2, int len2, Nux64fc* pDst,
+                                      int dstLen, int lowLag);
+NUXS_API NuxStatus nuxsCrossCorr_16s_Sfs(const Nux16s* pSrc1, int len1, const Nux16s* pSrc2, int len2, Nux16s* pDst,
+                                         int dstLen, int lowLag, int scaleFactor);
+
+/* Auto-correlation: lag k = sum over n < srcLen - k of pSrc[n + k] *
+ * conj(pSrc[n]) for k < m = min(srcLen, dstLen); pDst[m .. dstLen - 1] is
+ * zeroed.  NormA divides every lag by srcLen (multiplying by 1.0f / srcLen
+ * in single precision, widened for 64f and 64fc), NormB lag k by srcLen - k
+ * (through nuxsDiv_32f_I / nuxsDiv_64f_I, whose blocks may differ from the
+ * correctly rounded quotient in the last bit).  Lags are computed directly
+ * below m = 856 (32f, 64f, 16s), 152 (32fc), 368 (64fc), else through the
+ * FFT of 2^ceil(log2(2 srcLen)) points; the two agree up to rounding.  The
+ * 16s forms compute in single precision (normalised there) and scale by
+ * 2^-scaleFactor, rounding to nearest even and saturating; any scale factor
+ * is valid.  pDst must not overlap pSrc.
+ * Statuses: -8 for a NULL pointer, -6 for srcLen or dstLen below 1 (nothing
+ * written); -15 for srcLen above 2^29 on the FFT path, -9 when memory runs
+ * out, an FFT's status: the floating plain forms then write nothing; NormA
+ * and NormB only fail where the plain form does, except NormB's -9 for its
+ * divisors, which leaves the plain correlation in pDst.  The 16s plain form
+ * zeroes pDst[m ..] also after a failure (leaving the m lags untouched);
+ * its NormA and NormB forms write nothing then. */
+NUXS_API NuxStatus nuxsAutoCorr_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormA_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormB_32f(const Nux32f* pSrc, int srcLen, Nux32f* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormA_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormB_64f(const Nux64f* pSrc, int srcLen, Nux64f* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormA_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormB_32fc(const Nux32fc* pSrc, int srcLen, Nux32fc* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormA_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_NormB_64fc(const Nux64fc* pSrc, int srcLen, Nux64fc* pDst, int dstLen);
+NUXS_API NuxStatus nuxsAutoCorr_16s_Sfs(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int dstLen, int scaleFactor);
+NUXS_API NuxStatus nuxsAutoCorr_NormA_16s_Sfs(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int dstLen,
+                                              int scaleFactor);
+NUXS_API NuxStatus nuxsAutoCorr_NormB_16s_Sfs(const Nux16s* pSrc, int srcLen, Nux16s* pDst, int dstLen,
+                                              int scaleFactor);
+
+/* Averaging updates: *pSrcDst (the running average y) <- alpha * y +
+ * (1 - alpha) * t once per sample in order, alpha used as an integer, with
+ * t = pSrc[i] >> s (Linear; s = srcShiftRight clamped to 0..15, an
+ * arithmetic shift) or (pSrc[i]^2) >> s (Power; s clamped to 0..31).
+ * hint 1 selects single-precision arithmetic (Linear only for -6 <= alpha
+ * <= 8): the average is rounded to 24 bits on entry and the result clamped
+ * to -2147483648 .. 2147483520; otherwise double precision and the whole
+ * 32-bit range (Linear with alpha outside -180..181 always so, truncating
+ * toward zero).  Intermediate values beyond the precision's integers (2^24,
+ * 2^53) are rounded.  Where the single-precision power arithmetic meets
+ * infinities of both signs, the value comes from the double-precision
+ * arithmetic, clamped to the single-precision bounds.
+ * Statuses: -8 for a NULL pSrc or pSrcDst, -6 for len < 1 (the average
+ * unchanged), else 0. */
+NUXS_API NuxStatus nuxsUpdateLinear_16s32s_I(const Nux16s* pSrc, int len, Nux32s* pSrcDst, int srcShiftRight,
+                                             Nux16s alpha, int hint);
+NUXS_API NuxStatus nuxsUpdatePower_16s32s_I(const Nux16s* pSrc, int len, Nux32s* pSrcDst, int srcShiftRight,
+                                            Nux16s alpha, int hint);
+
+/* Fixed-size cyclic convolutions: pDst[n] = sum over k of pSrc1[k] *
+ * pSrc2[(n - k) mod N], N = 8 (8x8: 8 values each) or 4 (4x4: 4 real
+ * pSrc1 values times 4 complex pSrc2 values, 4 complex results).  pDst may
+ * be pSrc1 or pSrc2.  32f: each product rounded; outputs 0..3 summed as
+ * (((p0+p1) + (p5+p4)) + (p3+p2)) + (p7+p6), outputs 4..7 as
+ * (((p4+p5) + (p1+p0)) + (p7+p6)) + (p3+p2); 4x4: outputs 0, 1 as
+ * ((p0+p2) + p1) + p3, outputs 2, 3 as ((p2+p0) + p3) + p1, for each part.
+ * 16s: the exact sum of the eight products times 2^-scaleFactor (a right
+ * shift, rounding toward minus infinity: 0 or -1 once every bit is shifted
+ * out; a left shift is exact), saturated to 16 bits; any scale factor.
+ * Statuses: -8 for a NULL pSrc1, pSrc2, pDst in turn (nothing written), else 0. */
+NUXS_API NuxStatus nuxsConvCyclic8x8_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, Nux32f* pDst);
+NUXS_API NuxStatus nuxsConvCyclic4x4_32f32fc(const Nux32f* pSrc1, const Nux32fc* pSrc2, Nux32fc* pDst);
+NUXS_API NuxStatus nuxsConvCyclic8x8_16s_Sfs(const Nux16s* pSrc1, const Nux16s* pSrc2, Nux16s* pDst, int scaleFactor);
+
 /* end: convolution and correlation */
 
 /* ======================================================================== */

@@ -1,10 +1,13 @@
 // The allocation-failure switch of the test programs that link with
 // -Wl,--wrap=malloc and alloc_fail.cpp (see tests/CMakeLists.txt): the
 // library's allocator (linked statically) reaches malloc through the
-// wrapper, so a test can make the n-th allocation from now fail.
+// wrapper, so a test can make the n-th allocation from now fail, or read the
+// sizes a call asks for.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <vector>
 
 namespace nuxs::test {
 
@@ -19,5 +22,23 @@ public:
     MallocFailsAfter(const MallocFailsAfter&) = delete;
     MallocFailsAfter& operator=(const MallocFailsAfter&) = delete;
 };
+
+// The sizes of the successful mallocs made while recording (the first
+// kMaxRecorded of them).
+constexpr int kMaxRecorded = 64;
+extern std::atomic<bool> gMallocRecording;
+extern std::atomic<int> gMallocRecorded;
+extern std::size_t gMallocSizes[kMaxRecorded];
+
+// The sizes malloc is asked for during call().
+template <class F>
+std::vector<std::size_t> mallocsOf(F&& call) {
+    gMallocRecorded = 0;
+    gMallocRecording = true;
+    call();
+    gMallocRecording = false;
+    const int n = gMallocRecorded < kMaxRecorded ? int(gMallocRecorded) : kMaxRecorded;
+    return std::vector<std::size_t>(gMallocSizes, gMallocSizes + n);
+}
 
 }  // namespace nuxs::test
