@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/fpu.h"
 #include "core/omp.h"
 #include "core/own.h"
 
@@ -109,24 +108,8 @@ inline void storeAny(T* p, const T& v) {
     __builtin_memcpy(p, &v, sizeof v);
 }
 
-// The regions of core/omp.h, with every thread of the team under the
-// caller's MXCSR controls (rounding field, flush-to-zero,
-// denormals-are-zero, masks): the runtime's workers keep whatever they were
-// started with, and the sums and roundings of a share must not depend on
-// the thread that computes it.  Each worker gets its own controls back.
-template <class Body>
-inline void parallelRegion(int cap, Body&& body) {
-    const unsigned controls = getMxcsr() & ~kMxcsrFlags;
-    nuxs::parallelRegion(cap, [&](int t, int team) {
-        const unsigned own = getMxcsr();
-        const bool differs = (own & ~kMxcsrFlags) != controls;
-        if (differs) setMxcsr((own & kMxcsrFlags) | controls);
-        body(t, team);
-        if (differs) setMxcsr((getMxcsr() & kMxcsrFlags) | (own & ~kMxcsrFlags));
-    });
-}
-
-// Inside a parallelRegion body: every thread of the team waits for the others.
+// Inside a parallelRegion body (core/omp.h): every thread of the team
+// waits for the others.
 inline void teamBarrier() {
 #ifdef _OPENMP
 #pragma omp barrier
