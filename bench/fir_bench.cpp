@@ -157,9 +157,16 @@ void nuxsMultiRate(benchmark::State& s) {
     const int iters = Decimate ? kSamples / factor : kSamples;
     std::vector<float> y(std::size_t(Decimate ? iters : iters * factor));
     NuxsFIRState_32f* st = nullptr;
-    nuxsFIRMRInitAlloc_32f(&st, h.data(), taps, Decimate ? 1 : factor, 0, Decimate ? factor : 1, 0, nullptr);
+    if (nuxsFIRMRInitAlloc_32f(&st, h.data(), taps, Decimate ? 1 : factor, 0, Decimate ? factor : 1, 0, nullptr) !=
+        nuxStsNoErr) {
+        s.SkipWithError("nuxsFIRMRInitAlloc_32f failed");
+        return;
+    }
     for (auto _ : s) {
-        nuxsFIR_32f(x.data(), y.data(), iters, st);
+        if (nuxsFIR_32f(x.data(), y.data(), iters, st) != nuxStsNoErr) {
+            s.SkipWithError("nuxsFIR_32f failed");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     samples(s);
