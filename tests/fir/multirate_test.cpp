@@ -337,4 +337,52 @@ TYPED_TEST(FirMultiRate, SetTapsKeepsTheHistory) {
     }
 }
 
+// One to three taps per output: the 32f decimation and index-table kernels
+// form each sum in double precision, oldest sample first, and round it once.
+// Calls of whole groups that stay in the staging area (every output from the
+// kernel) against float((p0 + p1) + p2) formed in double; the fixture holds
+// outputs where float sums would round otherwise.
+TEST(FirMultiRateFloat, ShortRowsRoundOnce) {
+    using P = PairApi<Nux32f, Nux32f>;
+    struct Row {
+        int L, U, D, Pu, Pd, algorithm;
+    } rows[] = {{1, 1, 2, 0, 1, 2}, {2, 1, 3, 0, 2, 2}, {3, 1, 4, 0, 0, 2},
+                {3, 2, 3, 1, 2, 3}, {5, 2, 4, 0, 3, 3}, {2, 3, 5, 2, 1, 3}};
+    int floatSumsDiffer = 0;
+    std::uint32_t seed = 140;
+    for (const Row& r : rows) {
+        const int M = (r.L + r.U - 1) / r.U, n = 4;
+        const std::vector<Nux32f> h = randomVec<Nux32f>(std::size_t(r.L), seed++);
+        const std::vector<Nux32f> dly = randomVec<Nux32f>(std::size_t(M), seed++);
+        P::St* st = nullptr;
+        ASSERT_EQ(P::mrInitAlloc(&st, h.data(), r.L, r.U, r.Pu, r.D, r.Pd, dly.data()), nuxStsNoErr);
+        ASSERT_EQ(rec(st)->mrAlgorithm, r.algorithm) << "L " << r.L;
+        ASSERT_LT(r.D * n, rec(st)->stageLen);
+        std::vector<Nux32f> seq(dly.rbegin(), dly.rend());  // seq[p] = x[p - M]
+        long long m = 0;
+        for (int call = 0; call < 12; ++call) {
+            const std::vector<Nux32f> x = randomVec<Nux32f>(std::size_t(r.D * n), seed++);
+            std::vector<Nux32f> y(std::size_t(r.U * n));
+            ASSERT_EQ(nuxsFIR_32f(x.data(), y.data(), n, st), nuxStsNoErr);
+            seq.insert(seq.end(), x.begin(), x.end());
+            for (std::size_t o = 0; o < y.size(); ++o, ++m) {
+                const long long t = m * r.D + r.Pd;  // up-sampled position of output m
+                double wide = 0;
+                float narrow = 0;
+                for (long long i = -M; i * r.U + r.Pu <= t; ++i) {
+                    const long long k = t - (i * r.U + r.Pu);
+                    if (k >= r.L) continue;
+                    const Nux32f xs = seq[std::size_t(i + M)], hk = h[std::size_t(k)];
+                    wide = wide + double(xs) * double(hk);
+                    narrow = narrow + xs * hk;
+                }
+                ASSERT_EQ(y[o], float(wide)) << "L " << r.L << " U " << r.U << " D " << r.D << " output " << m;
+                floatSumsDiffer += narrow != float(wide);
+            }
+        }
+        ASSERT_EQ(P::release(st), nuxStsNoErr);
+    }
+    EXPECT_GT(floatSumsDiffer, 0);
+}
+
 }  // namespace
