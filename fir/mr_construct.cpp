@@ -83,17 +83,6 @@ State* layOut(Nux8u* base, const mr::Geometry& g, const Tp* pTaps, int Pu, int P
     return s;
 }
 
-// The argument checks of every multi-rate constructor after its pointers.
-inline NuxStatus checkFactors(int tapsLen, int upFactor, int downFactor) {
-    if (tapsLen < 1) return nuxStsFIRLenErr;
-    if (upFactor < 1 || downFactor < 1) return nuxStsFIRMRFactorErr;
-    return nuxStsNoErr;
-}
-inline NuxStatus checkPhases(int upFactor, int upPhase, int downFactor, int downPhase) {
-    if (upPhase < 0 || upPhase >= upFactor || downPhase < 0 || downPhase >= downFactor) return nuxStsFIRMRPhaseErr;
-    return nuxStsNoErr;
-}
-
 template <class Tp>
 NuxStatus sizeCore(int L, int U, int D, int* pSize) {
     const mr::Geometry g = mr::geometry<Tp>(L, U, D);
@@ -166,8 +155,8 @@ extern "C" {
                                               int upFactor, int upPhase, int downFactor, int downPhase,          \
                                               const D* pDlyLine) {                                                 \
         if (nuxs::anyNull(ppState, pTaps)) return nuxStsNullPtrErr;                                                \
-        if (const NuxStatus st = checkFactors(tapsLen, upFactor, downFactor)) return st;                          \
-        if (const NuxStatus st = checkPhases(upFactor, upPhase, downFactor, downPhase)) return st;                \
+        if (const NuxStatus st = nuxs::checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;                          \
+        if (const NuxStatus st = nuxs::checkMultiRatePhases(upFactor, upPhase, downFactor, downPhase)) return st;                \
         if (!Taps<Tp>::kComplex && upFactor == 1 && downFactor == 1)                                               \
             return nuxsFIRInitAlloc##sfx(ppState, pTaps, tapsLen, pDlyLine);                                       \
         return initAllocCore(reinterpret_cast<State**>(ppState), pTaps, tapsLen, upFactor, upPhase, downFactor,    \
@@ -177,8 +166,8 @@ extern "C" {
                                          int upPhase, int downFactor, int downPhase, const D* pDlyLine,          \
                                          Nux8u* pBuffer) {                                                         \
         if (nuxs::anyNull(ppState, pTaps, pBuffer)) return nuxStsNullPtrErr;                                      \
-        if (const NuxStatus st = checkFactors(tapsLen, upFactor, downFactor)) return st;                          \
-        if (const NuxStatus st = checkPhases(upFactor, upPhase, downFactor, downPhase)) return st;                \
+        if (const NuxStatus st = nuxs::checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;                          \
+        if (const NuxStatus st = nuxs::checkMultiRatePhases(upFactor, upPhase, downFactor, downPhase)) return st;                \
         if (!Taps<Tp>::kComplex && upFactor == 1 && downFactor == 1)                                               \
             return nuxsFIRInit##sfx(ppState, pTaps, tapsLen, pDlyLine, pBuffer);                                   \
         return initCore(reinterpret_cast<State**>(ppState), pTaps, tapsLen, upFactor, upPhase, downFactor,         \
@@ -192,7 +181,7 @@ NUXS_FIR_PAIRS(NUXS_FIR_MR_CONSTRUCT)
 #define NUXS_FIR_MR_SIZE(sfx, Tp)                                                                            \
     NUXS_API NuxStatus nuxsFIRMRGetStateSize##sfx(int tapsLen, int upFactor, int downFactor, int* pSize) {   \
         if (pSize == nullptr) return nuxStsNullPtrErr;                                                       \
-        if (const NuxStatus st = checkFactors(tapsLen, upFactor, downFactor)) return st;                    \
+        if (const NuxStatus st = nuxs::checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;                    \
         if (!Taps<Tp>::kComplex && upFactor == 1 && downFactor == 1)                                         \
             return nuxsFIRGetStateSize##sfx(tapsLen, pSize);                                                 \
         return sizeCore<Tp>(tapsLen, upFactor, downFactor, pSize);                                           \
