@@ -135,20 +135,38 @@ inline void copyTile(const float* src, std::ptrdiff_t row, float* tile) {
             _mm_store_ps(tile + 2 * kTile * a + k, nuxs::simd::load<Aligned>(src + a * row + k));
 }
 
-// From s into d, or in place (s == d): the tiles of a pair are both copied
-// out before either is written.
+// In place: the tiles of a pair are both copied out before either is written.
 template <bool Aligned>
-void tiled(const float* s, float* d, std::ptrdiff_t n) {
+void tiledInPlace(float* p, std::ptrdiff_t n) {
     const int mid = qsLog2(n) - 2 * kTileBits;
     const std::ptrdiff_t row = 2 * (n >> kTileBits);  // floats between rows a (or rev c)
     alignas(64) float t0[2 * kTile * kTile], t1[2 * kTile * kTile];
     forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
         if (r < b) return;  // the pair was exchanged at its smaller index
-        copyTile<Aligned>(s + 2 * kTile * b, row, t0);
+        copyTile<Aligned>(p + 2 * kTile * b, row, t0);
         if (r != b) {
-            copyTile<Aligned>(s + 2 * kTile * r, row, t1);
-            moveTile<Aligned>(t1, d + 2 * kTile * b, row);
+            copyTile<Aligned>(p + 2 * kTile * r, row, t1);
+            moveTile<Aligned>(t1, p + 2 * kTile * b, row);
         }
+        moveTile<Aligned>(t0, p + 2 * kTile * r, row);
+    });
+}
+
+// Into a distinct destination the tiles are read in order, each row of the
+// source as one stream, the next tile's rows fetched while this one moves.
+template <bool Aligned>
+void tiledOut(const float* s, float* d, std::ptrdiff_t n) {
+    const int mid = qsLog2(n) - 2 * kTileBits;
+    const std::ptrdiff_t row = 2 * (n >> kTileBits);
+    const std::ptrdiff_t last = (std::ptrdiff_t(1) << mid) - 1;
+    alignas(64) float t0[2 * kTile * kTile];
+    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
+        const float* src = s + 2 * kTile * b;
+        copyTile<Aligned>(src, row, t0);
+        if (b < last)
+            for (int a = 0; a < kTile; ++a)
+                for (int k = 0; k < 2 * kTile; k += 16)
+                    _mm_prefetch(reinterpret_cast<const char*>(src + 2 * kTile + a * row + k), _MM_HINT_T0);
         moveTile<Aligned>(t0, d + 2 * kTile * r, row);
     });
 }
@@ -166,9 +184,9 @@ void ownsBitRev_32fc(Nux32f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
     if (n >= kTiledMin) {
         if (aligned16(pSrcDst))
-            tiled<true>(pSrcDst, pSrcDst, n);
+            tiledInPlace<true>(pSrcDst, n);
         else
-            tiled<false>(pSrcDst, pSrcDst, n);
+            tiledInPlace<false>(pSrcDst, n);
         return;
     }
     if (aligned16(pSrcDst))
@@ -190,9 +208,9 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
     }
     if (n >= kTiledMin) {
         if (aligned16(pSrc) && aligned16(pDst))
-            tiled<true>(pSrc, pDst, n);
+            tiledOut<true>(pSrc, pDst, n);
         else
-            tiled<false>(pSrc, pDst, n);
+            tiledOut<false>(pSrc, pDst, n);
         return;
     }
     bitRevOut(pSrc, pDst, n, pTable);
