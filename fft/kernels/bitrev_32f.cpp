@@ -77,29 +77,44 @@ void bitRevOut(const float* s, float* d, std::ptrdiff_t n, const Nux32s* t) {
 }
 
 // Large vectors are permuted in tiles instead of by the table, for the
-// cache's sake: with x = a*2^(n-3) + b*8 + c (a, c three bits each) the
-// reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the 8 x 8 tile
-// of one b reads eight 64-byte rows and writes eight whole rows of tile
-// rev(b).  Within a tile, rows a and a + 4 land side by side, and the
-// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 4: 2 x 2
-// blocks of 16-byte moves.  The result is the permutation the table
-// describes.
-constexpr int kTileBits = 3;
+// cache's sake: with x = a*2^(n-T) + b*2^T + c (a, c of T bits each) the
+// reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the tile of one
+// b reads 2^T rows of 2^T values and writes 2^T whole rows of tile rev(b).
+// Within a tile, rows a and a + 2^(T-1) land side by side, and the
+// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 2^(T-1):
+// 2 x 2 blocks of 16-byte moves.  The result is the permutation the table
+// describes.  Tiles of 32 x 32 values write runs of four cache lines, which
+// keeps the scattered writes of long vectors from waiting on one line at a
+// time.
 constexpr std::ptrdiff_t kTiledMin = std::ptrdiff_t(1) << 12;
+constexpr int kTileBits = 5;
+constexpr int kTile = 1 << kTileBits;
 
-// Tile at src (row stride ss floats) -> tile at dst (row stride ds floats),
-// transposed with reversed row and column indices.
+struct Rev {
+    int v[kTile];
+    constexpr Rev() : v() {
+        for (int i = 0; i < kTile; ++i)
+            for (int b = 0; b < kTileBits; ++b) v[i] |= ((i >> b) & 1) << (kTileBits - 1 - b);
+    }
+};
+constexpr Rev kRev{};
+
+// Packed tile (row stride 2*kTile floats) -> tile at dst (row stride ds
+// floats), transposed with reversed row and column indices; destination row
+// by row.
 template <bool Aligned>
-inline void moveTile(const float* src, std::ptrdiff_t ss, float* dst, std::ptrdiff_t ds) {
-    static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    using nuxs::simd::load;
-    using nuxs::simd::store;
-    for (int a = 0; a < 4; ++a)
-        for (int c = 0; c < 8; c += 2) {
-            const __m128 lo = load<Aligned>(src + a * ss + 2 * c), hi = load<Aligned>(src + (a + 4) * ss + 2 * c);
-            store<Aligned>(dst + rev3[c] * ds + 2 * rev3[a], _mm_movelh_ps(lo, hi));
-            store<Aligned>(dst + (rev3[c] + 4) * ds + 2 * rev3[a], _mm_movehl_ps(hi, lo));
+inline void moveTile(const float* src, float* dst, std::ptrdiff_t ds) {
+    constexpr int half = kTile / 2;
+    constexpr std::ptrdiff_t ss = 2 * kTile;
+    for (int c = 0; c < kTile; c += 2) {
+        float* lo = dst + kRev.v[c] * ds;
+        float* hi = dst + (kRev.v[c] + half) * ds;
+        for (int a = 0; a < half; ++a) {
+            const __m128 u = _mm_load_ps(src + a * ss + 2 * c), w = _mm_load_ps(src + (a + half) * ss + 2 * c);
+            nuxs::simd::store<Aligned>(lo + 2 * kRev.v[a], _mm_movelh_ps(u, w));
+            nuxs::simd::store<Aligned>(hi + 2 * kRev.v[a], _mm_movehl_ps(w, u));
         }
+    }
 }
 
 // Visits b = 0..2^bits - 1 with rev(b) over `bits` bits.
@@ -120,40 +135,44 @@ inline void forTiles(int bits, Fn&& fn) {
 // rows and its destination rows are never needed at the same time.
 template <bool Aligned>
 inline void copyTile(const float* src, std::ptrdiff_t row, float* tile) {
-    for (int a = 0; a < 8; ++a)
-        for (int k = 0; k < 16; k += 4) _mm_store_ps(tile + 16 * a + k, nuxs::simd::load<Aligned>(src + a * row + k));
+    for (int a = 0; a < kTile; ++a)
+        for (int k = 0; k < 2 * kTile; k += 4)
+            _mm_store_ps(tile + 2 * kTile * a + k, nuxs::simd::load<Aligned>(src + a * row + k));
 }
 
-template <bool Aligned>
-void tiledOut(const float* s, float* d, std::ptrdiff_t n) {
-    const int mid = qsLog2(n) - 2 * kTileBits;
-    const std::ptrdiff_t row = 2 * (n >> kTileBits);  // floats between rows a (or rev c)
-    alignas(16) float t0[128], t1[128];
-    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
-        if (r < b) return;
-        copyTile<Aligned>(s + 16 * b, row, t0);
-        if (r != b) {
-            copyTile<Aligned>(s + 16 * r, row, t1);
-            moveTile<Aligned>(t1, 16, d + 16 * b, row);
-        }
-        moveTile<Aligned>(t0, 16, d + 16 * r, row);
-    });
-}
-
+// In place: the tiles of a pair are both copied out before either is written.
 template <bool Aligned>
 void tiledInPlace(float* p, std::ptrdiff_t n) {
     const int mid = qsLog2(n) - 2 * kTileBits;
-    const std::ptrdiff_t row = 2 * (n >> kTileBits);
-    alignas(16) float t0[128], t1[128];
-    auto copyIn = [&](const float* src, float* tile) { copyTile<Aligned>(src, row, tile); };
+    const std::ptrdiff_t row = 2 * (n >> kTileBits);  // floats between rows a (or rev c)
+    alignas(64) float t0[2 * kTile * kTile], t1[2 * kTile * kTile];
     forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
         if (r < b) return;  // the pair was exchanged at its smaller index
-        copyIn(p + 16 * b, t0);
+        copyTile<Aligned>(p + 2 * kTile * b, row, t0);
         if (r != b) {
-            copyIn(p + 16 * r, t1);
-            moveTile<Aligned>(t1, 16, p + 16 * b, row);
+            copyTile<Aligned>(p + 2 * kTile * r, row, t1);
+            moveTile<Aligned>(t1, p + 2 * kTile * b, row);
         }
-        moveTile<Aligned>(t0, 16, p + 16 * r, row);
+        moveTile<Aligned>(t0, p + 2 * kTile * r, row);
+    });
+}
+
+// Into a distinct destination the tiles are read in order, each row of the
+// source as one stream, the next tile's rows fetched while this one moves.
+template <bool Aligned>
+void tiledOut(const float* s, float* d, std::ptrdiff_t n) {
+    const int mid = qsLog2(n) - 2 * kTileBits;
+    const std::ptrdiff_t row = 2 * (n >> kTileBits);
+    const std::ptrdiff_t last = (std::ptrdiff_t(1) << mid) - 1;
+    alignas(64) float t0[2 * kTile * kTile];
+    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
+        const float* src = s + 2 * kTile * b;
+        copyTile<Aligned>(src, row, t0);
+        if (b < last)
+            for (int a = 0; a < kTile; ++a)
+                for (int k = 0; k < 2 * kTile; k += 16)
+                    _mm_prefetch(reinterpret_cast<const char*>(src + 2 * kTile + a * row + k), _MM_HINT_T0);
+        moveTile<Aligned>(t0, d + 2 * kTile * r, row);
     });
 }
 

@@ -36,57 +36,84 @@ inline Plan planOf(int order) {
 
 // ---- columns ----
 
-// Rows t and t + 1 of a column group (four columns each, as read by row(t)),
-// times the matrix records, into values t and t + 1 of the four interleaved
-// sub-buffers (2K floats each).
+// Columns are taken in batches of groups of four: the K rows lie a power of
+// two apart and share their cache sets, so each row is read and written as
+// one run of whole cache lines per batch rather than 32 bytes per group.
+// The batch's sub-buffers take at most kBatchBytes of the work buffer, which
+// holds 32*K bytes and the leaf area beside them.
+constexpr ptrdiff_t kBatchBytes = 8192;
+
+inline ptrdiff_t batchOf(const Plan& pl) {
+    const ptrdiff_t g = kBatchBytes / (32 * pl.rows);
+    return g < 1 ? 1 : (g > pl.cols / 4 ? pl.cols / 4 : g);
+}
+
+// Rows t and t + 1 of the batch's groups j (four columns each, as read by
+// row(t, j)), times the matrix records of group j, into values t and t + 1
+// of the four interleaved sub-buffers of group j (2K floats each, group j's
+// at pBuf + 8Kj).
 template <bool Inv, class Row>
-void gatherRows(float* pBuf, const float* pMatrix, ptrdiff_t K, Row&& row) {
-    float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
+void gatherRows(float* pBuf, const float* pMatrix, ptrdiff_t K, ptrdiff_t G, Row&& row) {
     for (ptrdiff_t t = 0; t < K; t += 2) {
-        const Rec ya = mul<Inv>(row(t), _mm_load_ps(pMatrix + 8 * t), _mm_load_ps(pMatrix + 8 * t + 4));
-        const Rec yb = mul<Inv>(row(t + 1), _mm_load_ps(pMatrix + 8 * t + 8), _mm_load_ps(pMatrix + 8 * t + 12));
-        const __m128 a01 = _mm_unpacklo_ps(ya.re, ya.im), a23 = _mm_unpackhi_ps(ya.re, ya.im);
-        const __m128 b01 = _mm_unpacklo_ps(yb.re, yb.im), b23 = _mm_unpackhi_ps(yb.re, yb.im);
-        _mm_store_ps(sub[0] + 2 * t, _mm_movelh_ps(a01, b01));
-        _mm_store_ps(sub[1] + 2 * t, _mm_movehl_ps(b01, a01));
-        _mm_store_ps(sub[2] + 2 * t, _mm_movelh_ps(a23, b23));
-        _mm_store_ps(sub[3] + 2 * t, _mm_movehl_ps(b23, a23));
+        for (ptrdiff_t j = 0; j < G; ++j) {
+            float* sub = pBuf + 8 * K * j;
+            const float* m = pMatrix + 8 * K * j + 8 * t;
+            const Rec ya = mul<Inv>(row(t, j), _mm_load_ps(m), _mm_load_ps(m + 4));
+            const Rec yb = mul<Inv>(row(t + 1, j), _mm_load_ps(m + 8), _mm_load_ps(m + 12));
+            const __m128 a01 = _mm_unpacklo_ps(ya.re, ya.im), a23 = _mm_unpackhi_ps(ya.re, ya.im);
+            const __m128 b01 = _mm_unpacklo_ps(yb.re, yb.im), b23 = _mm_unpackhi_ps(yb.re, yb.im);
+            _mm_store_ps(sub + 2 * t, _mm_movelh_ps(a01, b01));
+            _mm_store_ps(sub + 2 * K + 2 * t, _mm_movehl_ps(b01, a01));
+            _mm_store_ps(sub + 4 * K + 2 * t, _mm_movelh_ps(a23, b23));
+            _mm_store_ps(sub + 6 * K + 2 * t, _mm_movehl_ps(b23, a23));
+        }
     }
 }
 
-// Interleaved data between the passes: row t of the group is one quad-split record.
+// Interleaved data between the passes: row t of group j is one quad-split record.
 template <bool Inv, bool Aligned>
-void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
-    gatherRows<Inv>(pBuf, pMatrix, K, [&](ptrdiff_t t) {
-        const float* z = pData + 2 * t * R;
+void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K, ptrdiff_t G) {
+    gatherRows<Inv>(pBuf, pMatrix, K, G, [&](ptrdiff_t t, ptrdiff_t j) {
+        const float* z = pData + 2 * t * R + 8 * j;
         return Rec{nuxs::simd::load<Aligned>(z), nuxs::simd::load<Aligned>(z + 4)};
     });
 }
 
 // Split data: four neighbouring points of each vector.
 template <bool Inv, bool Aligned>
-void gatherSplit(const float* pRe, const float* pIm, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K) {
-    gatherRows<Inv>(pBuf, pMatrix, K, [&](ptrdiff_t t) {
-        return Rec{nuxs::simd::load<Aligned>(pRe + t * R), nuxs::simd::load<Aligned>(pIm + t * R)};
+void gatherSplit(const float* pRe, const float* pIm, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K,
+                 ptrdiff_t G) {
+    gatherRows<Inv>(pBuf, pMatrix, K, G, [&](ptrdiff_t t, ptrdiff_t j) {
+        return Rec{nuxs::simd::load<Aligned>(pRe + t * R + 4 * j), nuxs::simd::load<Aligned>(pIm + t * R + 4 * j)};
     });
 }
 
-// Four rows at a time: transpose the quad-split sub-buffers into rows.
+// Four rows at a time: transpose the quad-split sub-buffers of each group
+// into rows; put(q, j, record) stores row q of group j.
 template <class Put>
-void scatterRows(const float* pBuf, ptrdiff_t K, Put&& put) {
-    const float* sub[4] = {pBuf, pBuf + 2 * K, pBuf + 4 * K, pBuf + 6 * K};
+void scatterRows(const float* pBuf, ptrdiff_t K, ptrdiff_t G, Put&& put) {
     for (ptrdiff_t q = 0; q < K; q += 4) {
-        __m128 r0 = _mm_load_ps(sub[0] + 2 * q), r1 = _mm_load_ps(sub[1] + 2 * q);
-        __m128 r2 = _mm_load_ps(sub[2] + 2 * q), r3 = _mm_load_ps(sub[3] + 2 * q);
-        __m128 i0 = _mm_load_ps(sub[0] + 2 * q + 4), i1 = _mm_load_ps(sub[1] + 2 * q + 4);
-        __m128 i2 = _mm_load_ps(sub[2] + 2 * q + 4), i3 = _mm_load_ps(sub[3] + 2 * q + 4);
-        transpose(r0, r1, r2, r3);
-        transpose(i0, i1, i2, i3);
-        put(q, Rec{r0, i0});
-        put(q + 1, Rec{r1, i1});
-        put(q + 2, Rec{r2, i2});
-        put(q + 3, Rec{r3, i3});
+        for (ptrdiff_t j = 0; j < G; ++j) {
+            const float* sub = pBuf + 8 * K * j + 2 * q;
+            __m128 r0 = _mm_load_ps(sub), r1 = _mm_load_ps(sub + 2 * K);
+            __m128 r2 = _mm_load_ps(sub + 4 * K), r3 = _mm_load_ps(sub + 6 * K);
+            __m128 i0 = _mm_load_ps(sub + 4), i1 = _mm_load_ps(sub + 2 * K + 4);
+            __m128 i2 = _mm_load_ps(sub + 4 * K + 4), i3 = _mm_load_ps(sub + 6 * K + 4);
+            transpose(r0, r1, r2, r3);
+            transpose(i0, i1, i2, i3);
+            put(q, j, Rec{r0, i0});
+            put(q + 1, j, Rec{r1, i1});
+            put(q + 2, j, Rec{r2, i2});
+            put(q + 3, j, Rec{r3, i3});
+        }
     }
+}
+
+// The K-point transforms of the batch's 4G columns, in place in their sub-buffers.
+template <bool Inv>
+void columns(float* pBuf, ptrdiff_t K, ptrdiff_t G, const float* colTw) {
+    auto blk = Inv ? ownsFFTInvR4Blk_32fc : ownsFFTFwdR4Blk_32fc;
+    for (ptrdiff_t c = 0; c < 4 * G; ++c) blk(pBuf + 2 * K * c, int(K), colTw, nullptr, 0);
 }
 
 template <bool Inv>
@@ -103,18 +130,23 @@ void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
         if (scaled) ownsMulC_32f_I(spec->scale, row, int(2 * pl.cols));
     }
     const bool al = aligned16(pData);
-    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+    const ptrdiff_t G = batchOf(pl);
+    for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
         float* col = pData + 8 * g;
         const float* m = matrix + 8 * pl.rows * g;
         if (al)
-            gather<Inv, true>(col, pBuf, m, pl.cols, pl.rows);
+            gather<Inv, true>(col, pBuf, m, pl.cols, pl.rows, G);
         else
-            gather<Inv, false>(col, pBuf, m, pl.cols, pl.rows);
-        for (int c = 0; c < 4; ++c) blk(pBuf + 2 * pl.rows * c, int(pl.rows), colTw, nullptr, 0);
+            gather<Inv, false>(col, pBuf, m, pl.cols, pl.rows, G);
+        columns<Inv>(pBuf, pl.rows, G, colTw);
         if (al)
-            scatterRows(pBuf, pl.rows, [&](ptrdiff_t q, Rec r) { storeInterleaved<true>(col + 2 * q * pl.cols, r); });
+            scatterRows(pBuf, pl.rows, G, [&](ptrdiff_t q, ptrdiff_t j, Rec r) {
+                storeInterleaved<true>(col + 2 * q * pl.cols + 8 * j, r);
+            });
         else
-            scatterRows(pBuf, pl.rows, [&](ptrdiff_t q, Rec r) { storeInterleaved<false>(col + 2 * q * pl.cols, r); });
+            scatterRows(pBuf, pl.rows, G, [&](ptrdiff_t q, ptrdiff_t j, Rec r) {
+                storeInterleaved<false>(col + 2 * q * pl.cols + 8 * j, r);
+            });
     }
 }
 
@@ -137,26 +169,26 @@ void largeSplit(const FFTSpec_32f* spec, float* pRe, float* pIm, int order, floa
     // Rows are R points apart and groups four, so every row of every group
     // has the alignment of the vectors.
     const bool al = aligned16(pRe) && aligned16(pIm);
-    auto blk = Inv ? ownsFFTInvR4Blk_32fc : ownsFFTFwdR4Blk_32fc;
-    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+    const ptrdiff_t G = batchOf(pl);
+    for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
         float* re = pRe + 4 * g;
         float* im = pIm + 4 * g;
         const float* m = matrix + 8 * pl.rows * g;
         if (al)
-            gatherSplit<Inv, true>(re, im, pBuf, m, pl.cols, pl.rows);
+            gatherSplit<Inv, true>(re, im, pBuf, m, pl.cols, pl.rows, G);
         else
-            gatherSplit<Inv, false>(re, im, pBuf, m, pl.cols, pl.rows);
-        for (int c = 0; c < 4; ++c) blk(pBuf + 2 * pl.rows * c, int(pl.rows), colTw, nullptr, 0);
-        auto put = [&](ptrdiff_t q, Rec r) {
+            gatherSplit<Inv, false>(re, im, pBuf, m, pl.cols, pl.rows, G);
+        columns<Inv>(pBuf, pl.rows, G, colTw);
+        auto put = [&](ptrdiff_t q, ptrdiff_t j, Rec r) {
             if (al) {
-                _mm_store_ps(re + q * pl.cols, r.re);
-                _mm_store_ps(im + q * pl.cols, r.im);
+                _mm_store_ps(re + q * pl.cols + 4 * j, r.re);
+                _mm_store_ps(im + q * pl.cols + 4 * j, r.im);
             } else {
-                _mm_storeu_ps(re + q * pl.cols, r.re);
-                _mm_storeu_ps(im + q * pl.cols, r.im);
+                _mm_storeu_ps(re + q * pl.cols + 4 * j, r.re);
+                _mm_storeu_ps(im + q * pl.cols + 4 * j, r.im);
             }
         };
-        scatterRows(pBuf, pl.rows, put);
+        scatterRows(pBuf, pl.rows, G, put);
     }
 }
 

@@ -97,68 +97,94 @@ struct PairSplitRows {
     double* p;  // value 4g of row 0
     ptrdiff_t stride;
     double* part(ptrdiff_t t, int i) const { return p + t * stride + 2 * i; }  // i: re01, im01, re23, im23
+    static ptrdiff_t offset(ptrdiff_t j) { return 8 * j; }                     // group j of a batch
 };
 struct SplitRows {
     double* re;
     double* im;
     ptrdiff_t stride;
     double* part(ptrdiff_t t, int i) const { return (i & 1 ? im : re) + t * stride + (i & 2); }
+    static ptrdiff_t offset(ptrdiff_t j) { return 4 * j; }
 };
 
-// Column gather: the four columns of the group, times the matrix entries (or
-// their conjugates), as interleaved values t = 0..K-1 of four sub-buffers of
-// K values each.
+// Columns are taken in batches of groups of four: the K rows lie a power of
+// two apart and share their cache sets, so each row is read and written as
+// one run of cache lines per batch, in order, rather than one line per group.
+// The batch's sub-buffers take at most kBatchBytes of the work buffer, which
+// holds 64*K bytes and the leaf area beside them.
+constexpr ptrdiff_t kBatchBytes = 8192;
+
+inline ptrdiff_t batchOf(ptrdiff_t K, ptrdiff_t R) {
+    const ptrdiff_t g = kBatchBytes / (64 * K);
+    return g < 1 ? 1 : (g > R / 4 ? R / 4 : g);
+}
+
+// Column gather: the four columns of each group j of the batch (the group's
+// rows at rows.part(t, i) + 8j), times the matrix entries (or their
+// conjugates), as interleaved values t = 0..K-1 of the group's four
+// sub-buffers of K values each (group j's at buf + 8Kj).
 template <bool Inv, bool Aligned, class Rows>
-void gather(const Rows& rows, double* buf, const double* mat, ptrdiff_t K) {
-    double* sub = buf;
-    for (ptrdiff_t t = 0; t < K; ++t, mat += 8) {
-        const Rec z01 = {nuxs::simd::load<Aligned>(rows.part(t, 0)), nuxs::simd::load<Aligned>(rows.part(t, 1))};
-        const Rec z23 = {nuxs::simd::load<Aligned>(rows.part(t, 2)), nuxs::simd::load<Aligned>(rows.part(t, 3))};
-        const Rec p01 = mul<Inv>(z01, _mm_load_pd(mat), _mm_load_pd(mat + 2));
-        const Rec p23 = mul<Inv>(z23, _mm_load_pd(mat + 4), _mm_load_pd(mat + 6));
-        _mm_store_pd(sub + 2 * t, _mm_unpacklo_pd(p01.re, p01.im));
-        _mm_store_pd(sub + 2 * K + 2 * t, _mm_unpackhi_pd(p01.re, p01.im));
-        _mm_store_pd(sub + 4 * K + 2 * t, _mm_unpacklo_pd(p23.re, p23.im));
-        _mm_store_pd(sub + 6 * K + 2 * t, _mm_unpackhi_pd(p23.re, p23.im));
-    }
-}
-
-// Column scatter: value q of sub-buffer c (pair-split, record q/2) is row q
-// of column 4g + c.  Two rows per step.
-template <class Rows>
-void scatter(const Rows& rows, const double* buf, ptrdiff_t K) {
-    for (ptrdiff_t q = 0; q < K; q += 2) {
-        Rec s[4];
-        for (int c = 0; c < 4; ++c) s[c] = load(buf + 2 * K * c + 2 * q);
-        _mm_storeu_pd(rows.part(q, 0), _mm_unpacklo_pd(s[0].re, s[1].re));
-        _mm_storeu_pd(rows.part(q, 1), _mm_unpacklo_pd(s[0].im, s[1].im));
-        _mm_storeu_pd(rows.part(q, 2), _mm_unpacklo_pd(s[2].re, s[3].re));
-        _mm_storeu_pd(rows.part(q, 3), _mm_unpacklo_pd(s[2].im, s[3].im));
-        _mm_storeu_pd(rows.part(q + 1, 0), _mm_unpackhi_pd(s[0].re, s[1].re));
-        _mm_storeu_pd(rows.part(q + 1, 1), _mm_unpackhi_pd(s[0].im, s[1].im));
-        _mm_storeu_pd(rows.part(q + 1, 2), _mm_unpackhi_pd(s[2].re, s[3].re));
-        _mm_storeu_pd(rows.part(q + 1, 3), _mm_unpackhi_pd(s[2].im, s[3].im));
-    }
-}
-
-// The last scatter of an interleaved transform: row q of the group as four
-// interleaved values.
-void scatterInterleaved(double* p, ptrdiff_t stride, const double* buf, ptrdiff_t K) {
-    for (ptrdiff_t q = 0; q < K; q += 2) {
-        double* r0 = p + q * stride;
-        double* r1 = r0 + stride;
-        for (int c = 0; c < 4; ++c) {
-            const Rec s = load(buf + 2 * K * c + 2 * q);
-            _mm_storeu_pd(r0 + 2 * c, _mm_unpacklo_pd(s.re, s.im));
-            _mm_storeu_pd(r1 + 2 * c, _mm_unpackhi_pd(s.re, s.im));
+void gather(const Rows& rows, double* buf, const double* mat, ptrdiff_t K, ptrdiff_t G) {
+    for (ptrdiff_t t = 0; t < K; ++t) {
+        for (ptrdiff_t j = 0; j < G; ++j) {
+            const double* m = mat + 8 * K * j + 8 * t;
+            double* sub = buf + 8 * K * j;
+            const ptrdiff_t o = rows.offset(j);
+            const Rec z01 = {nuxs::simd::load<Aligned>(rows.part(t, 0) + o), nuxs::simd::load<Aligned>(rows.part(t, 1) + o)};
+            const Rec z23 = {nuxs::simd::load<Aligned>(rows.part(t, 2) + o), nuxs::simd::load<Aligned>(rows.part(t, 3) + o)};
+            const Rec p01 = mul<Inv>(z01, _mm_load_pd(m), _mm_load_pd(m + 2));
+            const Rec p23 = mul<Inv>(z23, _mm_load_pd(m + 4), _mm_load_pd(m + 6));
+            _mm_store_pd(sub + 2 * t, _mm_unpacklo_pd(p01.re, p01.im));
+            _mm_store_pd(sub + 2 * K + 2 * t, _mm_unpackhi_pd(p01.re, p01.im));
+            _mm_store_pd(sub + 4 * K + 2 * t, _mm_unpacklo_pd(p23.re, p23.im));
+            _mm_store_pd(sub + 6 * K + 2 * t, _mm_unpackhi_pd(p23.re, p23.im));
         }
     }
 }
 
-// The four K-point column transforms, in place in their (aligned) sub-buffers.
+// Column scatter: value q of sub-buffer c of group j (pair-split, record
+// q/2) is row q of column 4(g + j) + c.  Two rows per step.
+template <class Rows>
+void scatter(const Rows& rows, const double* buf, ptrdiff_t K, ptrdiff_t G) {
+    for (ptrdiff_t q = 0; q < K; q += 2) {
+        for (ptrdiff_t j = 0; j < G; ++j) {
+            const double* sub = buf + 8 * K * j;
+            const ptrdiff_t o = rows.offset(j);
+            Rec s[4];
+            for (int c = 0; c < 4; ++c) s[c] = load(sub + 2 * K * c + 2 * q);
+            _mm_storeu_pd(rows.part(q, 0) + o, _mm_unpacklo_pd(s[0].re, s[1].re));
+            _mm_storeu_pd(rows.part(q, 1) + o, _mm_unpacklo_pd(s[0].im, s[1].im));
+            _mm_storeu_pd(rows.part(q, 2) + o, _mm_unpacklo_pd(s[2].re, s[3].re));
+            _mm_storeu_pd(rows.part(q, 3) + o, _mm_unpacklo_pd(s[2].im, s[3].im));
+            _mm_storeu_pd(rows.part(q + 1, 0) + o, _mm_unpackhi_pd(s[0].re, s[1].re));
+            _mm_storeu_pd(rows.part(q + 1, 1) + o, _mm_unpackhi_pd(s[0].im, s[1].im));
+            _mm_storeu_pd(rows.part(q + 1, 2) + o, _mm_unpackhi_pd(s[2].re, s[3].re));
+            _mm_storeu_pd(rows.part(q + 1, 3) + o, _mm_unpackhi_pd(s[2].im, s[3].im));
+        }
+    }
+}
+
+// The last scatter of an interleaved transform: row q of group j as four
+// interleaved values.
+void scatterInterleaved(double* p, ptrdiff_t stride, const double* buf, ptrdiff_t K, ptrdiff_t G) {
+    for (ptrdiff_t q = 0; q < K; q += 2) {
+        for (ptrdiff_t j = 0; j < G; ++j) {
+            const double* sub = buf + 8 * K * j;
+            double* r0 = p + q * stride + 8 * j;
+            double* r1 = r0 + stride;
+            for (int c = 0; c < 4; ++c) {
+                const Rec s = load(sub + 2 * K * c + 2 * q);
+                _mm_storeu_pd(r0 + 2 * c, _mm_unpacklo_pd(s.re, s.im));
+                _mm_storeu_pd(r1 + 2 * c, _mm_unpackhi_pd(s.re, s.im));
+            }
+        }
+    }
+}
+
+// The K-point column transforms of the batch, in place in their (aligned) sub-buffers.
 template <bool Inv>
-void columns(double* buf, ptrdiff_t K, const double* tw) {
-    for (int c = 0; c < 4; ++c)
+void columns(double* buf, ptrdiff_t K, ptrdiff_t G, const double* tw) {
+    for (ptrdiff_t c = 0; c < 4 * G; ++c)
         (Inv ? ownsFFTInvR4Blk_64fc : ownsFFTFwdR4Blk_64fc)(buf + 2 * K * c, int(K), tw, nullptr, 0);
 }
 
@@ -181,17 +207,18 @@ void levelC(const FFTSpec_64f* spec, double* data, int m, double* buf) {
     const auto* mat = table<const Nux64f>(spec, kLevelMatrix + level);
     const auto* tw = table<const Nux64f>(spec, kLevelTwiddle + level);
     const bool aligned = aligned16(data);
-    for (ptrdiff_t g = 0; g < R / 4; ++g, mat += 8 * K) {
+    const ptrdiff_t G = batchOf(K, R);
+    for (ptrdiff_t g = 0; g < R / 4; g += G, mat += 8 * K * G) {
         const PairSplitRows rows{data + 8 * g, 2 * R};
         if (aligned)
-            gather<Inv, true>(rows, buf, mat, K);
+            gather<Inv, true>(rows, buf, mat, K, G);
         else
-            gather<Inv, false>(rows, buf, mat, K);
-        columns<Inv>(buf, K, tw);
+            gather<Inv, false>(rows, buf, mat, K, G);
+        columns<Inv>(buf, K, G, tw);
         if (level == 0)
-            scatterInterleaved(data + 8 * g, 2 * R, buf, K);
+            scatterInterleaved(data + 8 * g, 2 * R, buf, K, G);
         else
-            scatter(rows, buf, K);
+            scatter(rows, buf, K, G);
     }
 }
 
@@ -218,14 +245,15 @@ void levelS(const FFTSpec_64f* spec, double* re, double* im, int m, double* buf)
     const auto* mat = table<const Nux64f>(spec, kLevelMatrix + level);
     const auto* tw = table<const Nux64f>(spec, kLevelTwiddle + level);
     const bool aligned = aligned16(re) && aligned16(im);
-    for (ptrdiff_t g = 0; g < R / 4; ++g, mat += 8 * K) {
+    const ptrdiff_t G = batchOf(K, R);
+    for (ptrdiff_t g = 0; g < R / 4; g += G, mat += 8 * K * G) {
         const SplitRows rows{re + 4 * g, im + 4 * g, R};
         if (aligned)
-            gather<Inv, true>(rows, buf, mat, K);
+            gather<Inv, true>(rows, buf, mat, K, G);
         else
-            gather<Inv, false>(rows, buf, mat, K);
-        columns<Inv>(buf, K, tw);
-        scatter(rows, buf, K);
+            gather<Inv, false>(rows, buf, mat, K, G);
+        columns<Inv>(buf, K, G, tw);
+        scatter(rows, buf, K, G);
     }
 }
 
