@@ -38,19 +38,6 @@ void finish(float* w, ptrdiff_t n, ptrdiff_t m0, const float* tw, float* out) {
         toInterleaved<false>(w, out, n);
 }
 
-// The order of the gathering first pass: the groups s, s + N/32, s + N/16
-// and s + 3N/32 read the same source lines (their bit reversals differ in
-// bits 1 and 2 only), so the pass takes its units of `step` groups in those
-// fours, each line read once while it is in the cache.  The records written
-// are the same, in another order.  e = N/8 groups.
-inline ptrdiff_t nextUnit(ptrdiff_t s, ptrdiff_t step, ptrdiff_t e) {
-    const ptrdiff_t q = e / 4;
-    if (q < step) return s + step;  // too few groups for the fours: in order
-    if (s + q < e) return s + q;
-    s += step - 3 * q;  // the next unit of the first quarter
-    return s < q ? s : e;
-}
-
 // Gathering first pass.  Groups s and s + N/8 start at neighbouring source
 // values (the bit-reversal of s + N/8 is that of s plus one), so one 16-byte
 // load fetches x_m of both.  Group s is x[j], x[j + N/2], x[j + N/4],
@@ -77,7 +64,7 @@ void r4(const float* pSrc, float* pDst, int len, const float* pTwd, const Nux32s
             store(w, y);
             store(w + 8, v);
         }
-        for (ptrdiff_t s = 0; s < e && n > 8; s = nextUnit(s, 2, e)) {
+        for (ptrdiff_t s = 0; s < e && n > 8; s = gatherNext(s, 2, e, 8 * n)) {
             Rec y0, v0, y1, v1;
             pair(s, y0, v0);
             pair(s + 1, y1, v1);
@@ -102,7 +89,7 @@ void r4(const float* pSrc, float* pDst, int len, const float* pTwd, const Nux32s
             store(w + 16, c);
             store(w + 24, d);
         }
-        for (ptrdiff_t s = 0; s < e && n > 16; s = nextUnit(s, 4, e)) {
+        for (ptrdiff_t s = 0; s < e && n > 16; s = gatherNext(s, 4, e, 8 * n)) {
             Rec a[4], b[4];
             for (int u = 0; u < 4; ++u) pair(s + u, a[u], b[u]);
             butterfly<Inv>(a[0], a[1], a[2], a[3], pTwd);
