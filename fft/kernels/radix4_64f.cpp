@@ -82,7 +82,7 @@ template <bool Inv, Out O, class Quad>
 ptrdiff_t firstPass(const Quad& quad, Dst out, ptrdiff_t n, const double* tw) {
     // Gathering quads take the groups that share source lines together;
     // blocks of consecutive values run in order.
-    auto next = [n](ptrdiff_t k, ptrdiff_t step) { return Quad::kGathers ? gatherNext(k, step, n / 4, 16 * n) : k + step; };
+    auto next = [n](ptrdiff_t k, ptrdiff_t step) { return Quad::kGathers ? gatherNext(k, step, n / 4, 4, 16 * n) : k + step; };
     if (log2of(n) & 1) {
         const Roots8 v = loadRootsOf8();
         for (ptrdiff_t k = 0; k < n / 4; k = next(k, 2)) {
