@@ -116,6 +116,75 @@ void columns(float* pBuf, ptrdiff_t K, ptrdiff_t G, const float* colTw) {
     for (ptrdiff_t c = 0; c < 4 * G; ++c) blk(pBuf + 2 * K * c, int(K), colTw, nullptr, 0);
 }
 
+// Columns of 8 and 16 points (orders 17 to 20) are transformed in registers
+// on their way from the gather to the scatter: the same products, the same
+// first pass of the blocked kernel (pairs of 4-point transforms on values m
+// and m + 4, then the eighth roots or the radix-4 butterfly) and the same
+// records as the blocked pass leaves in the work buffer, without the buffer.
+// row(t) is row t of the group, m the group's matrix records, put(q, r) writes
+// row q.
+template <bool Inv, int K, class Row, class Put>
+inline void shortColumns(Row&& row, const float* m, const float* colTw, Put&& put) {
+    // v[t][h]: value t of columns 2h, 2h + 1, interleaved.
+    __m128 v[K][2];
+    for (int t = 0; t < K; ++t) {
+        const Rec y = mul<Inv>(row(t), _mm_load_ps(m + 8 * t), _mm_load_ps(m + 8 * t + 4));
+        v[t][0] = _mm_unpacklo_ps(y.re, y.im);
+        v[t][1] = _mm_unpackhi_ps(y.re, y.im);
+    }
+    // out[c][i]: record i (values 4i..4i+3) of column c.
+    Rec out[4][K / 4];
+    for (int c = 0; c < 4; ++c) {
+        const int h = c / 2;
+        // Values m and m + 4 of the eight from `base`, as the blocked kernel loads them.
+        auto pairOf = [&](int base, int mm) {
+            return c % 2 == 0 ? _mm_movelh_ps(v[base + mm][h], v[base + mm + 4][h])
+                              : _mm_movehl_ps(v[base + mm + 4][h], v[base + mm][h]);
+        };
+        if constexpr (K == 8) {
+            Rec y, w;
+            fourPointPairs<Inv>(pairOf(0, 0), pairOf(0, 1), pairOf(0, 2), pairOf(0, 3), y, w);
+            eightPoint<Inv>(y, w, w8re(), w8im());
+            out[c][0] = y;
+            out[c][1] = w;
+        } else {
+            Rec a, b, cc, d;
+            fourPointPairs<Inv>(pairOf(0, 0), pairOf(0, 1), pairOf(0, 2), pairOf(0, 3), a, b);
+            fourPointPairs<Inv>(pairOf(8, 0), pairOf(8, 1), pairOf(8, 2), pairOf(8, 3), cc, d);
+            butterfly<Inv>(a, b, cc, d, colTw);
+            out[c][0] = a;
+            out[c][1] = b;
+            out[c][2] = cc;
+            out[c][3] = d;
+        }
+    }
+    for (int i = 0; i < K / 4; ++i) {
+        __m128 r0 = out[0][i].re, r1 = out[1][i].re, r2 = out[2][i].re, r3 = out[3][i].re;
+        __m128 i0 = out[0][i].im, i1 = out[1][i].im, i2 = out[2][i].im, i3 = out[3][i].im;
+        transpose(r0, r1, r2, r3);
+        transpose(i0, i1, i2, i3);
+        put(4 * i, Rec{r0, i0});
+        put(4 * i + 1, Rec{r1, i1});
+        put(4 * i + 2, Rec{r2, i2});
+        put(4 * i + 3, Rec{r3, i3});
+    }
+}
+
+// Every column group of a plan with K = 8 or 16 rows; row(g, t) reads row t
+// of group g, put(g, q, r) writes it.
+template <bool Inv, class Row, class Put>
+void shortColumnPass(const Plan& pl, const float* matrix, const float* colTw, Row&& row, Put&& put) {
+    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+        const float* m = matrix + 8 * pl.rows * g;
+        auto rowOf = [&](int t) { return row(g, t); };
+        auto putOf = [&](int q, Rec r) { put(g, q, r); };
+        if (pl.rows == 8)
+            shortColumns<Inv, 8>(rowOf, m, colTw, putOf);
+        else
+            shortColumns<Inv, 16>(rowOf, m, colTw, putOf);
+    }
+}
+
 template <bool Inv>
 void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
     const Plan pl = planOf(order);
@@ -130,6 +199,26 @@ void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
         if (scaled) ownsMulC_32f_I(spec->scale, row, int(2 * pl.cols));
     }
     const bool al = aligned16(pData);
+    if (pl.rows <= 16) {
+        const ptrdiff_t R = pl.cols;
+        if (al)
+            shortColumnPass<Inv>(
+                pl, matrix, colTw,
+                [&](ptrdiff_t g, int t) {
+                    const float* z = pData + 2 * t * R + 8 * g;
+                    return Rec{_mm_load_ps(z), _mm_load_ps(z + 4)};
+                },
+                [&](ptrdiff_t g, int q, Rec r) { storeInterleaved<true>(pData + 2 * q * R + 8 * g, r); });
+        else
+            shortColumnPass<Inv>(
+                pl, matrix, colTw,
+                [&](ptrdiff_t g, int t) {
+                    const float* z = pData + 2 * t * R + 8 * g;
+                    return Rec{_mm_loadu_ps(z), _mm_loadu_ps(z + 4)};
+                },
+                [&](ptrdiff_t g, int q, Rec r) { storeInterleaved<false>(pData + 2 * q * R + 8 * g, r); });
+        return;
+    }
     const ptrdiff_t G = batchOf(pl);
     for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
         float* col = pData + 8 * g;
@@ -169,6 +258,28 @@ void largeSplit(const FFTSpec_32f* spec, float* pRe, float* pIm, int order, floa
     // Rows are R points apart and groups four, so every row of every group
     // has the alignment of the vectors.
     const bool al = aligned16(pRe) && aligned16(pIm);
+    if (pl.rows <= 16) {
+        const ptrdiff_t R = pl.cols;
+        if (al)
+            shortColumnPass<Inv>(
+                pl, matrix, colTw,
+                [&](ptrdiff_t g, int t) { return Rec{_mm_load_ps(pRe + t * R + 4 * g), _mm_load_ps(pIm + t * R + 4 * g)}; },
+                [&](ptrdiff_t g, int q, Rec r) {
+                    _mm_store_ps(pRe + q * R + 4 * g, r.re);
+                    _mm_store_ps(pIm + q * R + 4 * g, r.im);
+                });
+        else
+            shortColumnPass<Inv>(
+                pl, matrix, colTw,
+                [&](ptrdiff_t g, int t) {
+                    return Rec{_mm_loadu_ps(pRe + t * R + 4 * g), _mm_loadu_ps(pIm + t * R + 4 * g)};
+                },
+                [&](ptrdiff_t g, int q, Rec r) {
+                    _mm_storeu_ps(pRe + q * R + 4 * g, r.re);
+                    _mm_storeu_ps(pIm + q * R + 4 * g, r.im);
+                });
+        return;
+    }
     const ptrdiff_t G = batchOf(pl);
     for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
         float* re = pRe + 4 * g;
