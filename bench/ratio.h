@@ -1,7 +1,9 @@
 // Benchmarks are named "<family>/<implementation>/<size>"; the first
 // implementation registered for a family is this library's.  After the run
 // the reporter prints each family and size with every implementation's time
-// and its ratio to the library's (above 1: the library is faster).
+// and its ratio to the library's (above 1: the library is faster).  A run that
+// sets the counter "NlogN" (the transform's N log2 N, a plain value) also gets
+// its time per N log2 N.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@ private:
     struct Row {
         std::string family, impl, size;
         double ns;
+        double nlogn;
     };
     std::vector<Row> rows_;
 };

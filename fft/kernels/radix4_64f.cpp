@@ -77,7 +77,7 @@ struct BlockSplit {
 template <bool Inv, Out O, class Quad>
 ptrdiff_t firstPass(const Quad& quad, Dst out, ptrdiff_t n, const double* tw) {
     if (log2of(n) & 1) {
-        const double* v = rootsOf8();
+        const Roots8 v = loadRootsOf8();
         for (ptrdiff_t k = 0; k < n / 4; k += 2) {
             Rec r0, r1, r2, r3;
             quad(k, r0, r1);
