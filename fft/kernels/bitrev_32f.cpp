@@ -176,6 +176,62 @@ void tiledOut(const float* s, float* d, std::ptrdiff_t n) {
     });
 }
 
+// Vectors of 32-bit elements take the same tiles: rows of 32 elements, and
+// 4 x 4 transposes instead of the 2 x 2 blocks, since rows A, A + 16, A + 8,
+// A + 24 of a tile land side by side and the neighbours c..c + 3 of a row
+// land in rows rev(c), rev(c) + 16, rev(c) + 8, rev(c) + 24.
+namespace elements {
+
+constexpr int kQuarter = kTile / 4;
+
+inline void copyTile(const char* src, std::ptrdiff_t row, float* tile) {
+    for (int a = 0; a < kTile; ++a)
+        for (int k = 0; k < kTile; k += 4)
+            _mm_store_ps(tile + kTile * a + k, _mm_loadu_ps(reinterpret_cast<const float*>(src + 4 * (a * row + k))));
+}
+
+inline void moveTile(const float* tile, char* dst, std::ptrdiff_t row) {
+    constexpr int h = kTile / 2;
+    for (int c = 0; c < kTile; c += 4) {
+        const int rc = kRev.v[c];
+        float* d0 = reinterpret_cast<float*>(dst + 4 * rc * row);
+        float* d1 = reinterpret_cast<float*>(dst + 4 * (rc + h) * row);
+        float* d2 = reinterpret_cast<float*>(dst + 4 * (rc + kQuarter) * row);
+        float* d3 = reinterpret_cast<float*>(dst + 4 * (rc + h + kQuarter) * row);
+        for (int k = 0; k < kTile; k += 4) {
+            const int a = kRev.v[k];
+            __m128 v0 = _mm_load_ps(tile + kTile * a + c), v1 = _mm_load_ps(tile + kTile * (a + h) + c);
+            __m128 v2 = _mm_load_ps(tile + kTile * (a + kQuarter) + c);
+            __m128 v3 = _mm_load_ps(tile + kTile * (a + h + kQuarter) + c);
+            _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+            _mm_storeu_ps(d0 + k, v0);
+            _mm_storeu_ps(d1 + k, v1);
+            _mm_storeu_ps(d2 + k, v2);
+            _mm_storeu_ps(d3 + k, v3);
+        }
+    }
+}
+
+// From s into d, or in place (s == d): the tiles of a pair are both copied
+// out before either is written.
+inline void tiled(const char* s, char* d, std::ptrdiff_t n) {
+    const int mid = qsLog2(n) - 2 * kTileBits;
+    const std::ptrdiff_t row = n >> kTileBits;  // elements between rows a (or rev c)
+    alignas(64) float t0[kTile * kTile], t1[kTile * kTile];
+    const bool inPlace = s == d;
+    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
+        if (inPlace && r < b) return;  // the pair was exchanged at its smaller index
+        copyTile(s + 4 * kTile * b, row, t0);
+        if (inPlace && r != b) {
+            copyTile(s + 4 * kTile * r, row, t1);
+            moveTile(t1, d + 4 * kTile * b, row);
+        }
+        moveTile(t0, d + 4 * kTile * r, row);
+    });
+}
+
+}  // namespace elements
+
 // Split form: pairs of neighbouring elements move together as 8 bytes.
 inline __m128 load8(const void* p) {
     return _mm_loadl_pi(_mm_setzero_ps(), static_cast<const __m64*>(p));
@@ -223,6 +279,10 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
 
 void ownsBitRev_32f_I(void* pData, int n, const Nux32s* pTable) {
     if (n < 4) return;
+    if (n >= kTiledMin) {
+        elements::tiled(static_cast<const char*>(pData), static_cast<char*>(pData), n);
+        return;
+    }
     char* L = static_cast<char*>(pData);
     char* U = L + 4 * std::ptrdiff_t(n / 2);
     walk(
@@ -247,6 +307,10 @@ void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTabl
             pDst[1] = pSrc[2];
             pDst[2] = pSrc[1];
         }
+        return;
+    }
+    if (n >= kTiledMin) {
+        elements::tiled(reinterpret_cast<const char*>(pSrc), reinterpret_cast<char*>(pDst), n);
         return;
     }
     const Nux32f* Ls = pSrc;
