@@ -144,41 +144,39 @@ void gather(const Rows& rows, double* buf, const double* mat, ptrdiff_t K, ptrdi
     }
 }
 
-// Column scatter: value q of sub-buffer c of group j (pair-split, record
-// q/2) is row q of column 4(g + j) + c.  Two rows per step.
+// Record i of the four columns of group g (s[0..3]) as rows 2i, 2i + 1 of
+// the pair-split (or split) rows.
 template <class Rows>
-void scatter(const Rows& rows, const double* buf, ptrdiff_t K, ptrdiff_t G) {
-    for (ptrdiff_t q = 0; q < K; q += 2) {
-        for (ptrdiff_t j = 0; j < G; ++j) {
-            const double* sub = buf + 8 * K * j;
-            const ptrdiff_t o = rows.offset(j);
-            Rec s[4];
-            for (int c = 0; c < 4; ++c) s[c] = load(sub + 2 * K * c + 2 * q);
-            _mm_storeu_pd(rows.part(q, 0) + o, _mm_unpacklo_pd(s[0].re, s[1].re));
-            _mm_storeu_pd(rows.part(q, 1) + o, _mm_unpacklo_pd(s[0].im, s[1].im));
-            _mm_storeu_pd(rows.part(q, 2) + o, _mm_unpacklo_pd(s[2].re, s[3].re));
-            _mm_storeu_pd(rows.part(q, 3) + o, _mm_unpacklo_pd(s[2].im, s[3].im));
-            _mm_storeu_pd(rows.part(q + 1, 0) + o, _mm_unpackhi_pd(s[0].re, s[1].re));
-            _mm_storeu_pd(rows.part(q + 1, 1) + o, _mm_unpackhi_pd(s[0].im, s[1].im));
-            _mm_storeu_pd(rows.part(q + 1, 2) + o, _mm_unpackhi_pd(s[2].re, s[3].re));
-            _mm_storeu_pd(rows.part(q + 1, 3) + o, _mm_unpackhi_pd(s[2].im, s[3].im));
-        }
+inline void putPairSplit(const Rows& rows, ptrdiff_t g, ptrdiff_t i, const Rec* s) {
+    const ptrdiff_t o = rows.offset(g), q = 2 * i;
+    _mm_storeu_pd(rows.part(q, 0) + o, _mm_unpacklo_pd(s[0].re, s[1].re));
+    _mm_storeu_pd(rows.part(q, 1) + o, _mm_unpacklo_pd(s[0].im, s[1].im));
+    _mm_storeu_pd(rows.part(q, 2) + o, _mm_unpacklo_pd(s[2].re, s[3].re));
+    _mm_storeu_pd(rows.part(q, 3) + o, _mm_unpacklo_pd(s[2].im, s[3].im));
+    _mm_storeu_pd(rows.part(q + 1, 0) + o, _mm_unpackhi_pd(s[0].re, s[1].re));
+    _mm_storeu_pd(rows.part(q + 1, 1) + o, _mm_unpackhi_pd(s[0].im, s[1].im));
+    _mm_storeu_pd(rows.part(q + 1, 2) + o, _mm_unpackhi_pd(s[2].re, s[3].re));
+    _mm_storeu_pd(rows.part(q + 1, 3) + o, _mm_unpackhi_pd(s[2].im, s[3].im));
+}
+// The same as four interleaved values of rows r0 and r1 (the last scatter
+// of an interleaved transform).
+inline void putInterleaved(double* r0, double* r1, const Rec* s) {
+    for (int c = 0; c < 4; ++c) {
+        _mm_storeu_pd(r0 + 2 * c, _mm_unpacklo_pd(s[c].re, s[c].im));
+        _mm_storeu_pd(r1 + 2 * c, _mm_unpackhi_pd(s[c].re, s[c].im));
     }
 }
 
-// The last scatter of an interleaved transform: row q of group j as four
-// interleaved values.
-void scatterInterleaved(double* p, ptrdiff_t stride, const double* buf, ptrdiff_t K, ptrdiff_t G) {
+// Column scatter: value q of sub-buffer c of group j (pair-split, record
+// q/2) is row q of column 4(g + j) + c; put(j, q/2, s) writes records s[0..3].
+template <class Put>
+void scatter(const double* buf, ptrdiff_t K, ptrdiff_t G, Put&& put) {
     for (ptrdiff_t q = 0; q < K; q += 2) {
         for (ptrdiff_t j = 0; j < G; ++j) {
             const double* sub = buf + 8 * K * j;
-            double* r0 = p + q * stride + 8 * j;
-            double* r1 = r0 + stride;
-            for (int c = 0; c < 4; ++c) {
-                const Rec s = load(sub + 2 * K * c + 2 * q);
-                _mm_storeu_pd(r0 + 2 * c, _mm_unpacklo_pd(s.re, s.im));
-                _mm_storeu_pd(r1 + 2 * c, _mm_unpackhi_pd(s.re, s.im));
-            }
+            Rec s[4];
+            for (int c = 0; c < 4; ++c) s[c] = load(sub + 2 * K * c + 2 * q);
+            put(j, q / 2, s);
         }
     }
 }
@@ -243,40 +241,21 @@ void shortColumnPass(const Rows& rows, ptrdiff_t K, ptrdiff_t R, const double* m
     }
 }
 
-// Record i of the four columns of group g as rows 2i, 2i + 1 of the
-// pair-split (or split) rows.
-template <class Rows>
-inline void putPairSplit(const Rows& rows, ptrdiff_t g, int i, const Rec* s) {
-    const ptrdiff_t o = rows.offset(g), q = 2 * i;
-    _mm_storeu_pd(rows.part(q, 0) + o, _mm_unpacklo_pd(s[0].re, s[1].re));
-    _mm_storeu_pd(rows.part(q, 1) + o, _mm_unpacklo_pd(s[0].im, s[1].im));
-    _mm_storeu_pd(rows.part(q, 2) + o, _mm_unpacklo_pd(s[2].re, s[3].re));
-    _mm_storeu_pd(rows.part(q, 3) + o, _mm_unpacklo_pd(s[2].im, s[3].im));
-    _mm_storeu_pd(rows.part(q + 1, 0) + o, _mm_unpackhi_pd(s[0].re, s[1].re));
-    _mm_storeu_pd(rows.part(q + 1, 1) + o, _mm_unpackhi_pd(s[0].im, s[1].im));
-    _mm_storeu_pd(rows.part(q + 1, 2) + o, _mm_unpackhi_pd(s[2].re, s[3].re));
-    _mm_storeu_pd(rows.part(q + 1, 3) + o, _mm_unpackhi_pd(s[2].im, s[3].im));
-}
-
 // The column pass of a level: in registers for 8 and 16 rows, else in
 // batches through the work buffer.  Interleaved says that the scatter
 // writes interleaved values (the last scatter of an interleaved transform).
 template <bool Inv, bool Interleaved, class Rows>
 void columnPass(const Rows& rows, double* buf, const double* mat, const double* tw, ptrdiff_t K, ptrdiff_t R,
                 bool aligned) {
+    // Record i of group g's columns, g counted from the first group of `from`.
+    auto put = [](const Rows& from, ptrdiff_t g, ptrdiff_t i, const Rec* s) {
+        if constexpr (Interleaved)
+            putInterleaved(from.part(2 * i, 0) + from.offset(g), from.part(2 * i + 1, 0) + from.offset(g), s);
+        else
+            putPairSplit(from, g, i, s);
+    };
     if (K <= 16) {
-        auto out = [&](ptrdiff_t g, int i, const Rec* s) {
-            if constexpr (Interleaved) {
-                double* r0 = rows.part(2 * i, 0) + rows.offset(g);
-                double* r1 = rows.part(2 * i + 1, 0) + rows.offset(g);
-                for (int c = 0; c < 4; ++c) {
-                    _mm_storeu_pd(r0 + 2 * c, _mm_unpacklo_pd(s[c].re, s[c].im));
-                    _mm_storeu_pd(r1 + 2 * c, _mm_unpackhi_pd(s[c].re, s[c].im));
-                }
-            } else {
-                putPairSplit(rows, g, i, s);
-            }
-        };
+        auto out = [&](ptrdiff_t g, int i, const Rec* s) { put(rows, g, i, s); };
         if (aligned)
             shortColumnPass<Inv, true>(rows, K, R, mat, tw, out);
         else
@@ -291,10 +270,7 @@ void columnPass(const Rows& rows, double* buf, const double* mat, const double* 
         else
             gather<Inv, false>(batch, buf, mat, K, G);
         columns<Inv>(buf, K, G, tw);
-        if constexpr (Interleaved)
-            scatterInterleaved(batch.part(0, 0), batch.stride, buf, K, G);
-        else
-            scatter(batch, buf, K, G);
+        scatter(buf, K, G, [&](ptrdiff_t j, ptrdiff_t i, const Rec* s) { put(batch, j, i, s); });
     }
 }
 
