@@ -70,23 +70,38 @@ void gatherRows(float* pBuf, const float* pMatrix, ptrdiff_t K, ptrdiff_t G, Row
     }
 }
 
-// Interleaved data between the passes: row t of group j is one quad-split record.
-template <bool Inv, bool Aligned>
-void gather(const float* pData, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K, ptrdiff_t G) {
-    gatherRows<Inv>(pBuf, pMatrix, K, G, [&](ptrdiff_t t, ptrdiff_t j) {
-        const float* z = pData + 2 * t * R + 8 * j;
+// The rows as the column passes read and write them: row t of column group
+// g is one quad-split record of the interleaved data between the passes, or
+// four neighbouring points of each split vector.  Rows are R points apart
+// and groups four, so every row of every group has the alignment of the
+// vectors.
+struct InterleavedRows {
+    float* p;
+    ptrdiff_t R;
+    template <bool Aligned>
+    Rec get(ptrdiff_t t, ptrdiff_t g) const {
+        const float* z = p + 2 * t * R + 8 * g;
         return Rec{nuxs::simd::load<Aligned>(z), nuxs::simd::load<Aligned>(z + 4)};
-    });
-}
-
-// Split data: four neighbouring points of each vector.
-template <bool Inv, bool Aligned>
-void gatherSplit(const float* pRe, const float* pIm, float* pBuf, const float* pMatrix, ptrdiff_t R, ptrdiff_t K,
-                 ptrdiff_t G) {
-    gatherRows<Inv>(pBuf, pMatrix, K, G, [&](ptrdiff_t t, ptrdiff_t j) {
-        return Rec{nuxs::simd::load<Aligned>(pRe + t * R + 4 * j), nuxs::simd::load<Aligned>(pIm + t * R + 4 * j)};
-    });
-}
+    }
+    template <bool Aligned>
+    void put(ptrdiff_t q, ptrdiff_t g, Rec r) const {
+        storeInterleaved<Aligned>(p + 2 * q * R + 8 * g, r);
+    }
+};
+struct SplitRows {
+    float* re;
+    float* im;
+    ptrdiff_t R;
+    template <bool Aligned>
+    Rec get(ptrdiff_t t, ptrdiff_t g) const {
+        return Rec{nuxs::simd::load<Aligned>(re + t * R + 4 * g), nuxs::simd::load<Aligned>(im + t * R + 4 * g)};
+    }
+    template <bool Aligned>
+    void put(ptrdiff_t q, ptrdiff_t g, Rec r) const {
+        nuxs::simd::store<Aligned>(re + q * R + 4 * g, r.re);
+        nuxs::simd::store<Aligned>(im + q * R + 4 * g, r.im);
+    }
+};
 
 // Four rows at a time: transpose the quad-split sub-buffers of each group
 // into rows; put(q, j, record) stores row q of group j.
@@ -185,6 +200,25 @@ void shortColumnPass(const Plan& pl, const float* matrix, const float* colTw, Ro
     }
 }
 
+// The column pass: in registers for 8 and 16 rows, else in batches through
+// the work buffer.
+template <bool Inv, bool Aligned, class Rows>
+void columnPass(const Plan& pl, const Rows& rows, const float* matrix, const float* colTw, float* pBuf) {
+    if (pl.rows <= 16) {
+        shortColumnPass<Inv>(
+            pl, matrix, colTw, [&](ptrdiff_t g, int t) { return rows.template get<Aligned>(t, g); },
+            [&](ptrdiff_t g, int q, Rec r) { rows.template put<Aligned>(q, g, r); });
+        return;
+    }
+    const ptrdiff_t G = batchOf(pl);
+    for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
+        gatherRows<Inv>(pBuf, matrix + 8 * pl.rows * g, pl.rows, G,
+                        [&](ptrdiff_t t, ptrdiff_t j) { return rows.template get<Aligned>(t, g + j); });
+        columns<Inv>(pBuf, pl.rows, G, colTw);
+        scatterRows(pBuf, pl.rows, G, [&](ptrdiff_t q, ptrdiff_t j, Rec r) { rows.template put<Aligned>(q, g + j, r); });
+    }
+}
+
 template <bool Inv>
 void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
     const Plan pl = planOf(order);
@@ -198,45 +232,11 @@ void largeC(const FFTSpec_32f* spec, float* pData, int order, float* pBuf) {
         blk(row, int(pl.cols), leafTw, pBuf, 0);
         if (scaled) ownsMulC_32f_I(spec->scale, row, int(2 * pl.cols));
     }
-    const bool al = aligned16(pData);
-    if (pl.rows <= 16) {
-        const ptrdiff_t R = pl.cols;
-        if (al)
-            shortColumnPass<Inv>(
-                pl, matrix, colTw,
-                [&](ptrdiff_t g, int t) {
-                    const float* z = pData + 2 * t * R + 8 * g;
-                    return Rec{_mm_load_ps(z), _mm_load_ps(z + 4)};
-                },
-                [&](ptrdiff_t g, int q, Rec r) { storeInterleaved<true>(pData + 2 * q * R + 8 * g, r); });
-        else
-            shortColumnPass<Inv>(
-                pl, matrix, colTw,
-                [&](ptrdiff_t g, int t) {
-                    const float* z = pData + 2 * t * R + 8 * g;
-                    return Rec{_mm_loadu_ps(z), _mm_loadu_ps(z + 4)};
-                },
-                [&](ptrdiff_t g, int q, Rec r) { storeInterleaved<false>(pData + 2 * q * R + 8 * g, r); });
-        return;
-    }
-    const ptrdiff_t G = batchOf(pl);
-    for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
-        float* col = pData + 8 * g;
-        const float* m = matrix + 8 * pl.rows * g;
-        if (al)
-            gather<Inv, true>(col, pBuf, m, pl.cols, pl.rows, G);
-        else
-            gather<Inv, false>(col, pBuf, m, pl.cols, pl.rows, G);
-        columns<Inv>(pBuf, pl.rows, G, colTw);
-        if (al)
-            scatterRows(pBuf, pl.rows, G, [&](ptrdiff_t q, ptrdiff_t j, Rec r) {
-                storeInterleaved<true>(col + 2 * q * pl.cols + 8 * j, r);
-            });
-        else
-            scatterRows(pBuf, pl.rows, G, [&](ptrdiff_t q, ptrdiff_t j, Rec r) {
-                storeInterleaved<false>(col + 2 * q * pl.cols + 8 * j, r);
-            });
-    }
+    const InterleavedRows rows{pData, pl.cols};
+    if (aligned16(pData))
+        columnPass<Inv, true>(pl, rows, matrix, colTw, pBuf);
+    else
+        columnPass<Inv, false>(pl, rows, matrix, colTw, pBuf);
 }
 
 template <bool Inv>
@@ -255,52 +255,11 @@ void largeSplit(const FFTSpec_32f* spec, float* pRe, float* pIm, int order, floa
             ownsMulC_32f_I(spec->scale, im, int(pl.cols));
         }
     }
-    // Rows are R points apart and groups four, so every row of every group
-    // has the alignment of the vectors.
-    const bool al = aligned16(pRe) && aligned16(pIm);
-    if (pl.rows <= 16) {
-        const ptrdiff_t R = pl.cols;
-        if (al)
-            shortColumnPass<Inv>(
-                pl, matrix, colTw,
-                [&](ptrdiff_t g, int t) { return Rec{_mm_load_ps(pRe + t * R + 4 * g), _mm_load_ps(pIm + t * R + 4 * g)}; },
-                [&](ptrdiff_t g, int q, Rec r) {
-                    _mm_store_ps(pRe + q * R + 4 * g, r.re);
-                    _mm_store_ps(pIm + q * R + 4 * g, r.im);
-                });
-        else
-            shortColumnPass<Inv>(
-                pl, matrix, colTw,
-                [&](ptrdiff_t g, int t) {
-                    return Rec{_mm_loadu_ps(pRe + t * R + 4 * g), _mm_loadu_ps(pIm + t * R + 4 * g)};
-                },
-                [&](ptrdiff_t g, int q, Rec r) {
-                    _mm_storeu_ps(pRe + q * R + 4 * g, r.re);
-                    _mm_storeu_ps(pIm + q * R + 4 * g, r.im);
-                });
-        return;
-    }
-    const ptrdiff_t G = batchOf(pl);
-    for (ptrdiff_t g = 0; g < pl.cols / 4; g += G) {
-        float* re = pRe + 4 * g;
-        float* im = pIm + 4 * g;
-        const float* m = matrix + 8 * pl.rows * g;
-        if (al)
-            gatherSplit<Inv, true>(re, im, pBuf, m, pl.cols, pl.rows, G);
-        else
-            gatherSplit<Inv, false>(re, im, pBuf, m, pl.cols, pl.rows, G);
-        columns<Inv>(pBuf, pl.rows, G, colTw);
-        auto put = [&](ptrdiff_t q, ptrdiff_t j, Rec r) {
-            if (al) {
-                _mm_store_ps(re + q * pl.cols + 4 * j, r.re);
-                _mm_store_ps(im + q * pl.cols + 4 * j, r.im);
-            } else {
-                _mm_storeu_ps(re + q * pl.cols + 4 * j, r.re);
-                _mm_storeu_ps(im + q * pl.cols + 4 * j, r.im);
-            }
-        };
-        scatterRows(pBuf, pl.rows, G, put);
-    }
+    const SplitRows rows{pRe, pIm, pl.cols};
+    if (aligned16(pRe) && aligned16(pIm))
+        columnPass<Inv, true>(pl, rows, matrix, colTw, pBuf);
+    else
+        columnPass<Inv, false>(pl, rows, matrix, colTw, pBuf);
 }
 
 }  // namespace
