@@ -136,63 +136,69 @@ void columns(float* pBuf, ptrdiff_t K, ptrdiff_t G, const float* colTw) {
 // first pass of the blocked kernel (pairs of 4-point transforms on values m
 // and m + 4, then the eighth roots or the radix-4 butterfly) and the same
 // records as the blocked pass leaves in the work buffer, without the buffer.
-// row(t) is row t of the group, m the group's matrix records, put(q, r) writes
-// row q.
+// With 16 rows two neighbouring groups go together, so that each row is read
+// and written as one whole cache line: the rows share their cache sets, and
+// a line left for the next group would not survive the other rows (8 rows
+// fit beside each other).  row(j, t) is row t of group j of the J, m the
+// first group's matrix records, put(j, q, r) writes row q of group j.
 template <bool Inv, int K, class Row, class Put>
 inline void shortColumns(Row&& row, const float* m, const float* colTw, Put&& put) {
-    // v[t][h]: value t of columns 2h, 2h + 1, interleaved.
-    __m128 v[K][2];
-    for (int t = 0; t < K; ++t) {
-        const Rec y = mul<Inv>(row(t), _mm_load_ps(m + 8 * t), _mm_load_ps(m + 8 * t + 4));
-        v[t][0] = _mm_unpacklo_ps(y.re, y.im);
-        v[t][1] = _mm_unpackhi_ps(y.re, y.im);
-    }
-    // out[c][i]: record i (values 4i..4i+3) of column c.
-    Rec out[4][K / 4];
-    for (int c = 0; c < 4; ++c) {
-        const int h = c / 2;
-        // Values m and m + 4 of the eight from `base`, as the blocked kernel loads them.
-        auto pairOf = [&](int base, int mm) {
-            return c % 2 == 0 ? _mm_movelh_ps(v[base + mm][h], v[base + mm + 4][h])
-                              : _mm_movehl_ps(v[base + mm + 4][h], v[base + mm][h]);
-        };
-        if constexpr (K == 8) {
-            Rec y, w;
-            fourPointPairs<Inv>(pairOf(0, 0), pairOf(0, 1), pairOf(0, 2), pairOf(0, 3), y, w);
-            eightPoint<Inv>(y, w, w8re(), w8im());
-            out[c][0] = y;
-            out[c][1] = w;
-        } else {
-            Rec a, b, cc, d;
-            fourPointPairs<Inv>(pairOf(0, 0), pairOf(0, 1), pairOf(0, 2), pairOf(0, 3), a, b);
-            fourPointPairs<Inv>(pairOf(8, 0), pairOf(8, 1), pairOf(8, 2), pairOf(8, 3), cc, d);
-            butterfly<Inv>(a, b, cc, d, colTw);
-            out[c][0] = a;
-            out[c][1] = b;
-            out[c][2] = cc;
-            out[c][3] = d;
+    constexpr int J = K == 16 ? 2 : 1;
+    // v[j][t][h]: value t of columns 2h, 2h + 1 of group j, interleaved.
+    __m128 v[J][K][2];
+    for (int t = 0; t < K; ++t)
+        for (int j = 0; j < J; ++j) {
+            const float* mt = m + 8 * K * j + 8 * t;
+            const Rec y = mul<Inv>(row(j, t), _mm_load_ps(mt), _mm_load_ps(mt + 4));
+            v[j][t][0] = _mm_unpacklo_ps(y.re, y.im);
+            v[j][t][1] = _mm_unpackhi_ps(y.re, y.im);
         }
-    }
+    // out[j][c][i]: record i (values 4i..4i+3) of column c of group j.
+    Rec out[J][4][K / 4];
+    for (int j = 0; j < J; ++j)
+        for (int c = 0; c < 4; ++c) {
+            const int h = c / 2;
+            // Values mm and mm + 4 of the eight from `base`, as the blocked kernel loads them.
+            auto pairOf = [&](int base, int mm) {
+                return c % 2 == 0 ? _mm_movelh_ps(v[j][base + mm][h], v[j][base + mm + 4][h])
+                                  : _mm_movehl_ps(v[j][base + mm + 4][h], v[j][base + mm][h]);
+            };
+            Rec* o = out[j][c];
+            if constexpr (K == 8) {
+                fourPointPairs<Inv>(pairOf(0, 0), pairOf(0, 1), pairOf(0, 2), pairOf(0, 3), o[0], o[1]);
+                eightPoint<Inv>(o[0], o[1], w8re(), w8im());
+            } else {
+                fourPointPairs<Inv>(pairOf(0, 0), pairOf(0, 1), pairOf(0, 2), pairOf(0, 3), o[0], o[1]);
+                fourPointPairs<Inv>(pairOf(8, 0), pairOf(8, 1), pairOf(8, 2), pairOf(8, 3), o[2], o[3]);
+                butterfly<Inv>(o[0], o[1], o[2], o[3], colTw);
+            }
+        }
     for (int i = 0; i < K / 4; ++i) {
-        __m128 r0 = out[0][i].re, r1 = out[1][i].re, r2 = out[2][i].re, r3 = out[3][i].re;
-        __m128 i0 = out[0][i].im, i1 = out[1][i].im, i2 = out[2][i].im, i3 = out[3][i].im;
-        transpose(r0, r1, r2, r3);
-        transpose(i0, i1, i2, i3);
-        put(4 * i, Rec{r0, i0});
-        put(4 * i + 1, Rec{r1, i1});
-        put(4 * i + 2, Rec{r2, i2});
-        put(4 * i + 3, Rec{r3, i3});
+        Rec r[J][4];
+        for (int j = 0; j < J; ++j) {
+            const Rec* o[4] = {&out[j][0][i], &out[j][1][i], &out[j][2][i], &out[j][3][i]};
+            __m128 r0 = o[0]->re, r1 = o[1]->re, r2 = o[2]->re, r3 = o[3]->re;
+            __m128 i0 = o[0]->im, i1 = o[1]->im, i2 = o[2]->im, i3 = o[3]->im;
+            transpose(r0, r1, r2, r3);
+            transpose(i0, i1, i2, i3);
+            r[j][0] = Rec{r0, i0};
+            r[j][1] = Rec{r1, i1};
+            r[j][2] = Rec{r2, i2};
+            r[j][3] = Rec{r3, i3};
+        }
+        for (int q = 0; q < 4; ++q)
+            for (int j = 0; j < J; ++j) put(j, 4 * i + q, r[j][q]);
     }
 }
 
-// Every column group of a plan with K = 8 or 16 rows; row(g, t) reads row t
-// of group g, put(g, q, r) writes it.
+// Every column group of a plan with K = 8 or 16 rows (R/4 >= 2 groups);
+// row(g, t) reads row t of group g, put(g, q, r) writes it.
 template <bool Inv, class Row, class Put>
 void shortColumnPass(const Plan& pl, const float* matrix, const float* colTw, Row&& row, Put&& put) {
-    for (ptrdiff_t g = 0; g < pl.cols / 4; ++g) {
+    for (ptrdiff_t g = 0; g < pl.cols / 4; g += pl.rows == 16 ? 2 : 1) {
         const float* m = matrix + 8 * pl.rows * g;
-        auto rowOf = [&](int t) { return row(g, t); };
-        auto putOf = [&](int q, Rec r) { put(g, q, r); };
+        auto rowOf = [&](int j, int t) { return row(g + j, t); };
+        auto putOf = [&](int j, int q, Rec r) { put(g + j, q, r); };
         if (pl.rows == 8)
             shortColumns<Inv, 8>(rowOf, m, colTw, putOf);
         else
