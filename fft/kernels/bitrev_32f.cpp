@@ -9,6 +9,7 @@
 
 #include "core/simd.h"
 #include "fft/fft32f.h"
+#include "fft/kernels/bit_tiles.h"
 
 namespace {
 
@@ -76,104 +77,76 @@ void bitRevOut(const float* s, float* d, std::ptrdiff_t n, const Nux32s* t) {
         [&](std::ptrdiff_t i) { move(i, i); });
 }
 
-// Large vectors are permuted in tiles instead of by the table, for the
-// cache's sake: with x = a*2^(n-T) + b*2^T + c (a, c of T bits each) the
-// reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the tile of one
-// b reads 2^T rows of 2^T values and writes 2^T whole rows of tile rev(b).
-// Within a tile, rows a and a + 2^(T-1) land side by side, and the
-// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 2^(T-1):
-// 2 x 2 blocks of 16-byte moves.  The result is the permutation the table
-// describes.  Tiles of 32 x 32 values write runs of four cache lines, which
-// keeps the scattered writes of long vectors from waiting on one line at a
-// time.
+// Long vectors are permuted in 32 x 32 tiles (fft/kernels/bit_tiles.h)
+// instead of by the table, for the cache's sake.  The result is the
+// permutation the table describes.
 constexpr std::ptrdiff_t kTiledMin = std::ptrdiff_t(1) << 12;
 constexpr int kTileBits = 5;
 constexpr int kTile = 1 << kTileBits;
+constexpr nuxs::fft::tiles::Rev<kTileBits> kRev{};
 
-struct Rev {
-    int v[kTile];
-    constexpr Rev() : v() {
-        for (int i = 0; i < kTile; ++i)
-            for (int b = 0; b < kTileBits; ++b) v[i] |= ((i >> b) & 1) << (kTileBits - 1 - b);
-    }
-};
-constexpr Rev kRev{};
-
-// Packed tile (row stride 2*kTile floats) -> tile at dst (row stride ds
-// floats), transposed with reversed row and column indices; destination row
-// by row.
+// Complex values: within a tile, rows a and a + 16 land side by side, and the
+// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 16: 2 x 2
+// blocks of 16-byte moves, a destination row at a time.
 template <bool Aligned>
-inline void moveTile(const float* src, float* dst, std::ptrdiff_t ds) {
+void tiledC(const float* s, float* d, std::ptrdiff_t n) {
     constexpr int half = kTile / 2;
-    constexpr std::ptrdiff_t ss = 2 * kTile;
-    for (int c = 0; c < kTile; c += 2) {
-        float* lo = dst + kRev.v[c] * ds;
-        float* hi = dst + (kRev.v[c] + half) * ds;
-        for (int a = 0; a < half; ++a) {
-            const __m128 u = _mm_load_ps(src + a * ss + 2 * c), w = _mm_load_ps(src + (a + half) * ss + 2 * c);
-            nuxs::simd::store<Aligned>(lo + 2 * kRev.v[a], _mm_movelh_ps(u, w));
-            nuxs::simd::store<Aligned>(hi + 2 * kRev.v[a], _mm_movehl_ps(w, u));
+    constexpr std::ptrdiff_t ss = 2 * kTile;  // floats of a packed tile row
+    auto copy = [](const char* src, std::ptrdiff_t rowBytes, void* tile) {
+        auto* t = static_cast<float*>(tile);
+        for (int a = 0; a < kTile; ++a)
+            for (int k = 0; k < ss; k += 4)
+                _mm_store_ps(t + ss * a + k,
+                             nuxs::simd::load<Aligned>(reinterpret_cast<const float*>(src + a * rowBytes) + k));
+    };
+    auto move = [](const void* tile, char* dst, std::ptrdiff_t rowBytes) {
+        const auto* t = static_cast<const float*>(tile);
+        for (int c = 0; c < kTile; c += 2) {
+            auto* lo = reinterpret_cast<float*>(dst + kRev.v[c] * rowBytes);
+            auto* hi = reinterpret_cast<float*>(dst + (kRev.v[c] + half) * rowBytes);
+            for (int a = 0; a < half; ++a) {
+                const __m128 u = _mm_load_ps(t + a * ss + 2 * c), w = _mm_load_ps(t + (a + half) * ss + 2 * c);
+                nuxs::simd::store<Aligned>(lo + 2 * kRev.v[a], _mm_movelh_ps(u, w));
+                nuxs::simd::store<Aligned>(hi + 2 * kRev.v[a], _mm_movehl_ps(w, u));
+            }
         }
-    }
+    };
+    nuxs::fft::tiles::permute<kTileBits, 8>(reinterpret_cast<const char*>(s), reinterpret_cast<char*>(d), n, copy,
+                                            move);
 }
 
-// Visits b = 0..2^bits - 1 with rev(b) over `bits` bits.
-template <class Fn>
-inline void forTiles(int bits, Fn&& fn) {
-    const std::ptrdiff_t count = std::ptrdiff_t(1) << bits;
-    std::ptrdiff_t r = 0;
-    for (std::ptrdiff_t b = 0; b < count; ++b) {
-        fn(b, r);
-        std::ptrdiff_t h = count / 2;  // reversed increment
-        while (h > 0 && r >= h) r -= h, h /= 2;
-        r += h;
-    }
-}
-
-// The rows of a tile lie a power of two apart and fall into one cache set;
-// a tile is copied out before it is written elsewhere, so that its source
-// rows and its destination rows are never needed at the same time.
-template <bool Aligned>
-inline void copyTile(const float* src, std::ptrdiff_t row, float* tile) {
-    for (int a = 0; a < kTile; ++a)
-        for (int k = 0; k < 2 * kTile; k += 4)
-            _mm_store_ps(tile + 2 * kTile * a + k, nuxs::simd::load<Aligned>(src + a * row + k));
-}
-
-// In place: the tiles of a pair are both copied out before either is written.
-template <bool Aligned>
-void tiledInPlace(float* p, std::ptrdiff_t n) {
-    const int mid = qsLog2(n) - 2 * kTileBits;
-    const std::ptrdiff_t row = 2 * (n >> kTileBits);  // floats between rows a (or rev c)
-    alignas(64) float t0[2 * kTile * kTile], t1[2 * kTile * kTile];
-    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
-        if (r < b) return;  // the pair was exchanged at its smaller index
-        copyTile<Aligned>(p + 2 * kTile * b, row, t0);
-        if (r != b) {
-            copyTile<Aligned>(p + 2 * kTile * r, row, t1);
-            moveTile<Aligned>(t1, p + 2 * kTile * b, row);
+// 32-bit elements: rows A, A + 16, A + 8, A + 24 of a tile land side by
+// side and the neighbours c..c + 3 of a row land in rows rev(c), rev(c) + 16,
+// rev(c) + 8, rev(c) + 24: 4 x 4 transposes.
+void tiledElements(const void* s, void* d, std::ptrdiff_t n) {
+    constexpr int h = kTile / 2, q = kTile / 4;
+    auto copy = [](const char* src, std::ptrdiff_t rowBytes, void* tile) {
+        auto* t = static_cast<float*>(tile);
+        for (int a = 0; a < kTile; ++a)
+            for (int k = 0; k < kTile; k += 4)
+                _mm_store_ps(t + kTile * a + k, _mm_loadu_ps(reinterpret_cast<const float*>(src + a * rowBytes) + k));
+    };
+    auto move = [](const void* tile, char* dst, std::ptrdiff_t rowBytes) {
+        const auto* t = static_cast<const float*>(tile);
+        for (int c = 0; c < kTile; c += 4) {
+            const int rc = kRev.v[c];
+            auto* d0 = reinterpret_cast<float*>(dst + rc * rowBytes);
+            auto* d1 = reinterpret_cast<float*>(dst + (rc + h) * rowBytes);
+            auto* d2 = reinterpret_cast<float*>(dst + (rc + q) * rowBytes);
+            auto* d3 = reinterpret_cast<float*>(dst + (rc + h + q) * rowBytes);
+            for (int k = 0; k < kTile; k += 4) {
+                const int a = kRev.v[k];
+                __m128 v0 = _mm_load_ps(t + kTile * a + c), v1 = _mm_load_ps(t + kTile * (a + h) + c);
+                __m128 v2 = _mm_load_ps(t + kTile * (a + q) + c), v3 = _mm_load_ps(t + kTile * (a + h + q) + c);
+                _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+                _mm_storeu_ps(d0 + k, v0);
+                _mm_storeu_ps(d1 + k, v1);
+                _mm_storeu_ps(d2 + k, v2);
+                _mm_storeu_ps(d3 + k, v3);
+            }
         }
-        moveTile<Aligned>(t0, p + 2 * kTile * r, row);
-    });
-}
-
-// Into a distinct destination the tiles are read in order, each row of the
-// source as one stream, the next tile's rows fetched while this one moves.
-template <bool Aligned>
-void tiledOut(const float* s, float* d, std::ptrdiff_t n) {
-    const int mid = qsLog2(n) - 2 * kTileBits;
-    const std::ptrdiff_t row = 2 * (n >> kTileBits);
-    const std::ptrdiff_t last = (std::ptrdiff_t(1) << mid) - 1;
-    alignas(64) float t0[2 * kTile * kTile];
-    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
-        const float* src = s + 2 * kTile * b;
-        copyTile<Aligned>(src, row, t0);
-        if (b < last)
-            for (int a = 0; a < kTile; ++a)
-                for (int k = 0; k < 2 * kTile; k += 16)
-                    _mm_prefetch(reinterpret_cast<const char*>(src + 2 * kTile + a * row + k), _MM_HINT_T0);
-        moveTile<Aligned>(t0, d + 2 * kTile * r, row);
-    });
+    };
+    nuxs::fft::tiles::permute<kTileBits, 4>(static_cast<const char*>(s), static_cast<char*>(d), n, copy, move);
 }
 
 // Split form: pairs of neighbouring elements move together as 8 bytes.
@@ -189,9 +162,9 @@ void ownsBitRev_32fc(Nux32f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
     if (n >= kTiledMin) {
         if (aligned16(pSrcDst))
-            tiledInPlace<true>(pSrcDst, n);
+            tiledC<true>(pSrcDst, pSrcDst, n);
         else
-            tiledInPlace<false>(pSrcDst, n);
+            tiledC<false>(pSrcDst, pSrcDst, n);
         return;
     }
     if (aligned16(pSrcDst))
@@ -213,9 +186,9 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
     }
     if (n >= kTiledMin) {
         if (aligned16(pSrc) && aligned16(pDst))
-            tiledOut<true>(pSrc, pDst, n);
+            tiledC<true>(pSrc, pDst, n);
         else
-            tiledOut<false>(pSrc, pDst, n);
+            tiledC<false>(pSrc, pDst, n);
         return;
     }
     bitRevOut(pSrc, pDst, n, pTable);
@@ -223,6 +196,10 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
 
 void ownsBitRev_32f_I(void* pData, int n, const Nux32s* pTable) {
     if (n < 4) return;
+    if (n >= kTiledMin) {
+        tiledElements(pData, pData, n);
+        return;
+    }
     char* L = static_cast<char*>(pData);
     char* U = L + 4 * std::ptrdiff_t(n / 2);
     walk(
@@ -247,6 +224,10 @@ void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTabl
             pDst[1] = pSrc[2];
             pDst[2] = pSrc[1];
         }
+        return;
+    }
+    if (n >= kTiledMin) {
+        tiledElements(pSrc, pDst, n);
         return;
     }
     const Nux32f* Ls = pSrc;
