@@ -136,6 +136,7 @@ struct Param {
     int belowOneGroup = kLengths;  // lengths: where a count below 1 is checked
     int kindGroup = kCtxFirst;
     bool release = false;  // a record that a successful call releases
+    std::set<std::string> accepts;  // record types besides its own that it takes (no foreign-record case)
 };
 
 enum class Ret { Status, Pointer, OwnedPointer, Plain };
@@ -169,8 +170,9 @@ struct KindConfig {
     const Row* row = nullptr;
     std::string creator;
     std::string freer;  // empty: nothing to release (the harness owns the memory)
-    std::map<std::string, std::string> assign;                 // the creator's arguments
+    std::map<std::string, std::string> assign;                 // the creator's arguments (and constants)
     std::vector<std::pair<std::string, std::string>> derived;  // properties queried after creation
+    std::string serves;  // for=: the exports these records serve in valid calls (empty: all)
 };
 
 // Every configuration of one record type, from all of its kind rows.

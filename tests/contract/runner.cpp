@@ -522,7 +522,7 @@ bool runQuery(const std::string& name, const std::map<std::string, Record*>& giv
         return false;
     }
     for (const Param& p : plan.params)
-        if (p.role == Role::Out && p.type.elem && p.type.elem->name == "int") {
+        if (p.role == Role::Out && p.type.depth == 1 && p.type.elem && p.type.elem->name == "int") {
             int v;
             std::memcpy(&v, c.bufs[c.mainBuf[p.index]]->data(), sizeof v);
             out = v;
@@ -596,6 +596,10 @@ std::unique_ptr<Record> createRecord(const Kind& k, int config, std::string& err
         return nullptr;
     }
     rec->props = c->vars;
+    // Assignments that name no parameter of the creator are constant
+    // properties of its records.
+    for (const auto& [key, v] : kc.assign)
+        if (!rec->props.count(key)) rec->props[key] = std::atoll(v.c_str());
     std::map<std::string, Record*> given = {{k.type, rec.get()}};
     for (const auto& [name, expr] : kc.derived) {
         long long v;
@@ -715,7 +719,9 @@ bool build(const Plan& plan, const Choice& ch, Call& c, std::string& err) {
             long long n;
             if (!size(p, p.size, n)) return false;
             const ElemType& e = *p.type.elem;
-            Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, placement(ch.phase, nth, e.comp));
+            // An output of element pointers holds pointers, not elements.
+            const int unit = p.type.depth == 2 ? int(sizeof(void*)) : e.size;
+            Buf& b = addBuf(c, p.index, std::size_t(n) * unit, placement(ch.phase, nth, p.type.depth == 2 ? unit : e.comp));
             c.mainBuf[p.index] = int(c.bufs.size() - 1);
             b.input = p.role == Role::In;
             if (p.role == Role::Out) {
@@ -1030,7 +1036,16 @@ private:
         }
         std::size_t structural = 2 * kPhases;  // data patterns x vector placements
         if (!lens.empty()) structural *= lenValues.front().size();
-        for (const Param* p : ctxs) structural *= kinds().at(p->type.base).configs.size();
+        // The configurations of each record that serve this export.
+        std::vector<std::vector<int>> serving;
+        for (const Param* p : ctxs) {
+            const auto& configs = kinds().at(p->type.base).configs;
+            std::vector<int> v;
+            for (std::size_t i = 0; i < configs.size(); ++i)
+                if (configs[i].serves.empty() || globMatch(configs[i].serves, plan_.ex->name)) v.push_back(int(i));
+            structural *= v.size();
+            serving.push_back(std::move(v));
+        }
         std::vector<int> optional;
         for (const Param& p : plan_.params)
             if (p.nullOk) optional.push_back(p.index);
@@ -1053,9 +1068,9 @@ private:
                     ch.lens[lens[k]->index] = vals[(li + 3 * k) % vals.size()];
                 }
             }
-            for (const Param* p : ctxs) {
-                const std::size_t n = kinds().at(p->type.base).configs.size();
-                ch.configs[p->index] = int(idx % n);
+            for (std::size_t k = 0; k < ctxs.size(); ++k) {
+                const std::size_t n = serving[k].size();
+                ch.configs[ctxs[k]->index] = serving[k][idx % n];
                 idx /= n;
             }
             // Every third run passes one of the pointers that may be NULL as NULL.
@@ -1134,7 +1149,7 @@ private:
             check({Mutation::zeroed(p.index)});
             const Kind* other = nullptr;
             for (const auto& [type, k] : kinds()) {
-                if (type == p.type.base) continue;
+                if (type == p.type.base || p.accepts.count(type)) continue;
                 if (!other) other = &k;
                 check({Mutation::foreign(p.index, &k)});
             }
