@@ -29,13 +29,7 @@ void fill(float* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) p[i] = float((i * 7919) % 1000) / 500.0f - 1.0f;
 }
 
-// Points per second, and N log2 N for the reporter's time per N log2 N.
-void points(benchmark::State& s, std::size_t n) {
-    s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(n));
-    int lg = 0;
-    while ((std::size_t(1) << lg) < n) ++lg;
-    s.counters["NlogN"] = double(n) * lg;
-}
+void points(benchmark::State& s, std::size_t n) { nuxs::bench::transformPoints(s, n); }
 
 constexpr int kRounds = 5;  // every implementation in turn, five times over; the ratios use medians
 

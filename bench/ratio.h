@@ -36,6 +36,15 @@ void add(const std::string& family, const std::string& impl, Fn fn, const std::v
     for (long s : sizes) b->Arg(s);
 }
 
+// Points per second of a transform of n points, and its N log2 N for the
+// reporter's time per N log2 N.
+inline void transformPoints(benchmark::State& s, std::size_t n) {
+    s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(n));
+    int lg = 0;
+    while ((std::size_t(1) << lg) < n) ++lg;
+    s.counters["NlogN"] = double(n) * lg;
+}
+
 // Registers "<family>/<impl>" over the given sizes: a run builds Data(size)
 // once, then each round runs work(data); the byte rate counts
 // bytesPerElement bytes per element.

@@ -139,6 +139,24 @@ inline void stage(S* w, SplitDst<S> out, std::ptrdiff_t n, std::ptrdiff_t m, con
     }
 }
 
+// The order of a first pass that gathers through the bit-reversal table:
+// of its `count` groups, the `ways` groups s + i count/ways read the same
+// source lines (their bit reversals differ in the lowest bits only), so the
+// pass takes its units of `step` groups in those sets and reads each line
+// once while it is in the cache.  The groups and what they write are the
+// same, in another order.  A source that stays in the first-level cache
+// anyway is read in order (write streams a power of two apart cost more
+// there than they save).  The group after s:
+constexpr std::ptrdiff_t kGatherByLinesBytes = 65536;
+inline std::ptrdiff_t gatherNext(std::ptrdiff_t s, std::ptrdiff_t step, std::ptrdiff_t count, std::ptrdiff_t ways,
+                                 std::ptrdiff_t sourceBytes) {
+    const std::ptrdiff_t q = count / ways;
+    if (q < step || sourceBytes < kGatherByLinesBytes) return s + step;
+    if (s + q < count) return s + q;
+    s += step - (ways - 1) * q;  // the next unit of the first set
+    return s < q ? s : count;
+}
+
 // Bytes of data that the stages keep in the first-level cache at a time,
 // leaving room for the twiddles of those stages.
 constexpr std::ptrdiff_t kStageBlockBytes = 16384;

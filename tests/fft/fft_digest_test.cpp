@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nuxs.h>
 
+#include "fft_precision.h"
 #include "fft_test_util.h"
 
 namespace {
@@ -171,13 +173,13 @@ struct FormDigests {
     Outcome outcome[8];
 };
 
-// Complex forms of one precision / element type.
-template <class Spec, class T, class Call>
-void complexForm(std::vector<FormDigests>& rows, const char* name, bool split, int order,
+// One form at one order: a context per flag serving both directions.
+// lengths(inverse) gives the elements read and written, call(spec, inverse,
+// src0, src1, dst0, dst1, scaleFactor, buffer) the transform.
+template <class Spec, class T, class Lengths, class Call>
+void formDigests(std::vector<FormDigests>& rows, const char* name, bool split, int order,
                  NuxStatus (*init)(Spec**, int, int, int), NuxStatus (*freeSpec)(Spec*),
-                 NuxStatus (*size)(const Spec*, int*), Call call, int hint = 0) {
-    const std::size_t n = std::size_t(1) << order;
-    const std::size_t len = split ? n : 2 * n;
+                 NuxStatus (*size)(const Spec*, int*), int hint, Lengths lengths, Call call) {
     FormDigests row[2] = {{name, 0, order, {}}, {name, 1, order, {}}};
     for (int f = 0; f < 4; ++f) {
         Owned<Spec> ctx;
@@ -189,8 +191,9 @@ void complexForm(std::vector<FormDigests>& rows, const char* name, bool split, i
         ASSERT_EQ(size(ctx.p, &bytes), nuxStsNoErr) << what;
         for (int inverse = 0; inverse < 2; ++inverse) {
             const int sf = scaleFactorFor(kFlags[f], inverse != 0, order);
+            const auto [inLen, outLen] = lengths(inverse != 0);
             runForm<T>(
-                order, len, len, split, bytes,
+                order, inLen, outLen, split, bytes,
                 [&](const T* s0, const T* s1, T* d0, T* d1, Nux8u* buf) {
                     return call(ctx.p, inverse != 0, s0, s1, d0, d1, sf, buf);
                 },
@@ -201,6 +204,16 @@ void complexForm(std::vector<FormDigests>& rows, const char* name, bool split, i
     rows.push_back(row[1]);
 }
 
+// Complex forms: N values each way (interleaved: 2N elements).
+template <class Spec, class T, class Call>
+void complexForm(std::vector<FormDigests>& rows, const char* name, bool split, int order,
+                 NuxStatus (*init)(Spec**, int, int, int), NuxStatus (*freeSpec)(Spec*),
+                 NuxStatus (*size)(const Spec*, int*), Call call, int hint = 0) {
+    const std::size_t len = (split ? std::size_t(1) : std::size_t(2)) << order;
+    formDigests<Spec, T>(
+        rows, name, split, order, init, freeSpec, size, hint, [len](bool) { return std::pair{len, len}; }, call);
+}
+
 // Real forms: forward to the layout, inverse from it.
 template <class Spec, class T, class Fwd, class Inv>
 void realForm(std::vector<FormDigests>& rows, const char* name, bool ccs, int order,
@@ -208,27 +221,12 @@ void realForm(std::vector<FormDigests>& rows, const char* name, bool ccs, int or
               NuxStatus (*size)(const Spec*, int*), Fwd fwd, Inv inv, int hint = 0) {
     const std::size_t n = std::size_t(1) << order;
     const std::size_t spec = realSpectrumLen(ccs, n);
-    FormDigests row[2] = {{name, 0, order, {}}, {name, 1, order, {}}};
-    for (int f = 0; f < 4; ++f) {
-        Owned<Spec> ctx;
-        ctx.free = freeSpec;
-        const std::string what = std::string(name) + " order " + std::to_string(order) + " flag " +
-                                 std::to_string(kFlags[f]);
-        ASSERT_EQ(init(&ctx.p, order, kFlags[f], hint), nuxStsNoErr) << what;
-        int bytes = -1;
-        ASSERT_EQ(size(ctx.p, &bytes), nuxStsNoErr) << what;
-        for (int inverse = 0; inverse < 2; ++inverse) {
-            const int sf = scaleFactorFor(kFlags[f], inverse != 0, order);
-            runForm<T>(
-                order, inverse ? spec : n, inverse ? n : spec, false, bytes,
-                [&](const T* s0, const T*, T* d0, T*, Nux8u* buf) {
-                    return inverse ? inv(s0, d0, ctx.p, sf, buf) : fwd(s0, d0, ctx.p, sf, buf);
-                },
-                &row[inverse].outcome[2 * f], what + (inverse ? " inverse" : " forward"));
-        }
-    }
-    rows.push_back(row[0]);
-    rows.push_back(row[1]);
+    formDigests<Spec, T>(
+        rows, name, false, order, init, freeSpec, size, hint,
+        [=](bool inverse) { return inverse ? std::pair{spec, n} : std::pair{n, spec}; },
+        [&](const Spec* p, bool inverse, const T* s0, const T*, T* d0, T*, int sf, Nux8u* buf) {
+            return inverse ? inv(s0, d0, p, sf, buf) : fwd(s0, d0, p, sf, buf);
+        });
 }
 
 // The floating-point calls have no scale factor: these adapters drop it.
@@ -259,59 +257,60 @@ void realLayouts(std::vector<FormDigests>& rows, const char* prefix, int order,
     }
 }
 
+// Creation, release and size query of the three kinds of precision P.
+#define NUXS_DIGEST_LIFECYCLE(P)                                                              \
+    static constexpr auto initC = nuxsFFTInitAlloc_C_##P##fc;                                 \
+    static constexpr auto freeC = nuxsFFTFree_C_##P##fc;                                      \
+    static constexpr auto sizeC = nuxsFFTGetBufSize_C_##P##fc;                                \
+    static constexpr auto initS = nuxsFFTInitAlloc_C_##P##f;                                  \
+    static constexpr auto freeS = nuxsFFTFree_C_##P##f;                                       \
+    static constexpr auto sizeS = nuxsFFTGetBufSize_C_##P##f;                                 \
+    static constexpr auto initR = nuxsFFTInitAlloc_R_##P##f;                                  \
+    static constexpr auto freeR = nuxsFFTFree_R_##P##f;                                       \
+    static constexpr auto sizeR = nuxsFFTGetBufSize_R_##P##f;                                 \
+    static constexpr const char* names[3] = {"C_" #P "fc", "C_" #P "f", "R_" #P "f"};
+template <class S>
+struct Lifecycle;
+template <>
+struct Lifecycle<float> {
+    NUXS_DIGEST_LIFECYCLE(32)
+};
+template <>
+struct Lifecycle<double> {
+    NUXS_DIGEST_LIFECYCLE(64)
+};
+#undef NUXS_DIGEST_LIFECYCLE
+
+// The interleaved, split and real forms of one floating-point precision.
+template <class S>
+void floatForms(std::vector<FormDigests>& rows, int order) {
+    using P = FftPrec<S>;
+    using L = Lifecycle<S>;
+    using SpecC = typename P::SpecC;
+    using SpecS = typename P::SpecS;
+    using SpecR = typename P::SpecR;
+    complexForm<SpecC, S>(rows, L::names[0], false, order, L::initC, L::freeC, L::sizeC,
+                          [](const SpecC* p, bool inv, const S* s, const S*, S* d, S*, int, Nux8u* b) {
+                              const auto* cs = reinterpret_cast<const typename P::C*>(s);
+                              auto* cd = reinterpret_cast<typename P::C*>(d);
+                              return inv ? P::inv(cs, cd, p, b) : P::fwd(cs, cd, p, b);
+                          });
+    complexForm<SpecS, S>(rows, L::names[1], true, order, L::initS, L::freeS, L::sizeS,
+                          [](const SpecS* p, bool inv, const S* s0, const S* s1, S* d0, S* d1, int, Nux8u* b) {
+                              return inv ? P::invSplit(s0, s1, d0, d1, p, b) : P::fwdSplit(s0, s1, d0, d1, p, b);
+                          });
+    const decltype(dropSf<S, SpecR>(nullptr)) fwd[3] = {dropSf<S, SpecR>(P::realFwd[0]), dropSf<S, SpecR>(P::realFwd[1]),
+                                                        dropSf<S, SpecR>(P::realFwd[2])};
+    const decltype(dropSf<S, SpecR>(nullptr)) inv[3] = {dropSf<S, SpecR>(P::realInv[0]), dropSf<S, SpecR>(P::realInv[1]),
+                                                        dropSf<S, SpecR>(P::realInv[2])};
+    realLayouts<S>(rows, L::names[2], order, L::initR, L::freeR, L::sizeR, fwd, inv);
+}
+
 // Every form at one order.  The 16s kinds at orders 1..3 run both routes
 // (hint 0: fixed point, hint 2: through the 32f transform).
 void digestsAtOrder(std::vector<FormDigests>& rows, int order) {
-    complexForm<NuxsFFTSpec_C_32fc, Nux32f>(
-        rows, "C_32fc", false, order, nuxsFFTInitAlloc_C_32fc, nuxsFFTFree_C_32fc, nuxsFFTGetBufSize_C_32fc,
-        [](const NuxsFFTSpec_C_32fc* p, bool inv, const Nux32f* s, const Nux32f*, Nux32f* d, Nux32f*, int,
-           Nux8u* b) {
-            const auto* cs = reinterpret_cast<const Nux32fc*>(s);
-            auto* cd = reinterpret_cast<Nux32fc*>(d);
-            return inv ? nuxsFFTInv_CToC_32fc(cs, cd, p, b) : nuxsFFTFwd_CToC_32fc(cs, cd, p, b);
-        });
-    complexForm<NuxsFFTSpec_C_32f, Nux32f>(
-        rows, "C_32f", true, order, nuxsFFTInitAlloc_C_32f, nuxsFFTFree_C_32f, nuxsFFTGetBufSize_C_32f,
-        [](const NuxsFFTSpec_C_32f* p, bool inv, const Nux32f* s0, const Nux32f* s1, Nux32f* d0, Nux32f* d1, int,
-           Nux8u* b) {
-            return inv ? nuxsFFTInv_CToC_32f(s0, s1, d0, d1, p, b) : nuxsFFTFwd_CToC_32f(s0, s1, d0, d1, p, b);
-        });
-    {
-        using Spec = NuxsFFTSpec_R_32f;
-        const decltype(dropSf<Nux32f, Spec>(nullptr)) fwd[3] = {dropSf<Nux32f, Spec>(nuxsFFTFwd_RToPerm_32f),
-                                                                dropSf<Nux32f, Spec>(nuxsFFTFwd_RToPack_32f),
-                                                                dropSf<Nux32f, Spec>(nuxsFFTFwd_RToCCS_32f)};
-        const decltype(dropSf<Nux32f, Spec>(nullptr)) inv[3] = {dropSf<Nux32f, Spec>(nuxsFFTInv_PermToR_32f),
-                                                                dropSf<Nux32f, Spec>(nuxsFFTInv_PackToR_32f),
-                                                                dropSf<Nux32f, Spec>(nuxsFFTInv_CCSToR_32f)};
-        realLayouts<Nux32f>(rows, "R_32f", order, nuxsFFTInitAlloc_R_32f, nuxsFFTFree_R_32f, nuxsFFTGetBufSize_R_32f,
-                            fwd, inv);
-    }
-    complexForm<NuxsFFTSpec_C_64fc, Nux64f>(
-        rows, "C_64fc", false, order, nuxsFFTInitAlloc_C_64fc, nuxsFFTFree_C_64fc, nuxsFFTGetBufSize_C_64fc,
-        [](const NuxsFFTSpec_C_64fc* p, bool inv, const Nux64f* s, const Nux64f*, Nux64f* d, Nux64f*, int,
-           Nux8u* b) {
-            const auto* cs = reinterpret_cast<const Nux64fc*>(s);
-            auto* cd = reinterpret_cast<Nux64fc*>(d);
-            return inv ? nuxsFFTInv_CToC_64fc(cs, cd, p, b) : nuxsFFTFwd_CToC_64fc(cs, cd, p, b);
-        });
-    complexForm<NuxsFFTSpec_C_64f, Nux64f>(
-        rows, "C_64f", true, order, nuxsFFTInitAlloc_C_64f, nuxsFFTFree_C_64f, nuxsFFTGetBufSize_C_64f,
-        [](const NuxsFFTSpec_C_64f* p, bool inv, const Nux64f* s0, const Nux64f* s1, Nux64f* d0, Nux64f* d1, int,
-           Nux8u* b) {
-            return inv ? nuxsFFTInv_CToC_64f(s0, s1, d0, d1, p, b) : nuxsFFTFwd_CToC_64f(s0, s1, d0, d1, p, b);
-        });
-    {
-        using Spec = NuxsFFTSpec_R_64f;
-        const decltype(dropSf<Nux64f, Spec>(nullptr)) fwd[3] = {dropSf<Nux64f, Spec>(nuxsFFTFwd_RToPerm_64f),
-                                                                dropSf<Nux64f, Spec>(nuxsFFTFwd_RToPack_64f),
-                                                                dropSf<Nux64f, Spec>(nuxsFFTFwd_RToCCS_64f)};
-        const decltype(dropSf<Nux64f, Spec>(nullptr)) inv[3] = {dropSf<Nux64f, Spec>(nuxsFFTInv_PermToR_64f),
-                                                                dropSf<Nux64f, Spec>(nuxsFFTInv_PackToR_64f),
-                                                                dropSf<Nux64f, Spec>(nuxsFFTInv_CCSToR_64f)};
-        realLayouts<Nux64f>(rows, "R_64f", order, nuxsFFTInitAlloc_R_64f, nuxsFFTFree_R_64f, nuxsFFTGetBufSize_R_64f,
-                            fwd, inv);
-    }
+    floatForms<float>(rows, order);
+    floatForms<double>(rows, order);
     const bool twoRoutes = order >= 1 && order <= 3;
     for (const int hint : {0, 2}) {
         if (hint == 2 && !twoRoutes) break;
