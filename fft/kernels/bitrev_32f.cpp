@@ -85,11 +85,17 @@ constexpr int kTileBits = 5;
 constexpr int kTile = 1 << kTileBits;
 constexpr nuxs::fft::tiles::Rev<kTileBits> kRev{};
 
+// A permutation into a distinct vector of at least this many bytes streams
+// its stores: the next pass reads the vector from memory in any case, and
+// the stores no longer fetch the lines they overwrite.
+constexpr std::ptrdiff_t kStreamFromBitRevBytes = std::ptrdiff_t(1) << 22;
+
 // Complex values: within a tile, rows a and a + 16 land side by side, and the
 // neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 16: 2 x 2
 // blocks of 16-byte moves, a destination row at a time.
-template <bool Aligned>
+template <nuxs::simd::Store M>
 void tiledC(const float* s, float* d, std::ptrdiff_t n) {
+    constexpr bool Aligned = M != nuxs::simd::Store::Unaligned;
     constexpr int half = kTile / 2;
     constexpr std::ptrdiff_t ss = 2 * kTile;  // floats of a packed tile row
     auto copy = [](const char* src, std::ptrdiff_t rowBytes, void* tile) {
@@ -106,13 +112,14 @@ void tiledC(const float* s, float* d, std::ptrdiff_t n) {
             auto* hi = reinterpret_cast<float*>(dst + (kRev.v[c] + half) * rowBytes);
             for (int a = 0; a < half; ++a) {
                 const __m128 u = _mm_load_ps(t + a * ss + 2 * c), w = _mm_load_ps(t + (a + half) * ss + 2 * c);
-                nuxs::simd::store<Aligned>(lo + 2 * kRev.v[a], _mm_movelh_ps(u, w));
-                nuxs::simd::store<Aligned>(hi + 2 * kRev.v[a], _mm_movehl_ps(w, u));
+                nuxs::simd::store<M>(lo + 2 * kRev.v[a], _mm_movelh_ps(u, w));
+                nuxs::simd::store<M>(hi + 2 * kRev.v[a], _mm_movehl_ps(w, u));
             }
         }
     };
     nuxs::fft::tiles::permute<kTileBits, 8>(reinterpret_cast<const char*>(s), reinterpret_cast<char*>(d), n, copy,
                                             move);
+    if constexpr (M == nuxs::simd::Store::Stream) _mm_sfence();
 }
 
 // 32-bit elements: rows A, A + 16, A + 8, A + 24 of a tile land side by
@@ -162,9 +169,9 @@ void ownsBitRev_32fc(Nux32f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
     if (n >= kTiledMin) {
         if (aligned16(pSrcDst))
-            tiledC<true>(pSrcDst, pSrcDst, n);
+            tiledC<nuxs::simd::Store::Aligned>(pSrcDst, pSrcDst, n);
         else
-            tiledC<false>(pSrcDst, pSrcDst, n);
+            tiledC<nuxs::simd::Store::Unaligned>(pSrcDst, pSrcDst, n);
         return;
     }
     if (aligned16(pSrcDst))
@@ -185,10 +192,9 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
         return;
     }
     if (n >= kTiledMin) {
-        if (aligned16(pSrc) && aligned16(pDst))
-            tiledC<true>(pSrc, pDst, n);
-        else
-            tiledC<false>(pSrc, pDst, n);
+        using nuxs::simd::Store;
+        const Store m = nuxs::simd::pickStore(aligned16(pSrc) && aligned16(pDst), 8 * std::ptrdiff_t(n) >= kStreamFromBitRevBytes);
+        nuxs::simd::withStore(m, [&](auto kind) { tiledC<decltype(kind)::value>(pSrc, pDst, n); });
         return;
     }
     bitRevOut(pSrc, pDst, n, pTable);

@@ -75,8 +75,14 @@ constexpr int kTile = 1 << kTileBits;
 constexpr ptrdiff_t kTiledMin = ptrdiff_t(1) << 12;
 constexpr nuxs::fft::tiles::Rev<kTileBits> kRev{};
 
-template <bool Aligned>
+// A permutation into a distinct vector of at least this many bytes streams
+// its stores: the next pass reads the vector from memory in any case, and
+// the stores no longer fetch the lines they overwrite.
+constexpr ptrdiff_t kStreamFromBitRevBytes = ptrdiff_t(1) << 22;
+
+template <nuxs::simd::Store M>
 void tiledC(const double* s, double* d, ptrdiff_t n) {
+    constexpr bool Aligned = M != nuxs::simd::Store::Unaligned;
     constexpr ptrdiff_t ss = 2 * kTile;  // doubles of a packed tile row
     auto copy = [](const char* src, ptrdiff_t rowBytes, void* tile) {
         auto* t = static_cast<double*>(tile);
@@ -88,11 +94,12 @@ void tiledC(const double* s, double* d, ptrdiff_t n) {
         const auto* t = static_cast<const double*>(tile);
         for (int c = 0; c < kTile; ++c) {
             auto* row = reinterpret_cast<double*>(dst + kRev.v[c] * rowBytes);
-            for (int a = 0; a < kTile; ++a) store<Aligned>(row + 2 * kRev.v[a], _mm_load_pd(t + ss * a + 2 * c));
+            for (int a = 0; a < kTile; ++a) store<M>(row + 2 * kRev.v[a], _mm_load_pd(t + ss * a + 2 * c));
         }
     };
     nuxs::fft::tiles::permute<kTileBits, 16>(reinterpret_cast<const char*>(s), reinterpret_cast<char*>(d), n, copy,
                                              move);
+    if constexpr (M == nuxs::simd::Store::Stream) _mm_sfence();
 }
 
 }  // namespace
@@ -101,7 +108,7 @@ void ownsBitRev_64fc_I(Nux64f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
     const bool aligned = aligned16(pSrcDst);
     if (n >= kTiledMin)
-        aligned ? tiledC<true>(pSrcDst, pSrcDst, n) : tiledC<false>(pSrcDst, pSrcDst, n);
+        aligned ? tiledC<nuxs::simd::Store::Aligned>(pSrcDst, pSrcDst, n) : tiledC<nuxs::simd::Store::Unaligned>(pSrcDst, pSrcDst, n);
     else
         aligned ? bitRevC<true>(pSrcDst, n, pTable) : bitRevC<false>(pSrcDst, n, pTable);
 }
@@ -110,7 +117,9 @@ void ownsBitRev_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTab
     if (n < 4) {
         for (int k = 0; k < 2 * n; ++k) pDst[k] = pSrc[k];
     } else if (n >= kTiledMin) {
-        aligned16(pSrc) && aligned16(pDst) ? tiledC<true>(pSrc, pDst, n) : tiledC<false>(pSrc, pDst, n);
+        nuxs::simd::withStore(
+            nuxs::simd::pickStore(aligned16(pSrc) && aligned16(pDst), 16 * ptrdiff_t(n) >= kStreamFromBitRevBytes),
+            [&](auto kind) { tiledC<decltype(kind)::value>(pSrc, pDst, n); });
     } else {
         bitRevCOut(pSrc, pDst, n, pTable);
     }
