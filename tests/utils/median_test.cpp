@@ -12,12 +12,15 @@
 
 #include <nuxs.h>
 
+#include "support/alloc_fail.h"
 #include "support/buffer.h"
 #include "support/sweep.h"
 
 namespace {
 
 using nuxs::test::Buffer;
+using nuxs::test::MallocFailsAfter;
+using nuxs::test::mallocsOf;
 using nuxs::test::Rng;
 
 template <class T>
@@ -249,6 +252,50 @@ TYPED_TEST(Median, WorkBlockBeyondTheAllocatorIsMemoryError) {
         EXPECT_EQ(Forms<T>::outOfPlace(src.data(), dst.data(), 40, mask), nuxStsMemAllocErr) << mask;
         EXPECT_EQ(0, std::memcmp(dst.data(), x.data(), x.size() * sizeof(T)));
         EXPECT_TRUE(dst.guardsIntact());
+    }
+}
+
+// The memory each route asks for, and what a failed allocation leaves: the
+// sliding window takes one block of 2 R elements of 4 bytes (8 for 64f),
+// R = mask rounded up to a multiple of 8, and fails with the vector
+// unchanged (out of place: pSrc already copied); the 32s route through
+// doubles needs no block up to 512 samples and fails above without writing.
+TYPED_TEST(Median, WorkMemoryAndItsFailure) {
+    using T = TypeParam;
+    constexpr bool k32s = std::is_same_v<T, Nux32s>;
+    Rng rng(5);
+    struct Row {
+        int len, mask;
+        long block;  // elements of the block asked for (2 R, or len doubles); 0: none
+    };
+    const Row rows[] = {{600, 11, 32}, {600, 12, 32}, {40, 17, 48}, {600, 31, 64},
+                        {512, 9, 0},   {513, 10, k32s ? 513 : 0}, {513, 3, k32s ? 513 : 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "len " << r.len << ", mask " << r.mask);
+        const std::vector<T> x = data<T>(rng, std::size_t(r.len));
+        const bool wide = sizeof(T) == 8 || (k32s && r.mask < 11);
+        const std::vector<std::size_t> want =
+            r.block == 0 ? std::vector<std::size_t>{}
+                         : mallocsOf([&] { nuxsFree(wide ? (void*)nuxsMalloc_64f(int(r.block))
+                                                         : (void*)nuxsMalloc_32f(int(r.block))); });
+        std::vector<T> y = x;
+        EXPECT_EQ(mallocsOf([&] { ASSERT_EQ(Forms<T>::inPlace(y.data(), r.len, r.mask), statusOf(r.mask)); }), want);
+        EXPECT_EQ(y, model(x, r.mask));
+        if (r.block == 0) continue;
+        const bool copied = !(k32s && r.mask < 11);
+        Buffer<T> io(x, 1), src(x, 0), dst(x.size(), 3);
+        dst.fillPattern();
+        {
+            MallocFailsAfter none(0);
+            EXPECT_EQ(Forms<T>::inPlace(io.data(), r.len, r.mask), nuxStsMemAllocErr);
+            EXPECT_EQ(Forms<T>::outOfPlace(src.data(), dst.data(), r.len, r.mask), nuxStsMemAllocErr);
+        }
+        EXPECT_EQ(io.vec(), x);
+        EXPECT_TRUE(io.guardsIntact() && src.guardsIntact() && dst.guardsIntact());
+        if (copied)
+            EXPECT_EQ(0, std::memcmp(dst.data(), x.data(), x.size() * sizeof(T)));
+        else
+            EXPECT_TRUE(dst.untouched());
     }
 }
 
