@@ -5,6 +5,7 @@
 // needs; one tap added leaves the odd positions untouched.
 #include <cstring>
 
+#include "support/reference.h"
 #include "wavelet/kernels/wt_fir.h"
 #include "wt_test_util.h"
 
@@ -75,6 +76,54 @@ TEST(WTFwdFir, EveryOutputIsItsOwnWindowOnly) {
                 }
             }
         }
+    }
+}
+
+// The decimating kernel's sums in single precision, window w oldest first:
+// sequential from 0 for the outputs before the output is 16-byte aligned
+// and, for odd L, the call's last output; every other output (blocks, pairs,
+// a lone output) sums the window positions at even and at odd distance from
+// its start separately, oldest pair first (the zero tap of odd L adding +0
+// to the odd sum), and adds the two sums last.
+float pairTableSum(const std::vector<float>& h, const float* w, bool sequential) {
+    const int L = int(h.size());
+    if (sequential) {
+        float acc = 0.0f;
+        for (int i = 0; i < L; ++i) acc += h[std::size_t(L - 1 - i)] * w[i];
+        return acc;
+    }
+    float even = h[std::size_t(L - 1)] * w[0], odd = h[std::size_t(L - 2)] * w[1];
+    for (int e = 1; 2 * e < L; ++e) {
+        even += h[std::size_t(L - 1 - 2 * e)] * w[2 * e];
+        odd += 2 * e + 1 < L ? h[std::size_t(L - 2 - 2 * e)] * w[2 * e + 1] : 0.0f * 0.0f;
+    }
+    return even + odd;
+}
+
+TEST(WTFwdFir, OutputsSumAsThePairTablePrescribes) {
+    Rng rng(6);
+    for (int L = 2; L <= 20; ++L) {
+        std::vector<float> h = randomTaps(rng, L);
+        for (float& t : h) t = std::fabs(t);  // a signal of -0 then keeps -0 in the pair sums
+        FwdObject obj(h);
+        for (std::size_t count = 1; count <= 26; ++count)
+            for (std::size_t mis = 0; mis < 4; ++mis)
+                for (bool zeros : {false, true}) {
+                    SCOPED_TRACE("L=" + std::to_string(L) + " count=" + std::to_string(count) + " output at +" +
+                                 std::to_string(4 * mis) + (zeros ? ", signal -0" : ""));
+                    const std::size_t span = std::size_t(L) - 1 + 2 * count - 1;
+                    std::vector<float> x = rng.reals<float>(span, -1, 1);
+                    if (zeros) x.assign(span, -0.0f);
+                    Buffer<Nux32f> in(x, 0), out(count, 4 * mis);
+                    ownsWTFwdFir(obj.fir, in.data() + (L - 1), out.data(), count);
+                    const std::size_t head = std::min(count, ((16 - out.addr() % 16) % 16) / 4);
+                    for (std::size_t j = 0; j < count; ++j) {
+                        const bool seq = j < head || ((L & 1) && j == count - 1);
+                        const float want = pairTableSum(h, x.data() + 2 * j, seq);
+                        ASSERT_TRUE(sameBits(out.get(j), want))
+                            << "output " << j << " = " << out.get(j) << ", want " << want << (seq ? " (sequential)" : "");
+                    }
+                }
     }
 }
 
