@@ -2728,6 +2728,167 @@ NUXS_API NuxStatus nuxsDFTInv_CCSToR_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, c
 
 /* end: DFT of any length */
 
+/* ---- DCT ---- */
+
+/* Contexts of the discrete cosine transform of any length N >= 1, one per
+ * direction and element type: the forward transform is the orthonormal
+ * DCT-II, the inverse the orthonormal DCT-III (its exact inverse):
+ *   y[k] = c(k) sum_n x[n] cos(pi (2n+1) k / 2N),   x[n] = sum_k c(k) y[k] cos(pi (2n+1) k / 2N),
+ *   c(0) = 1/sqrt(N), c(k) = sqrt(2)/sqrt(N) for k >= 1.
+ * Creation chooses the method once: fixed kernels for N = 1, 2, 4 and 8 (no
+ * work buffer), Lee's recursion for the other powers of two, with hint 2 one
+ * real FFT of length 2N for powers of two of at least 1024, the direct O(N^2)
+ * method for other N up to 100, and above 100 a chirp convolution through
+ * complex FFTs of the power-of-two length L >= 2N - 1.  The hint has no other
+ * effect and is not checked.  Lee's recursion multiplies by secants of up to
+ * N/pi, so its error grows about like sqrt(N) units in the last place, where
+ * the FFT paths stay near log2(N) units.  A context is only read by the
+ * transforms, so one context may serve several threads at once, each with its
+ * own vectors and work buffer.
+ *
+ * InitAlloc: -8 for a NULL ppSpec, -6 for N < 1, -9 when memory runs out or a
+ * table or the work buffer would not fit in a signed 32-bit byte count, or the
+ * FFT of the convolution would exceed order 27 (32f) or 26 (64f): such lengths
+ * fail at once, before anything is allocated (32f: Lee from N = 2^29, the real
+ * FFT from 2^28, the convolution above 2^26; 64f: 2^28, 2^27, above 2^25);
+ * otherwise the status of an FFT creation or transform that creation runs.
+ * *ppSpec is written only on success; on failure nothing stays allocated.
+ * GetBufSize: bytes of work buffer a transform needs, 16 of them slack for
+ * alignment (0 for N = 1, 2, 4, 8); -8 for a NULL pSize or pSpec, -17 for a
+ * context of another kind.  Free: -8 for NULL, -17 for a context of another
+ * kind (nothing released); releases everything the context owns.  Every
+ * function accepts only the kind of its own name (direction and type). */
+typedef struct NuxsDCTFwdSpec_32f NuxsDCTFwdSpec_32f;
+typedef struct NuxsDCTInvSpec_32f NuxsDCTInvSpec_32f;
+typedef struct NuxsDCTFwdSpec_64f NuxsDCTFwdSpec_64f;
+typedef struct NuxsDCTInvSpec_64f NuxsDCTInvSpec_64f;
+typedef struct NuxsDCTFwdSpec_16s NuxsDCTFwdSpec_16s;
+typedef struct NuxsDCTInvSpec_16s NuxsDCTInvSpec_16s;
+
+NUXS_API NuxStatus nuxsDCTFwdInitAlloc_32f(NuxsDCTFwdSpec_32f** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsDCTInvInitAlloc_32f(NuxsDCTInvSpec_32f** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsDCTFwdInitAlloc_64f(NuxsDCTFwdSpec_64f** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsDCTInvInitAlloc_64f(NuxsDCTInvSpec_64f** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsDCTFwdGetBufSize_32f(const NuxsDCTFwdSpec_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDCTInvGetBufSize_32f(const NuxsDCTInvSpec_32f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDCTFwdGetBufSize_64f(const NuxsDCTFwdSpec_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDCTInvGetBufSize_64f(const NuxsDCTInvSpec_64f* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDCTFwdFree_32f(NuxsDCTFwdSpec_32f* pSpec);
+NUXS_API NuxStatus nuxsDCTInvFree_32f(NuxsDCTInvSpec_32f* pSpec);
+NUXS_API NuxStatus nuxsDCTFwdFree_64f(NuxsDCTFwdSpec_64f* pSpec);
+NUXS_API NuxStatus nuxsDCTInvFree_64f(NuxsDCTInvSpec_64f* pSpec);
+
+/* Transforms of N values.  Checks: pSpec NULL -8, a context of another kind
+ * -17, then pSrc and pDst -8; -9 when pBuffer is NULL and the call cannot
+ * allocate its own buffer; the FFT's status when an FFT inside the call fails.
+ * The destination is not written on any failure.  pBuffer: GetBufSize bytes at
+ * any address (used from the next 16-byte boundary), or NULL; its contents
+ * before and after a call mean nothing.  In place (pDst = pSrc) is allowed on
+ * every path. */
+NUXS_API NuxStatus nuxsDCTFwd_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDCTFwdSpec_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDCTInv_32f(const Nux32f* pSrc, Nux32f* pDst, const NuxsDCTInvSpec_32f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDCTFwd_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDCTFwdSpec_64f* pSpec, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDCTInv_64f(const Nux64f* pSrc, Nux64f* pDst, const NuxsDCTInvSpec_64f* pSpec, Nux8u* pBuffer);
+
+/* 16-bit DCT: a 32f context of the same length and direction inside (always
+ * created with hint 1, so never the real-FFT method); a transform converts
+ * the input exactly to 32f in the work buffer, transforms it there and writes
+ * the result times 2^-scaleFactor (any int), rounded to nearest with ties to
+ * even and saturated to -32768..32767.  N = 1 is the identity and rounds
+ * half up (ties toward +infinity) instead, with no work buffer.
+ * InitAlloc: -8, -6 as above; -9 as above (the work buffer is 4N + 16 bytes
+ * plus that of the 32f context: from N = 2^28 it does not fit); otherwise the
+ * status of the 32f creation.  GetBufSize (0 for N = 1) and Free as above.
+ * Transforms: checks, buffer rule and in place as the 32f transforms; a
+ * failing 32f transform returns its status with the destination not written. */
+NUXS_API NuxStatus nuxsDCTFwdInitAlloc_16s(NuxsDCTFwdSpec_16s** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsDCTInvInitAlloc_16s(NuxsDCTInvSpec_16s** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsDCTFwdGetBufSize_16s(const NuxsDCTFwdSpec_16s* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDCTInvGetBufSize_16s(const NuxsDCTInvSpec_16s* pSpec, int* pSize);
+NUXS_API NuxStatus nuxsDCTFwdFree_16s(NuxsDCTFwdSpec_16s* pSpec);
+NUXS_API NuxStatus nuxsDCTInvFree_16s(NuxsDCTInvSpec_16s* pSpec);
+NUXS_API NuxStatus nuxsDCTFwd_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDCTFwdSpec_16s* pSpec,
+                                      int scaleFactor, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsDCTInv_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, const NuxsDCTInvSpec_16s* pSpec,
+                                      int scaleFactor, Nux8u* pBuffer);
+
+/* end: DCT */
+
+/* ---- Hilbert transform ---- */
+
+/* The analytic signal of a real signal x of N values: N complex values whose
+ * real parts are x and whose imaginary parts are the Hilbert transform of x,
+ * computed in single precision as the inverse DFT of the spectrum of x with
+ * bins 1 .. ceil(N/2) - 1 doubled, bins above N/2 cleared, and bins 0 and (even
+ * N) N/2 kept.  A context holds two DFT contexts of length N (a real one and a
+ * complex one, both created with flag 2 and the caller's hint); it is only
+ * read by the transforms, so one context may serve several threads at once.
+ * Forms: 32f input to 32fc, 16s input to 32fc, 16s input to 16sc with a scale
+ * factor (the result times 2^-scaleFactor, rounded to nearest with ties to
+ * even, saturated to -32768..32767).  N = 1 and 2 copy x into the real parts
+ * and zero the imaginary parts; the 16sc form then truncates x times
+ * 2^-scaleFactor toward zero and saturates (scale factors of 31 and above
+ * give 0, those of -31 and below -32768 or 32767 by the sign of x, and 0 for
+ * 0).
+ *
+ * InitAlloc: -8 for a NULL ppSpec, -6 for N < 1, -9 when memory runs out or
+ * the form's work area would not fit in a signed 32-bit byte count (then
+ * nothing is created), or the status of a DFT context creation; *ppSpec is
+ * written only on success, and on failure nothing stays allocated.  Free: -8
+ * for NULL, -17 for a context of another form (nothing released).
+ * Transforms: -8 when pSrc, pDst or pSpec is NULL, then -17 for a context of
+ * another form, -9 when a work area of more than 16384 bytes cannot be
+ * allocated (smaller ones live on the stack), else the status of the first
+ * DFT call that fails (the destination then holds partial results), or 0.
+ * pDst must not overlap pSrc. */
+typedef struct NuxsHilbertSpec_32f32fc NuxsHilbertSpec_32f32fc;
+typedef struct NuxsHilbertSpec_16s32fc NuxsHilbertSpec_16s32fc;
+typedef struct NuxsHilbertSpec_16s16sc NuxsHilbertSpec_16s16sc;
+
+NUXS_API NuxStatus nuxsHilbertInitAlloc_32f32fc(NuxsHilbertSpec_32f32fc** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsHilbertInitAlloc_16s32fc(NuxsHilbertSpec_16s32fc** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsHilbertInitAlloc_16s16sc(NuxsHilbertSpec_16s16sc** ppSpec, int len, int hint);
+NUXS_API NuxStatus nuxsHilbertFree_32f32fc(NuxsHilbertSpec_32f32fc* pSpec);
+NUXS_API NuxStatus nuxsHilbertFree_16s32fc(NuxsHilbertSpec_16s32fc* pSpec);
+NUXS_API NuxStatus nuxsHilbertFree_16s16sc(NuxsHilbertSpec_16s16sc* pSpec);
+NUXS_API NuxStatus nuxsHilbert_32f32fc(const Nux32f* pSrc, Nux32fc* pDst, const NuxsHilbertSpec_32f32fc* pSpec);
+NUXS_API NuxStatus nuxsHilbert_16s32fc(const Nux16s* pSrc, Nux32fc* pDst, const NuxsHilbertSpec_16s32fc* pSpec);
+NUXS_API NuxStatus nuxsHilbert_16s16sc_Sfs(const Nux16s* pSrc, Nux16sc* pDst, const NuxsHilbertSpec_16s16sc* pSpec,
+                                           int scaleFactor);
+
+/* end: Hilbert transform */
+
+/* ---- Goertzel ---- */
+
+/* The spectrum of a vector at one relative frequency f (0 <= f < 1; f = k/len
+ * gives bin k of the forward DFT), by the second-order recurrence
+ *   s[n] = x[n] + 2 cos(w) s[n-1] - s[n-2],  w = 2 pi f (in double),
+ *   X = e^(iw) s[len-1] - s[len-2] = sum_n x[n] e^(iw (len - n)).
+ * The two-frequency forms write X for rFreq[0] and for rFreq[1] into pVal[0]
+ * and pVal[1].  Precision: the recurrence runs in double, except the 16sc
+ * forms of len >= 32 with f < 0.49 (GoertzTwo: both f <= 0.49, the first
+ * multiple of 8 samples), which run it in single precision; GoertzTwo_32fc
+ * rounds its final states to single and GoertzTwo_16sc keeps its states in
+ * single between samples.  The 0.49 limit is compared in double, so the float
+ * nearest 0.49 (just above it) takes the double route.
+ * Integer outputs: X times 2^-scaleFactor (any int; the factor held as a
+ * float), each part rounded half away from zero and saturated to
+ * -32768..32767; a zero part gives 0 for every scale factor.
+ * Checks: pSrc, pVal (and rFreq of the two-frequency forms) NULL -8, len < 1
+ * -6, a frequency that is negative, NaN or >= 1 -27 (rFreq[0] before
+ * rFreq[1]); nothing is written on failure. */
+NUXS_API NuxStatus nuxsGoertz_32f(const Nux32f* pSrc, int len, Nux32fc* pVal, Nux32f rFreq);
+NUXS_API NuxStatus nuxsGoertz_32fc(const Nux32fc* pSrc, int len, Nux32fc* pVal, Nux32f rFreq);
+NUXS_API NuxStatus nuxsGoertz_64fc(const Nux64fc* pSrc, int len, Nux64fc* pVal, Nux64f rFreq);
+NUXS_API NuxStatus nuxsGoertz_16s_Sfs(const Nux16s* pSrc, int len, Nux16sc* pVal, Nux32f rFreq, int scaleFactor);
+NUXS_API NuxStatus nuxsGoertz_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pVal, Nux32f rFreq, int scaleFactor);
+NUXS_API NuxStatus nuxsGoertzTwo_32fc(const Nux32fc* pSrc, int len, Nux32fc* pVal, const Nux32f* rFreq);
+NUXS_API NuxStatus nuxsGoertzTwo_64fc(const Nux64fc* pSrc, int len, Nux64fc* pVal, const Nux64f* rFreq);
+NUXS_API NuxStatus nuxsGoertzTwo_16sc_Sfs(const Nux16sc* pSrc, int len, Nux16sc* pVal, const Nux32f* rFreq,
+                                          int scaleFactor);
+
+/* end: Goertzel */
+
 
 /* end: arbitrary-length transforms */
 

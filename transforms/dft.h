@@ -148,6 +148,18 @@ inline int bluesteinOrder(long long l) {
 // table of tn points (tn = l or 2l); sets bufSize.  0, -9 or an FFT status.
 template <class T>
 NuxStatus bluesteinInit(Spec<T>* s, int l, const T* tw, long long tn);
+// The chirp filter of Bluestein's method for length l over M = 2^order
+// points, which the DCT's convolution path shares: chirp[k] =
+// exp(-pi i k^2 / l) (k < l) from the 2l-point twiddle table t2 (NULL: one is
+// built for the call), the FFT of the mirrored conjugate chirp scaled by 1/M,
+// and its complex FFT context (flag 8, hint 0).  0, -9 or an FFT status; what
+// was allocated stays in the three outputs for the caller to release.
+template <class T>
+NuxStatus chirpFilterInit(int l, int order, const T* t2, T*& chirp, T*& filter, void*& fft);
+// w (M values: the weighted input, then zeros) convolved with the filter in
+// place; the FFT's work area follows w's M values.  0 or an FFT status.
+template <class T>
+NuxStatus chirpConvolve(const T* filter, const void* fft, int m, T* w);
 // Releases everything but `fft`, clears the id word, releases the record.
 template <class T>
 void freeSpec(Spec<T>* s);

@@ -62,26 +62,11 @@ NuxStatus run16(K16 k, bool inv, int layout, const Nux16s* x, Nux16s* y, const v
                          : nuxsDFTFwd_RToCCS_16s_Sfs(x, y, c, sf, b);
 }
 
-class Ctx16 {
+class Ctx16 : public OwnedContext {
 public:
-    Ctx16(K16 k, int n, int flag) : k_(k) {
-        st_ = create16(k, &p_, n, flag, 3);
-        if (st_ == nuxStsNoErr) size16(k, p_, &size_);
-    }
-    ~Ctx16() {
-        if (p_) free16(k_, p_);
-    }
-    Ctx16(const Ctx16&) = delete;
-    Ctx16& operator=(const Ctx16&) = delete;
-    NuxStatus status() const { return st_; }
-    const void* get() const { return p_; }
-    int bufSize() const { return size_; }
-
-private:
-    K16 k_;
-    void* p_ = nullptr;
-    NuxStatus st_;
-    int size_ = 0;
+    Ctx16(K16 k, int n, int flag)
+        : OwnedContext([=](void** p) { return create16(k, p, n, flag, 3); }, [=](void* p) { return free16(k, p); },
+                       [=](const void* p, int* s) { return size16(k, p, s); }) {}
 };
 
 long long clamp16(long double v) {

@@ -127,15 +127,9 @@ TYPED_TEST(DftContext, SizesThatDoNotFitFailAtOnce) {
     const Row rows[] = {{Kind::C, smooth}, {Kind::Split, smooth}, {Kind::OutOrd, smooth}, {Kind::R, 2 * smooth},
                         {Kind::C, prime},  {Kind::Split, prime},  {Kind::R, prime},      {Kind::OutOrd, prime},
                         {Kind::R, 2 * prime}, {Kind::C, INT_MAX}};
-    for (const Row& r : rows) {
-        void* p = nullptr;
-        const long before = gDftLiveBlocks;
-        gDftLargest = 0;
-        EXPECT_EQ(Api<T>::create(r.kind, &p, r.n, 1), nuxStsMemAllocErr) << kindName(r.kind) << " " << r.n;
-        EXPECT_EQ(p, nullptr);
-        EXPECT_EQ(gDftLiveBlocks, before);
-        EXPECT_LT(gDftLargest, std::size_t(1) << 16) << kindName(r.kind) << " " << r.n;
-    }
+    for (const Row& r : rows)
+        expectRefusedAtOnce([=](void** p) { return Api<T>::create(r.kind, p, r.n, 1); },
+                            std::string(kindName(r.kind)) + " " + std::to_string(r.n));
 }
 
 // Every allocation of creation made to fail in turn: each failure gives -9
@@ -147,28 +141,9 @@ TYPED_TEST(DftContext, EveryAllocationFailureOfCreationReleasesEverything) {
     const int lengths[] = {3, 16, 6, 49, 2016, 6000, 147, 151, 302, 181, 14, 1125};
     for (Kind k : kKinds) {
         for (int n : lengths) {
-            bool done = false;
-            long failures = 0;
-            for (long budget = 0; budget < 64 && !done; ++budget) {
-                void* p = nullptr;
-                const long before = gDftLiveBlocks;
-                NuxStatus st;
-                {
-                    MallocFailsAfter fail(budget);
-                    st = Api<T>::create(k, &p, n, 1);
-                }
-                if (st == nuxStsNoErr) {
-                    ASSERT_NE(p, nullptr);
-                    EXPECT_EQ(Api<T>::release(k, p), nuxStsNoErr);
-                    done = true;
-                } else {
-                    EXPECT_EQ(st, nuxStsMemAllocErr) << kindName(k) << " " << n << " budget " << budget;
-                    ++failures;
-                    EXPECT_EQ(p, nullptr);
-                }
-                EXPECT_EQ(gDftLiveBlocks, before) << kindName(k) << " " << n << " budget " << budget;
-            }
-            EXPECT_TRUE(done) << kindName(k) << " " << n;
+            const long failures = expectEveryAllocationFailureReleases(
+                [=](void** p) { return Api<T>::create(k, p, n, 1); }, [=](void* p) { return Api<T>::release(k, p); },
+                std::string(kindName(k)) + " " + std::to_string(n), 64);
             // The record, the twiddle table and the plan's tables: several steps.
             EXPECT_GE(failures, n <= 4 ? 1 : 3) << kindName(k) << " " << n;
         }

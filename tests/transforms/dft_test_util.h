@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "context_probe.h"
 #include "support/dft_reference.h"
 #include "support/sweep.h"
 
@@ -123,8 +124,9 @@ long double bound(int n, Route r) {
     return r == Route::Bluestein ? 2 * b : b;
 }
 
-// ||got - ref|| / ||ref||.
-inline long double relErr(const std::vector<CLong>& ref, const std::vector<CLong>& got) {
+// ||got - ref|| / ||ref|| of complex or real values.
+template <class V>
+long double relErr(const std::vector<V>& ref, const std::vector<V>& got) {
     long double num = 0, den = 0;
     for (std::size_t k = 0; k < ref.size(); ++k) {
         num += std::norm(got[k] - ref[k]);
@@ -234,26 +236,12 @@ NUXS_TEST_DFT_API(double, 64)
 
 // A context that releases itself.
 template <class T>
-class Ctx {
+class Ctx : public OwnedContext {
 public:
-    Ctx(Kind k, int n, int flag = 8, int hint = 0) : kind_(k) {
-        status_ = Api<T>::create(k, &p_, n, flag, hint);
-        if (status_ == nuxStsNoErr) Api<T>::bufSize(k, p_, &size_);
-    }
-    ~Ctx() {
-        if (p_ != nullptr) Api<T>::release(kind_, p_);
-    }
-    Ctx(const Ctx&) = delete;
-    Ctx& operator=(const Ctx&) = delete;
-    NuxStatus status() const { return status_; }
-    const void* get() const { return p_; }
-    int bufSize() const { return size_; }
-
-private:
-    Kind kind_;
-    void* p_ = nullptr;
-    NuxStatus status_;
-    int size_ = 0;
+    Ctx(Kind k, int n, int flag = 8, int hint = 0)
+        : OwnedContext([=](void** p) { return Api<T>::create(k, p, n, flag, hint); },
+                       [=](void* p) { return Api<T>::release(k, p); },
+                       [=](const void* p, int* s) { return Api<T>::bufSize(k, p, s); }) {}
 };
 
 }  // namespace nuxs::test::dft

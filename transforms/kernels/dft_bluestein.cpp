@@ -38,12 +38,7 @@ void zero(T* dst, ptrdiff_t n) {
 // up to M zero) with the filter, in place: 0 or the status of an FFT call.
 template <class T>
 NuxStatus convolve(const Spec<T>* s, T* w) {
-    const ptrdiff_t m = s->bluesteinLen;
-    Nux8u* area = static_cast<Nux8u*>(static_cast<void*>(w + 2 * m));
-    NuxStatus st = FFT<T>::template c<false>(w, w, s->bluesteinFFT, area);
-    if (st != nuxStsNoErr) return st;
-    mul(s->filterSpectrum, w, w, m);
-    return FFT<T>::template c<true>(w, w, s->bluesteinFFT, area);
+    return chirpConvolve(s->filterSpectrum, s->bluesteinFFT, s->bluesteinLen, w);
 }
 
 // y[k] and y[l - k] exchanged for 1 <= k < l - k.
@@ -63,40 +58,55 @@ void reverseTail(T* y, ptrdiff_t l, ptrdiff_t step) {
 }  // namespace
 
 template <class T>
-NuxStatus bluesteinInit(Spec<T>* s, int l, const T* tw, long long tn) {
-    const int order = bluesteinOrder(l);
+NuxStatus chirpFilterInit(int l, int order, const T* t2, T*& chirp, T*& filter, void*& fft) {
     const ptrdiff_t m = ptrdiff_t(1) << order;
-    s->bluesteinLen = int(m);
-    s->chirp = static_cast<T*>(static_cast<void*>(nuxsMalloc_8u(int(2 * sizeof(T) * l))));
-    s->filterSpectrum = static_cast<T*>(static_cast<void*>(nuxsMalloc_8u(int(2 * sizeof(T) * m))));
-    if (s->chirp == nullptr || s->filterSpectrum == nullptr) return nuxStsMemAllocErr;
+    chirp = static_cast<T*>(static_cast<void*>(nuxsMalloc_8u(int(2 * sizeof(T) * l))));
+    filter = static_cast<T*>(static_cast<void*>(nuxsMalloc_8u(int(2 * sizeof(T) * m))));
+    if (chirp == nullptr || filter == nullptr) return nuxStsMemAllocErr;
     T* own = nullptr;
-    const T* t2 = tw;
-    if (tn == l) {
+    if (t2 == nullptr) {
         own = twiddleTable<T>(2ll * l);
         if (own == nullptr) return nuxStsMemAllocErr;
         t2 = own;
     }
     // q_k = k^2 mod 2L by additions.
     for (long long k = 0, q = 0; k < l; ++k) {
-        s->chirp[2 * k] = t2[2 * q];
-        s->chirp[2 * k + 1] = t2[2 * q + 1];
+        chirp[2 * k] = t2[2 * q];
+        chirp[2 * k + 1] = t2[2 * q + 1];
         q += 2 * k + 1;
         if (q >= 2ll * l) q -= 2ll * l;
     }
     nuxsFree(own);
-    T* f = s->filterSpectrum;
-    conjCopy(s->chirp, f, l);
-    zero(f + 2 * ptrdiff_t(l), m - l);
+    conjCopy(chirp, filter, l);
+    zero(filter + 2 * ptrdiff_t(l), m - l);
     for (ptrdiff_t k = 1; k < l; ++k) {
-        f[2 * (m - k)] = f[2 * k];
-        f[2 * (m - k) + 1] = f[2 * k + 1];
+        filter[2 * (m - k)] = filter[2 * k];
+        filter[2 * (m - k) + 1] = filter[2 * k + 1];
     }
-    NuxStatus st = FFT<T>::initC(&s->bluesteinFFT, order, 8, 0);
+    NuxStatus st = FFT<T>::initC(&fft, order, 8, 0);
     if (st != nuxStsNoErr) return st;
-    st = FFT<T>::template c<false>(f, f, s->bluesteinFFT, nullptr);
+    st = FFT<T>::template c<false>(filter, filter, fft, nullptr);
     if (st != nuxStsNoErr) return st;
-    scaleInPlace(T(1) / T(m), f, int(2 * m));
+    scaleInPlace(T(1) / T(m), filter, int(2 * m));
+    return nuxStsNoErr;
+}
+
+template <class T>
+NuxStatus chirpConvolve(const T* filter, const void* fft, int m, T* w) {
+    Nux8u* area = static_cast<Nux8u*>(static_cast<void*>(w + 2 * ptrdiff_t(m)));
+    NuxStatus st = FFT<T>::template c<false>(w, w, fft, area);
+    if (st != nuxStsNoErr) return st;
+    mul(filter, w, w, m);
+    return FFT<T>::template c<true>(w, w, fft, area);
+}
+
+template <class T>
+NuxStatus bluesteinInit(Spec<T>* s, int l, const T* tw, long long tn) {
+    const int order = bluesteinOrder(l);
+    const ptrdiff_t m = ptrdiff_t(1) << order;
+    s->bluesteinLen = int(m);
+    NuxStatus st = chirpFilterInit(l, order, tn == l ? nullptr : tw, s->chirp, s->filterSpectrum, s->bluesteinFFT);
+    if (st != nuxStsNoErr) return st;
     int fftSize = 0;
     st = FFT<T>::sizeC(s->bluesteinFFT, &fftSize);
     if (st != nuxStsNoErr) return st;
@@ -182,8 +192,13 @@ NUXS_DFT_BLUESTEIN(float, true)
 NUXS_DFT_BLUESTEIN(double, false)
 NUXS_DFT_BLUESTEIN(double, true)
 #undef NUXS_DFT_BLUESTEIN
-template NuxStatus bluesteinInit<float>(Spec<float>*, int, const float*, long long);
-template NuxStatus bluesteinInit<double>(Spec<double>*, int, const double*, long long);
+#define NUXS_DFT_CHIRP(T)                                                                      \
+    template NuxStatus bluesteinInit<T>(Spec<T>*, int, const T*, long long);                   \
+    template NuxStatus chirpFilterInit<T>(int, int, const T*, T*&, T*&, void*&);               \
+    template NuxStatus chirpConvolve<T>(const T*, const void*, int, T*);
+NUXS_DFT_CHIRP(float)
+NUXS_DFT_CHIRP(double)
+#undef NUXS_DFT_CHIRP
 
 }  // namespace nuxs::dft
 
