@@ -71,7 +71,7 @@ inline __m128 evenLanes(__m128 x) { return _mm_and_ps(x, _mm_castsi128_ps(_mm_se
 // The samples of one output pair (four) or of a lone output (two, lanes 0/1).
 template <bool kLone>
 inline __m128 samples(const Nux32f* b) {
-    if constexpr (kLone) return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b)));
+    if constexpr (kLone) return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
     else return _mm_loadu_ps(b);
 }
 
