@@ -140,12 +140,9 @@ void imag64(const Nux64fc* s, Nux64f* d, int len) { ownsCplxToReal_64fc(reinterp
 extern "C" {
 
 // ---- conjugates --------------------------------------------------------------------------
-NUXS_EXPORT_CHECKED_I(Conj_16sc_I, Nux16sc, ownsConj_16sc_I)
-NUXS_EXPORT_CHECKED_I(Conj_32fc_I, Nux32fc, ownsConj_32fc_I)
-NUXS_EXPORT_CHECKED_I(Conj_64fc_I, Nux64fc, ownsConj_64fc_I)
-NUXS_EXPORT_CHECKED(Conj_16sc, Nux16sc, Nux16sc, ownsConj_16sc)
-NUXS_EXPORT_CHECKED(Conj_32fc, Nux32fc, Nux32fc, ownsConj_32fc)
-NUXS_EXPORT_CHECKED(Conj_64fc, Nux64fc, Nux64fc, ownsConj_64fc)
+NUXS_EXPORT_CHECKED_AND_I(Conj_16sc, Nux16sc)
+NUXS_EXPORT_CHECKED_AND_I(Conj_32fc, Nux32fc)
+NUXS_EXPORT_CHECKED_AND_I(Conj_64fc, Nux64fc)
 NUXS_EXPORT_CHECKED(ConjFlip_16sc, Nux16sc, Nux16sc, ownsConjCopy_16sc)
 NUXS_EXPORT_CHECKED(ConjFlip_32fc, Nux32fc, Nux32fc, ownsConjFlip_32fc)
 NUXS_EXPORT_CHECKED(ConjFlip_64fc, Nux64fc, Nux64fc, ownsConjFlip_64fc)
@@ -202,20 +199,13 @@ NUXS_API NuxStatus nuxsRealToCplx_64f(const Nux64f* pSrcRe, const Nux64f* pSrcIm
 }
 
 // ---- flips and byte swaps ----------------------------------------------------------------------
-NUXS_EXPORT_CHECKED_I(Flip_8u_I, Nux8u, ownsFlip_8u_I)
-NUXS_EXPORT_CHECKED_I(Flip_16u_I, Nux16u, ownsFlip_16u_I)
-NUXS_EXPORT_CHECKED_I(Flip_32f_I, Nux32f, ownsFlip_32f_I)
-NUXS_EXPORT_CHECKED_I(Flip_64f_I, Nux64f, ownsFlip_64f_I)
-NUXS_EXPORT_CHECKED(Flip_8u, Nux8u, Nux8u, ownsFlip_8u)
-NUXS_EXPORT_CHECKED(Flip_16u, Nux16u, Nux16u, ownsFlip_16u)
-NUXS_EXPORT_CHECKED(Flip_32f, Nux32f, Nux32f, ownsFlip_32f)
-NUXS_EXPORT_CHECKED(Flip_64f, Nux64f, Nux64f, ownsFlip_64f)
+NUXS_EXPORT_CHECKED_AND_I(Flip_8u, Nux8u)
+NUXS_EXPORT_CHECKED_AND_I(Flip_16u, Nux16u)
+NUXS_EXPORT_CHECKED_AND_I(Flip_32f, Nux32f)
+NUXS_EXPORT_CHECKED_AND_I(Flip_64f, Nux64f)
 
-NUXS_EXPORT_CHECKED_I(SwapBytes_16u_I, Nux16u, ownsSwapBytes_16u_I)
-NUXS_EXPORT_CHECKED_I(SwapBytes_24u_I, Nux8u, ownsSwapBytes_24u_I)
-NUXS_EXPORT_CHECKED_I(SwapBytes_32u_I, Nux32u, ownsSwapBytes_32u_I)
-NUXS_EXPORT_CHECKED(SwapBytes_16u, Nux16u, Nux16u, ownsSwapBytes_16u)
-NUXS_EXPORT_CHECKED(SwapBytes_24u, Nux8u, Nux8u, ownsSwapBytes_24u)
-NUXS_EXPORT_CHECKED(SwapBytes_32u, Nux32u, Nux32u, ownsSwapBytes_32u)
+NUXS_EXPORT_CHECKED_AND_I(SwapBytes_16u, Nux16u)
+NUXS_EXPORT_CHECKED_AND_I(SwapBytes_24u, Nux8u)  // three bytes an element
+NUXS_EXPORT_CHECKED_AND_I(SwapBytes_32u, Nux32u)
 
 }  // extern "C"

@@ -8,7 +8,9 @@
 //                        (rndMode, scaleFactor)
 //   half precision:      16s16f (rndMode) 16f32f 32f16f (rndMode) 16f16s_Sfs (rndMode, scaleFactor)
 //   packed 24-bit:       24s32s 24s32f 24u32u 24u32f 32s24s_Sfs 32u24u_Sfs 32f24s_Sfs 32f24u_Sfs
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 
 #include "convert/kernels/convert.h"
@@ -23,14 +25,41 @@ using nuxs::checked;
 
 inline int clampSf(int sf, int lo, int hi) { return sf < lo ? lo : sf > hi ? hi : sf; }
 
-// The exact power 2^-sf of an sf already limited to the normal range.
-inline Nux32f factor32f(int sf) { return nuxs::convert::pow2f(-sf); }
-inline Nux64f factor64f(int sf) { return nuxs::convert::pow2d(-sf); }
+// The exact power 2^-sf of an sf already limited to the normal range of D.
+template <class D>
+inline D factor(int sf) {
+    if constexpr (std::is_same_v<D, Nux32f>)
+        return nuxs::convert::pow2f(-sf);
+    else
+        return nuxs::convert::pow2d(-sf);
+}
 
 // True when the byte ranges of two vectors share a byte.
 inline bool overlaps(const void* a, std::size_t aBytes, const void* b, std::size_t bBytes) {
     const std::uintptr_t x = std::uintptr_t(a), y = std::uintptr_t(b);
     return x < y + bBytes && y < x + aBytes;
+}
+
+// The conversions to floating point with a scale factor: the plain kernel
+// for sf = 0, else the kernel of the products by m = 2^-sf with sf limited
+// to [Lo, Hi] (scale factors beyond act as the limits).  Vectors that share
+// a byte go through overlapped(m) instead, when the form has such a route.
+template <auto Plain, auto Scaled, int Lo, int Hi, class S, class D, class Overlapped = std::nullptr_t>
+NuxStatus toFloatSfs(const S* pSrc, D* pDst, int len, int scaleFactor, Overlapped overlapped = nullptr) {
+    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
+    const D m = scaleFactor == 0 ? D(1) : factor<D>(clampSf(scaleFactor, Lo, Hi));
+    if constexpr (!std::is_null_pointer_v<Overlapped>) {
+        const std::size_t n = std::size_t(len);
+        if (overlaps(pSrc, sizeof(S) * n, pDst, sizeof(D) * n)) {
+            overlapped(m);
+            return nuxStsNoErr;
+        }
+    }
+    if (scaleFactor == 0)
+        Plain(pSrc, pDst, len);
+    else
+        Scaled(pSrc, pDst, len, &m);
+    return nuxStsNoErr;
 }
 
 // Shifts beyond 31 places act as 31.
@@ -123,63 +152,35 @@ NUXS_ROUNDED_CONVERSIONS(NUXS_ROUNDED)
 #undef NUXS_PLAIN
 #undef NUXS_ROUNDED
 
+// 2^15 * 2^112 = 2^127: every product stays finite and exact, and 2^-126 is
+// the smallest normal multiplier (likewise for the other limits).
 NUXS_API NuxStatus nuxsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int len, int scaleFactor) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
-    if (scaleFactor == 0) {
-        ownsConvert_16s32f_NoSfs(pSrc, pDst, len);
-    } else {
-        // 2^15 * 2^112 = 2^127: every product stays finite and exact, and
-        // 2^-126 is the smallest normal multiplier.  Scale factors beyond
-        // act as these limits.
-        const Nux32f m = factor32f(clampSf(scaleFactor, -112, 126));
-        ownsConvert_16s32f_Sfs(pSrc, pDst, len, &m);
-    }
-    return nuxStsNoErr;
+    return toFloatSfs<ownsConvert_16s32f_NoSfs, ownsConvert_16s32f_Sfs, -112, 126>(pSrc, pDst, len, scaleFactor);
 }
 
 NUXS_API NuxStatus nuxsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, int scaleFactor) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
-    if (scaleFactor == 0) {
-        ownsConvert_16s64f(pSrc, pDst, len);
-    } else {
-        const Nux64f m = factor64f(clampSf(scaleFactor, -1008, 1022));
-        ownsConvert_16s64f_Sfs(pSrc, pDst, len, &m);
-    }
-    return nuxStsNoErr;
+    return toFloatSfs<ownsConvert_16s64f, ownsConvert_16s64f_Sfs, -1008, 1022>(pSrc, pDst, len, scaleFactor);
 }
 
 NUXS_API NuxStatus nuxsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, int scaleFactor) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
-    const std::size_t n = std::size_t(len);
-    const Nux32f m = scaleFactor == 0 ? 1.0f : factor32f(clampSf(scaleFactor, -96, 126));
-    if (overlaps(pSrc, 4 * n, pDst, 4 * n)) {
-        // Element by element in order, so a vector converted in place is right.
-        for (std::size_t i = 0; i < n; ++i) {
-            const float f = float(nuxs::convert::ld(pSrc + i));
-            nuxs::convert::st(pDst + i, scaleFactor == 0 ? f : f * m);
-        }
-    } else if (scaleFactor == 0) {
-        ownsConvert_32s32f(pSrc, pDst, len);
-    } else {
-        ownsConvert_32s32f_Sfs(pSrc, pDst, len, &m);
-    }
-    return nuxStsNoErr;
+    // Element by element in order, so a vector converted in place is right.
+    return toFloatSfs<ownsConvert_32s32f, ownsConvert_32s32f_Sfs, -96, 126>(
+        pSrc, pDst, len, scaleFactor, [&](Nux32f m) {
+            for (std::size_t i = 0; i < std::size_t(len); ++i) {
+                const float f = float(nuxs::convert::ld(pSrc + i));
+                nuxs::convert::st(pDst + i, scaleFactor == 0 ? f : f * m);
+            }
+        });
 }
 
 NUXS_API NuxStatus nuxsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, int scaleFactor) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
-    const std::size_t n = std::size_t(len);
-    const Nux64f m = scaleFactor == 0 ? 1.0 : factor64f(clampSf(scaleFactor, -992, 1022));
-    if (overlaps(pSrc, 4 * n, pDst, 8 * n)) {
-        // From the end: a destination element never covers a source element
-        // not yet read when both vectors start at the same address.
-        for (std::size_t i = n; i-- > 0;) nuxs::convert::st(pDst + i, double(nuxs::convert::ld(pSrc + i)) * m);
-    } else if (scaleFactor == 0) {
-        ownsConvert_32s64f(pSrc, pDst, len);
-    } else {
-        ownsConvert_32s64f_Sfs(pSrc, pDst, len, &m);
-    }
-    return nuxStsNoErr;
+    // From the end: a destination element never covers a source element not
+    // yet read when both vectors start at the same address.
+    return toFloatSfs<ownsConvert_32s64f, ownsConvert_32s64f_Sfs, -992, 1022>(
+        pSrc, pDst, len, scaleFactor, [&](Nux64f m) {
+            for (std::size_t i = std::size_t(len); i-- > 0;)
+                nuxs::convert::st(pDst + i, double(nuxs::convert::ld(pSrc + i)) * m);
+        });
 }
 
 NUXS_API NuxStatus nuxsConvert_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int scaleFactor) {

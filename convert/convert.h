@@ -5,6 +5,11 @@
 //   NUXS_CONVERT_COMPLEX_TO_REAL(Name, C, S, D)           Nux<C> or (Nux<S>, Nux<S>) to Nux<D>
 //   NUXS_CONVERT_COMPLEX_TO_REAL_AS(Name, CSuf, SSuf, C, S, D)   the same where the
 //                                                         names carry both types (16sc32f)
+//   NUXS_CONVERT_COMPLEX_TO_16S_SFS(Name, driver)         Name_16sc_Sfs and Name_16s_Sfs
+//                                                         (with a scale factor), running
+//                                                         driver(src, pDst, len, scaleFactor) on
+//                                                         the source as an Inter16sc or a Split16s
+//                                                         (convert/kernels/cplx_access.h)
 #pragma once
 
 #include "core/checks.h"
@@ -17,3 +22,14 @@
         return nuxs::checkedTwo<owns##Name##_##SSuf>(pSrcRe, pSrcIm, pDst, len);                                \
     }
 #define NUXS_CONVERT_COMPLEX_TO_REAL(Name, C, S, D) NUXS_CONVERT_COMPLEX_TO_REAL_AS(Name, C, S, C, S, D)
+#define NUXS_CONVERT_COMPLEX_TO_16S_SFS(Name, driver)                                                          \
+    NUXS_API NuxStatus nuxs##Name##_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {      \
+        return nuxs::checkedRun(                                                                                \
+            len, [&] { driver(nuxs::convert::Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);           \
+    }                                                                                                           \
+    NUXS_API NuxStatus nuxs##Name##_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,   \
+                                            int scaleFactor) {                                                  \
+        return nuxs::checkedRun(                                                                                \
+            len, [&] { driver(nuxs::convert::Split16s{pSrcRe, pSrcIm}, pDst, len, scaleFactor); }, pSrcRe,       \
+            pSrcIm, pDst);                                                                                      \
+    }

@@ -80,14 +80,7 @@ extern "C" {
 NUXS_CONVERT_COMPLEX_TO_REAL(Magnitude, 32fc, 32f, 32f)
 NUXS_CONVERT_COMPLEX_TO_REAL(Magnitude, 64fc, 64f, 64f)
 NUXS_CONVERT_COMPLEX_TO_REAL_AS(Magnitude, 16sc32f, 16s32f, 16sc, 16s, 32f)
-NUXS_API NuxStatus nuxsMagnitude_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    return checkedRun(len, [&] { magnitude16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
-}
-NUXS_API NuxStatus nuxsMagnitude_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
-                                         int scaleFactor) {
-    return checkedRun(
-        len, [&] { magnitude16Driver(Split16s{pSrcRe, pSrcIm}, pDst, len, scaleFactor); }, pSrcRe, pSrcIm, pDst);
-}
+NUXS_CONVERT_COMPLEX_TO_16S_SFS(Magnitude, magnitude16Driver)
 NUXS_API NuxStatus nuxsMagnitude_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { magnitude32Driver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }
@@ -99,13 +92,6 @@ NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst,
 NUXS_CONVERT_COMPLEX_TO_REAL(PowerSpectr, 64fc, 64f, 64f)
 NUXS_CONVERT_COMPLEX_TO_REAL(PowerSpectr, 32fc, 32f, 32f)
 NUXS_CONVERT_COMPLEX_TO_REAL_AS(PowerSpectr, 16sc32f, 16s32f, 16sc, 16s, 32f)
-NUXS_API NuxStatus nuxsPowerSpectr_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    return checkedRun(len, [&] { power16Driver(Inter16sc{pSrc}, pDst, len, scaleFactor); }, pSrc, pDst);
-}
-NUXS_API NuxStatus nuxsPowerSpectr_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
-                                           int scaleFactor) {
-    return checkedRun(
-        len, [&] { power16Driver(Split16s{pSrcRe, pSrcIm}, pDst, len, scaleFactor); }, pSrcRe, pSrcIm, pDst);
-}
+NUXS_CONVERT_COMPLEX_TO_16S_SFS(PowerSpectr, power16Driver)
 
 }  // extern "C"

@@ -60,13 +60,16 @@ struct Parts {
     int re, im;
 };
 
-void phase16scDriver(const Nux16sc* pSrc, Nux16s* pDst, int len, int sf) {
+void phase16Driver(nuxs::convert::Inter16sc src, Nux16s* pDst, int len, int sf) {
+    const Nux16sc* pSrc = src.p;
     integerPhase(
         [&](int i) { return Parts{pSrc[i].re, pSrc[i].im}; }, pDst, len, sf,
         [&] { ownsPhase_16sc_NoSfs(pSrc, pDst, len); }, [&](float f) { ownsPhase_16sc_Sfs(pSrc, pDst, len, f); });
 }
 
-void phase16sDriver(const Nux16s* pRe, const Nux16s* pIm, Nux16s* pDst, int len, int sf) {
+void phase16Driver(nuxs::convert::Split16s src, Nux16s* pDst, int len, int sf) {
+    const Nux16s* pRe = src.re;
+    const Nux16s* pIm = src.im;
     integerPhase(
         [&](int i) { return Parts{pRe[i], pIm[i]}; }, pDst, len, sf, [&] { ownsPhase_16s_NoSfs(pRe, pIm, pDst, len); },
         [&](float f) { ownsPhase_16s_Sfs(pRe, pIm, pDst, len, f); });
@@ -110,13 +113,7 @@ extern "C" {
 NUXS_CONVERT_COMPLEX_TO_REAL(Phase, 64fc, 64f, 64f)
 NUXS_CONVERT_COMPLEX_TO_REAL(Phase, 32fc, 32f, 32f)
 NUXS_CONVERT_COMPLEX_TO_REAL_AS(Phase, 16sc32f, 16s32f, 16sc, 16s, 32f)
-NUXS_API NuxStatus nuxsPhase_16sc_Sfs(const Nux16sc* pSrc, Nux16s* pDst, int len, int scaleFactor) {
-    return checkedRun(len, [&] { phase16scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
-}
-NUXS_API NuxStatus nuxsPhase_16s_Sfs(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDst, int len,
-                                     int scaleFactor) {
-    return checkedRun(len, [&] { phase16sDriver(pSrcRe, pSrcIm, pDst, len, scaleFactor); }, pSrcRe, pSrcIm, pDst);
-}
+NUXS_CONVERT_COMPLEX_TO_16S_SFS(Phase, phase16Driver)
 NUXS_API NuxStatus nuxsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { phase32scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }

@@ -129,6 +129,7 @@ NUXS_API NuxStatus nuxsThreshold_LT_32s_I(Nux32s* pSrcDst, int len, Nux32s level
 }
 
 // ---- LTVal and GTVal ---------------------------------------------------------------------------
+// Both value forms of one element type T with levels of type L.
 #define NUXS_THRESHOLD_VALUE(op, T, L)                                                                       \
     NUXS_API NuxStatus nuxsThreshold_##op##_##T(const Nux##T* pSrc, Nux##T* pDst, int len, L level,          \
                                                 Nux##T value) {                                              \
@@ -137,19 +138,15 @@ NUXS_API NuxStatus nuxsThreshold_LT_32s_I(Nux32s* pSrcDst, int len, Nux32s level
     NUXS_API NuxStatus nuxsThreshold_##op##_##T##_I(Nux##T* pSrcDst, int len, L level, Nux##T value) {       \
         return valueForm<Nux##T, L, ownsThreshold_##op##_##T>(pSrcDst, pSrcDst, len, level, value);            \
     }
+#define NUXS_THRESHOLD_VALUES(T, L) NUXS_THRESHOLD_VALUE(LTVal, T, L) NUXS_THRESHOLD_VALUE(GTVal, T, L)
 
-NUXS_THRESHOLD_VALUE(LTVal, 32f, Nux32f)
-NUXS_THRESHOLD_VALUE(GTVal, 32f, Nux32f)
-NUXS_THRESHOLD_VALUE(LTVal, 64f, Nux64f)
-NUXS_THRESHOLD_VALUE(GTVal, 64f, Nux64f)
-NUXS_THRESHOLD_VALUE(LTVal, 16s, Nux16s)
-NUXS_THRESHOLD_VALUE(GTVal, 16s, Nux16s)
-NUXS_THRESHOLD_VALUE(LTVal, 32fc, Nux32f)
-NUXS_THRESHOLD_VALUE(GTVal, 32fc, Nux32f)
-NUXS_THRESHOLD_VALUE(LTVal, 64fc, Nux64f)
-NUXS_THRESHOLD_VALUE(GTVal, 64fc, Nux64f)
-NUXS_THRESHOLD_VALUE(LTVal, 16sc, Nux16s)
-NUXS_THRESHOLD_VALUE(GTVal, 16sc, Nux16s)
+NUXS_THRESHOLD_VALUES(32f, Nux32f)
+NUXS_THRESHOLD_VALUES(64f, Nux64f)
+NUXS_THRESHOLD_VALUES(16s, Nux16s)
+NUXS_THRESHOLD_VALUES(32fc, Nux32f)
+NUXS_THRESHOLD_VALUES(64fc, Nux64f)
+NUXS_THRESHOLD_VALUES(16sc, Nux16s)
+#undef NUXS_THRESHOLD_VALUES
 #undef NUXS_THRESHOLD_VALUE
 
 // ---- LTValGTVal -------------------------------------------------------------------------------

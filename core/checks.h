@@ -10,7 +10,8 @@
 //   checked<Kernel>(pSrc, pDst, len, extra...)            the wrappers of
 //   checkedTwo<Kernel>(pSrc1, pSrc2, pDst, len, extra...) kernels that
 //   checkedInPlace<Kernel>(pSrcDst, len, extra...)        cannot fail
-//   NUXS_EXPORT_CHECKED, NUXS_EXPORT_CHECKED_I    export lists of those wrappers
+//   NUXS_EXPORT_CHECKED, NUXS_EXPORT_CHECKED_I,   export lists of those wrappers
+//   NUXS_EXPORT_CHECKED_AND_I
 //
 // checkLengthFirst is the one other order: a family whose documented order
 // tests the length before the pointers says so by calling it, next to the
@@ -76,6 +77,11 @@ inline NuxStatus checkLengthFirst(int len, const P*... p) {
     NUXS_API NuxStatus nuxs##Name(const S* pSrc, D* pDst, int len) { return nuxs::checked<__VA_ARGS__>(pSrc, pDst, len); }
 #define NUXS_EXPORT_CHECKED_I(Name, T, ...) \
     NUXS_API NuxStatus nuxs##Name(T* pSrcDst, int len) { return nuxs::checkedInPlace<__VA_ARGS__>(pSrcDst, len); }
+//   NUXS_EXPORT_CHECKED_AND_I(Name, T)         both nuxs<Name>(const T*, T*, int) over owns<Name>
+//                                              and nuxs<Name>_I(T*, int) over owns<Name>_I
+#define NUXS_EXPORT_CHECKED_AND_I(Name, T)       \
+    NUXS_EXPORT_CHECKED(Name, T, T, owns##Name) \
+    NUXS_EXPORT_CHECKED_I(Name##_I, T, owns##Name##_I)
 
 // The count of a complex call handed to its real form: 2 * len as a signed
 // 32-bit value, so that a len of 2^30 or more arrives negative there and

@@ -97,7 +97,12 @@ inline void withStore(Store m, F&& f) {
 
 // ---- typed lanes ----------------------------------------------------------------
 // One register of float or double scalars, for bodies written once over the
-// precision (the element-wise operations of map, the FFT's split records).
+// precision (the element-wise operations of map, the FFT's split records, the
+// norms and extremes of the statistics, the thresholds, polar to cartesian).
+// The instructions' own rules hold: min(a, b) and max(a, b) give b where the
+// two are equal or either is NaN; the ...Low forms work on lane 0 and keep
+// the rest of a; low(c) is c in lane 0 and zeros above; abs and signOf touch
+// the sign bits alone; mask gives the sign bits of the lanes.
 template <class S> struct Lane;
 
 template <> struct Lane<float> {
@@ -118,6 +123,20 @@ template <> struct Lane<float> {
     static V addsub(V a, V b) { return _mm_addsub_ps(a, b); }
     static V negOdd(V a) { return _mm_xor_ps(a, _mm_castsi128_ps(_mm_setr_epi32(0, int(0x80000000u), 0, int(0x80000000u)))); }
     static V cmul(V a, V b);
+    static V low(float c) { return _mm_set_ss(c); }
+    static V abs(V a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+    static V signOf(V a) { return _mm_and_ps(_mm_set1_ps(-0.0f), a); }
+    static V bitOr(V a, V b) { return _mm_or_ps(a, b); }
+    static V bitXor(V a, V b) { return _mm_xor_ps(a, b); }
+    static V min(V a, V b) { return _mm_min_ps(a, b); }
+    static V max(V a, V b) { return _mm_max_ps(a, b); }
+    static V minLow(V a, V b) { return _mm_min_ss(a, b); }
+    static V maxLow(V a, V b) { return _mm_max_ss(a, b); }
+    static V cmple(V a, V b) { return _mm_cmple_ps(a, b); }
+    static V cmplt(V a, V b) { return _mm_cmplt_ps(a, b); }
+    static V unord(V a, V b) { return _mm_cmpunord_ps(a, b); }
+    static int mask(V m) { return _mm_movemask_ps(m); }
+    static float first(V a) { return _mm_cvtss_f32(a); }
 };
 
 template <> struct Lane<double> {
@@ -138,6 +157,20 @@ template <> struct Lane<double> {
     static V addsub(V a, V b) { return _mm_addsub_pd(a, b); }
     static V negOdd(V a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_setr_epi32(0, 0, 0, int(0x80000000u)))); }
     static V cmul(V a, V b);
+    static V low(double c) { return _mm_set_sd(c); }
+    static V abs(V a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+    static V signOf(V a) { return _mm_and_pd(_mm_set1_pd(-0.0), a); }
+    static V bitOr(V a, V b) { return _mm_or_pd(a, b); }
+    static V bitXor(V a, V b) { return _mm_xor_pd(a, b); }
+    static V min(V a, V b) { return _mm_min_pd(a, b); }
+    static V max(V a, V b) { return _mm_max_pd(a, b); }
+    static V minLow(V a, V b) { return _mm_min_sd(a, b); }
+    static V maxLow(V a, V b) { return _mm_max_sd(a, b); }
+    static V cmple(V a, V b) { return _mm_cmple_pd(a, b); }
+    static V cmplt(V a, V b) { return _mm_cmplt_pd(a, b); }
+    static V unord(V a, V b) { return _mm_cmpunord_pd(a, b); }
+    static int mask(V m) { return _mm_movemask_pd(m); }
+    static double first(V a) { return _mm_cvtsd_f64(a); }
 };
 
 // ---- complex products (no fused multiply-add; each product rounded) -------

@@ -11,13 +11,6 @@
 namespace nuxs::elementary {
 namespace {
 
-template <class S, class D, void (*Kernel)(const S*, D*, int)>
-NuxStatus plain(const S* pSrc, D* pDst, int len) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
-}
-
 NuxStatus cubrt32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, int sf) {
     if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
     ownsCubrt_32s16s(pSrc, pDst, len, float(pow2Neg(sf)));
@@ -37,12 +30,10 @@ using namespace nuxs::elementary;
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len) { return plain<Nux32f, Nux32f, ownsArctan_32f>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsArctan_32f_I(Nux32f* pSrcDst, int len) { return plain<Nux32f, Nux32f, ownsArctan_32f>(pSrcDst, pSrcDst, len); }
-NUXS_API NuxStatus nuxsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len) { return plain<Nux64f, Nux64f, ownsArctan_64f>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsArctan_64f_I(Nux64f* pSrcDst, int len) { return plain<Nux64f, Nux64f, ownsArctan_64f>(pSrcDst, pSrcDst, len); }
+NUXS_ELEMENTARY_AND_I(Arctan_32f, Nux32f, nuxs::checked<ownsArctan_32f>)
+NUXS_ELEMENTARY_AND_I(Arctan_64f, Nux64f, nuxs::checked<ownsArctan_64f>)
 
-NUXS_API NuxStatus nuxsCubrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len) { return plain<Nux32f, Nux32f, ownsCubrt_32f>(pSrc, pDst, len); }
+NUXS_EXPORT_CHECKED(Cubrt_32f, Nux32f, Nux32f, ownsCubrt_32f)
 NUXS_API NuxStatus nuxsCubrt_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int sf) { return cubrt32s16s(pSrc, pDst, len, sf); }
 
 NUXS_API NuxStatus nuxsSumLn_32f(const Nux32f* pSrc, int len, Nux32f* pSum) { return sumLn<Nux32f, Nux32f, ownsSumLn_32f>(pSrc, len, pSum); }

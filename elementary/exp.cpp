@@ -18,13 +18,6 @@ double pow2Neg(int sf) { return std::pow(2.0, -double(sf)); }
 
 namespace {
 
-template <class S, class D, void (*Kernel)(const S*, D*, int)>
-NuxStatus expFloat(const S* pSrc, D* pDst, int len) {
-    if (NuxStatus st = nuxs::checkArgs(len, pSrc, pDst)) return st;
-    Kernel(pSrc, pDst, len);
-    return nuxStsNoErr;
-}
-
 // 16s and 32s outside the tables: y = exp(x) * 2^-sf in double precision,
 // saturated, then rounded half up.
 template <class T>
@@ -71,17 +64,12 @@ using namespace nuxs::elementary;
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsExp_32f(const Nux32f* pSrc, Nux32f* pDst, int len) { return expFloat<Nux32f, Nux32f, ownsExp_32f>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsExp_32f_I(Nux32f* pSrcDst, int len) { return expFloat<Nux32f, Nux32f, ownsExp_32f>(pSrcDst, pSrcDst, len); }
-NUXS_API NuxStatus nuxsExp_64f(const Nux64f* pSrc, Nux64f* pDst, int len) { return expFloat<Nux64f, Nux64f, ownsExp_64f>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsExp_64f_I(Nux64f* pSrcDst, int len) { return expFloat<Nux64f, Nux64f, ownsExp_64f>(pSrcDst, pSrcDst, len); }
-NUXS_API NuxStatus nuxsExp_32f64f(const Nux32f* pSrc, Nux64f* pDst, int len) { return expFloat<Nux32f, Nux64f, ownsExp_32f64f>(pSrc, pDst, len); }
+NUXS_ELEMENTARY_AND_I(Exp_32f, Nux32f, nuxs::checked<ownsExp_32f>)
+NUXS_ELEMENTARY_AND_I(Exp_64f, Nux64f, nuxs::checked<ownsExp_64f>)
+NUXS_EXPORT_CHECKED(Exp_32f64f, Nux32f, Nux64f, ownsExp_32f64f)
 
-NUXS_API NuxStatus nuxsExp_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int sf) { return expInt(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxsExp_16s_ISfs(Nux16s* pSrcDst, int len, int sf) { return expInt(pSrcDst, pSrcDst, len, sf); }
-NUXS_API NuxStatus nuxsExp_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int sf) { return expInt(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxsExp_32s_ISfs(Nux32s* pSrcDst, int len, int sf) { return expInt(pSrcDst, pSrcDst, len, sf); }
-NUXS_API NuxStatus nuxsExp_64s_Sfs(const Nux64s* pSrc, Nux64s* pDst, int len, int sf) { return expInt(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxsExp_64s_ISfs(Nux64s* pSrcDst, int len, int sf) { return expInt(pSrcDst, pSrcDst, len, sf); }
+NUXS_ELEMENTARY_SFS_AND_I(Exp_16s, Nux16s, expInt<Nux16s>)
+NUXS_ELEMENTARY_SFS_AND_I(Exp_32s, Nux32s, expInt<Nux32s>)
+NUXS_ELEMENTARY_SFS_AND_I(Exp_64s, Nux64s, expInt<Nux64s>)
 
 }  // extern "C"

@@ -22,10 +22,6 @@ NuxStatus lnFloat(const S* pSrc, D* pDst, int len) {
     return lnStatus(Kernel(pSrc, pDst, len));
 }
 
-inline void noteFirst(int& code, int x) {
-    if (code == kMetNone) code = x == 0 ? kMetZero : kMetNegative;
-}
-
 // Non-negative scale factors of the 32s forms: the rounded value shifted
 // right (k is at most 93, so every sf from 7 on gives 0).
 template <class D, int (*Round)(Nux32s)>
@@ -125,19 +121,13 @@ using namespace nuxs::elementary;
 
 extern "C" {
 
-NUXS_API NuxStatus nuxsLn_32f(const Nux32f* pSrc, Nux32f* pDst, int len) { return lnFloat<Nux32f, Nux32f, ownsLn_32f>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsLn_32f_I(Nux32f* pSrcDst, int len) { return lnFloat<Nux32f, Nux32f, ownsLn_32f>(pSrcDst, pSrcDst, len); }
-NUXS_API NuxStatus nuxsLn_64f(const Nux64f* pSrc, Nux64f* pDst, int len) { return lnFloat<Nux64f, Nux64f, ownsLn_64f>(pSrc, pDst, len); }
-NUXS_API NuxStatus nuxsLn_64f_I(Nux64f* pSrcDst, int len) { return lnFloat<Nux64f, Nux64f, ownsLn_64f>(pSrcDst, pSrcDst, len); }
+NUXS_ELEMENTARY_AND_I(Ln_32f, Nux32f, lnFloat<Nux32f, Nux32f, ownsLn_32f>)
+NUXS_ELEMENTARY_AND_I(Ln_64f, Nux64f, lnFloat<Nux64f, Nux64f, ownsLn_64f>)
 NUXS_API NuxStatus nuxsLn_64f32f(const Nux64f* pSrc, Nux32f* pDst, int len) { return lnFloat<Nux64f, Nux32f, ownsLn_64f32f>(pSrc, pDst, len); }
 
-NUXS_API NuxStatus nuxsLn_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int sf) { return ln32s(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxsLn_32s_ISfs(Nux32s* pSrcDst, int len, int sf) { return ln32s(pSrcDst, pSrcDst, len, sf); }
+NUXS_ELEMENTARY_SFS_AND_I(Ln_32s, Nux32s, ln32s<Nux32s>)
 NUXS_API NuxStatus nuxsLn_32s16s_Sfs(const Nux32s* pSrc, Nux16s* pDst, int len, int sf) { return ln32s(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxsLn_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int len, int sf) { return ln16s(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxsLn_16s_ISfs(Nux16s* pSrcDst, int len, int sf) { return ln16s(pSrcDst, pSrcDst, len, sf); }
-
-NUXS_API NuxStatus nuxs10Log10_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int len, int sf) { return level32s(pSrc, pDst, len, sf); }
-NUXS_API NuxStatus nuxs10Log10_32s_ISfs(Nux32s* pSrcDst, int len, int sf) { return level32s(pSrcDst, pSrcDst, len, sf); }
+NUXS_ELEMENTARY_SFS_AND_I(Ln_16s, Nux16s, ln16s)
+NUXS_ELEMENTARY_SFS_AND_I(10Log10_32s, Nux32s, level32s)
 
 }  // extern "C"

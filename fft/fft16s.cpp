@@ -208,6 +208,13 @@ Nux16s scaleOne(Nux16s x, int scaleFactor) {
     return y;
 }
 
+// One complex element (re, im) to *dre, *dim: both parts are read before
+// either is written, so the element may be its own destination.
+void scaleOne(Nux16s re, Nux16s im, Nux16s* dre, Nux16s* dim, int scaleFactor) {
+    *dre = scaleOne(re, scaleFactor);
+    *dim = scaleOne(im, scaleFactor);
+}
+
 // ---- the transforms ----
 
 float* floats(Nux8u* b, std::ptrdiff_t byteOffset = 0) { return static_cast<float*>(static_cast<void*>(b + byteOffset)); }
@@ -241,11 +248,7 @@ NuxStatus complex16sc(const Nux16sc* pSrc, Nux16sc* pDst, const void* pSpec, int
     const int n = 1 << s->order;
     return route(
         s, pBuffer,
-        [&] {
-            const Nux16s re = src[0], im = src[1];
-            dst[0] = scaleOne(re, scaleFactor);
-            dst[1] = scaleOne(im, scaleFactor);
-        },
+        [&] { scaleOne(src[0], src[1], &dst[0], &dst[1], scaleFactor); },
         [&] { fixedComplex(s, src, dst, Inv, scaleFactor); },
         [&](Nux8u* b) {
             Nux32fc* c = reinterpret_cast<Nux32fc*>(b);
@@ -266,11 +269,7 @@ NuxStatus complex16s(const Nux16s* pSrcRe, const Nux16s* pSrcIm, Nux16s* pDstRe,
     const int n = 1 << s->order;
     return route(
         s, pBuffer,
-        [&] {
-            const Nux16s re = pSrcRe[0], im = pSrcIm[0];
-            pDstRe[0] = scaleOne(re, scaleFactor);
-            pDstIm[0] = scaleOne(im, scaleFactor);
-        },
+        [&] { scaleOne(pSrcRe[0], pSrcIm[0], pDstRe, pDstIm, scaleFactor); },
         [&] {
             // Joined into interleaved pairs, transformed, split again.
             Nux16s pairs[16];
@@ -339,15 +338,9 @@ NuxStatus real16s(const Nux16s* pSrc, Nux16s* pDst, const void* pSpec, int scale
 NuxStatus ownsFFTInitTables_16s(FFTSpec_16s* pSpec, int order, const Nux16s* pSin, int sinOrder) {
     pSpec->bitRev = ownsFFTAllocTable_32f(order);
     if (pSpec->bitRev == nullptr) return nuxStsMemAllocErr;
-    Nux16s* own = nullptr;
-    if (pSin == nullptr) {
-        own = ownsFFTSinTable_16s(order);
-        if (own == nullptr) return nuxStsMemAllocErr;
-        pSin = own;
-        sinOrder = order;
-    }
+    SineTable<Nux16s> sine;
+    if (!sine.use(pSin, sinOrder, order, ownsFFTSinTable_16s)) return nuxStsMemAllocErr;
     pSpec->twiddle = ownsFFTTwiddle_16s(order, pSin, sinOrder);
-    nuxsFree(own);
     return pSpec->twiddle == nullptr ? nuxStsMemAllocErr : nuxStsNoErr;
 }
 

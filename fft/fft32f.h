@@ -57,46 +57,28 @@ Nux32f* ownsFFTRealFwdTable_32f(int order, const Nux32f* pSin);
 Nux32f* ownsFFTRealInvTable_32f(int order, const Nux32f* pSin);
 
 // ---- small orders (N = 1, 2, 4, 8): straight-line, in place allowed ----
+// The twelve kernels of one form F on scalars T, with the form's parameters:
+// orders 0..3, forward and inverse (orders 0 and 1 serve both), plain and
+// scaling (the scale last).
+#define NUXS_FFT_SMALL_FORM(F, T, ...)                      \
+    void ownsFFT1_##F(__VA_ARGS__);                         \
+    void ownsFFT2_##F(__VA_ARGS__);                         \
+    void ownsFFTFwd4_##F(__VA_ARGS__);                      \
+    void ownsFFTInv4_##F(__VA_ARGS__);                      \
+    void ownsFFTFwd8_##F(__VA_ARGS__);                      \
+    void ownsFFTInv8_##F(__VA_ARGS__);                      \
+    void ownsFFT1Scale_##F(__VA_ARGS__, T scale);           \
+    void ownsFFT2Scale_##F(__VA_ARGS__, T scale);           \
+    void ownsFFTFwd4Scale_##F(__VA_ARGS__, T scale);        \
+    void ownsFFTInv4Scale_##F(__VA_ARGS__, T scale);        \
+    void ownsFFTFwd8Scale_##F(__VA_ARGS__, T scale);        \
+    void ownsFFTInv8Scale_##F(__VA_ARGS__, T scale);
 // The kernels of one precision P (32 or 64) on scalars T: interleaved, split
-// and real (forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it),
-// each plain and scaling.
-#define NUXS_FFT_SMALL_KERNELS(P, T)                                                               \
-    void ownsFFT1_##P##fc(const T* pSrc, T* pDst);                                                 \
-    void ownsFFT2_##P##fc(const T* pSrc, T* pDst);                                                 \
-    void ownsFFTFwd4_##P##fc(const T* pSrc, T* pDst);                                              \
-    void ownsFFTInv4_##P##fc(const T* pSrc, T* pDst);                                              \
-    void ownsFFTFwd8_##P##fc(const T* pSrc, T* pDst);                                              \
-    void ownsFFTInv8_##P##fc(const T* pSrc, T* pDst);                                              \
-    void ownsFFT1Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                   \
-    void ownsFFT2Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                   \
-    void ownsFFTFwd4Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
-    void ownsFFTInv4Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
-    void ownsFFTFwd8Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
-    void ownsFFTInv8Scale_##P##fc(const T* pSrc, T* pDst, T scale);                                \
-    void ownsFFT1_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);                  \
-    void ownsFFT2_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);                  \
-    void ownsFFTFwd4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
-    void ownsFFTInv4_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
-    void ownsFFTFwd8_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
-    void ownsFFTInv8_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm);               \
-    void ownsFFT1Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale);    \
-    void ownsFFT2Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale);    \
-    void ownsFFTFwd4Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
-    void ownsFFTInv4Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
-    void ownsFFTFwd8Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
-    void ownsFFTInv8Scale_##P##f(const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm, T scale); \
-    void ownsFFT1_R_##P##f(const T* pSrc, T* pDst);                                                \
-    void ownsFFT2_R_##P##f(const T* pSrc, T* pDst);                                                \
-    void ownsFFTFwd4_R_##P##f(const T* pSrc, T* pDst);                                             \
-    void ownsFFTInv4_R_##P##f(const T* pSrc, T* pDst);                                             \
-    void ownsFFTFwd8_R_##P##f(const T* pSrc, T* pDst);                                             \
-    void ownsFFTInv8_R_##P##f(const T* pSrc, T* pDst);                                             \
-    void ownsFFT1Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                                  \
-    void ownsFFT2Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                                  \
-    void ownsFFTFwd4Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
-    void ownsFFTInv4Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
-    void ownsFFTFwd8Scale_R_##P##f(const T* pSrc, T* pDst, T scale);                               \
-    void ownsFFTInv8Scale_R_##P##f(const T* pSrc, T* pDst, T scale);
+// and real (forward writes Perm (R0, R(N/2), R1, I1, ...), inverse reads it).
+#define NUXS_FFT_SMALL_KERNELS(P, T)                                                      \
+    NUXS_FFT_SMALL_FORM(P##fc, T, const T* pSrc, T* pDst)                                 \
+    NUXS_FFT_SMALL_FORM(P##f, T, const T* pSrcRe, const T* pSrcIm, T* pDstRe, T* pDstIm)  \
+    NUXS_FFT_SMALL_FORM(R_##P##f, T, const T* pSrc, T* pDst)
 NUXS_FFT_SMALL_KERNELS(32, Nux32f)
 
 // The kernel table of orders 0..3: per layout and direction, the scaling
@@ -249,6 +231,15 @@ struct Prec32 {
     static void invPre(const T* s, T* d, int n, const T* t) { ownsFFTRealInvPre_32f(s, d, n, t); }
     static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
     static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
+
+    // The complex tables (fft/fft_spec.cpp): the sine table, the radix-4
+    // twiddles up to order kTwiddleMax, the large-order plan up to kLargeMax.
+    static constexpr int kTwiddleMax = kSplitR4MaxOrder, kLargeMax = kLargeMaxOrder, kLargeBuf = kLargeBufBase;
+    static T* sine(int order) { return ownsFFTTwiddles_32f(order); }
+    static T* twiddles(int order, const T* pSin, int sinOrder) { return ownsFFTTwiddleRadix4_32f(order, pSin, sinOrder); }
+    static NuxStatus initLarge(Spec* s, int order, const T* pSin, int sinOrder) {
+        return ownsFFTInitLarge_32f(s, order, pSin, sinOrder);
+    }
 
     static T* realSine(int order) { return order - 1 > kLargeMaxOrder ? nullptr : ownsFFTTwiddles_32f(order); }
     static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {

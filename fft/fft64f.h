@@ -132,6 +132,13 @@ struct Prec64 {
     static const T* realFwd(const Spec* s) { return table<const T>(s, kRealFwd); }
     static const T* realInv(const Spec* s) { return table<const T>(s, kRealInv); }
 
+    static constexpr int kTwiddleMax = kR4MaxOrder64, kLargeMax = kLargeMaxOrder64, kLargeBuf = kLargeBufBase64;
+    static T* sine(int order) { return ownsFFTSinTable_64f(order); }
+    static T* twiddles(int order, const T* pSin, int sinOrder) { return ownsFFTTwiddleRadix4_64f(order, pSin, sinOrder); }
+    static NuxStatus initLarge(Spec* s, int order, const T* pSin, int sinOrder) {
+        return ownsFFTInitLarge_64f(s, order, pSin, sinOrder);
+    }
+
     static T* realSine(int order) { return order - 1 > kLargeMaxOrder64 ? nullptr : ownsFFTSinTable_64f(order); }
     static NuxStatus initHalf(Spec* s, int m, const T* sine, int sinOrder) {
         return ownsFFTInitTables_64f(s, m, sine, sinOrder);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "core/checks.h"
 #include "core/own.h"
@@ -172,6 +173,31 @@ public:
 private:
     Nux8u* owned_ = nullptr;
     Nux8u* p_ = nullptr;
+};
+
+// The sine table the tables of a creation are built from: the caller's, or
+// when it passes none, one of the creation's own order made by `make`, which
+// this releases when it goes (after the tables drawn from it are built).
+template <class T>
+class SineTable {
+public:
+    // Points pSin and sinOrder at the table to use; false when it had to be
+    // made and could not be.
+    template <class Make>
+    bool use(const T*& pSin, int& sinOrder, int order, Make make) {
+        if (pSin != nullptr) return true;
+        owned_.reset(make(order));
+        if (owned_ == nullptr) return false;
+        pSin = owned_.get();
+        sinOrder = order;
+        return true;
+    }
+
+private:
+    struct Release {
+        void operator()(T* p) const { nuxsFree(p); }
+    };
+    std::unique_ptr<T, Release> owned_;
 };
 
 }  // namespace nuxs::fft

@@ -97,19 +97,16 @@ Nux32u ownsNormDiff_Inf_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
 Nux64u ownsNormDiff_L1_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
 Nux64u ownsNormDiff_L2_16s(const Nux16s* pSrc1, const Nux16s* pSrc2, int len);
 
-// Norms of complex vectors (the infinity norms of 32fc give a 32f).
-void ownsNorm_Inf_32fc(const Nux32fc* pSrc, int len, Nux32f* pRes);
-void ownsNorm_L1_32fc(const Nux32fc* pSrc, int len, Nux64f* pRes);
-void ownsNorm_L2_32fc(const Nux32fc* pSrc, int len, Nux64f* pRes);
-void ownsNormDiff_Inf_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux32f* pRes);
-void ownsNormDiff_L1_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64f* pRes);
-void ownsNormDiff_L2_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64f* pRes);
-void ownsNorm_Inf_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
-void ownsNorm_L1_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
-void ownsNorm_L2_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);
-void ownsNormDiff_Inf_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
-void ownsNormDiff_L1_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
-void ownsNormDiff_L2_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
+// Norms of complex vectors (the infinity norms of 32fc give a 32f, R32).
+#define NUXS_COMPLEX_NORM_KERNELS(k, R32)                                                             \
+    void ownsNorm_##k##_32fc(const Nux32fc* pSrc, int len, R32* pRes);                              \
+    void ownsNormDiff_##k##_32fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, R32* pRes);   \
+    void ownsNorm_##k##_64fc(const Nux64fc* pSrc, int len, Nux64f* pRes);                           \
+    void ownsNormDiff_##k##_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64f* pRes);
+NUXS_COMPLEX_NORM_KERNELS(Inf, Nux32f)
+NUXS_COMPLEX_NORM_KERNELS(L1, Nux64f)
+NUXS_COMPLEX_NORM_KERNELS(L2, Nux64f)
+#undef NUXS_COMPLEX_NORM_KERNELS
 
 // Maximum order.  The float kernels write the order and return 2 when they
 // met a NaN or infinite element, else 0.

@@ -13,27 +13,18 @@ namespace {
 
 using namespace nuxs::arith;
 
+// An element type: K scalars of S, and its loop shape (the table above).
+template <class Scalar, std::size_t Scalars, std::size_t Threshold, bool Head>
+struct ElemOf {
+    using S = Scalar;
+    static constexpr std::size_t K = Scalars;
+    static constexpr Shape shape{Threshold, Head};
+};
 template <class T> struct Elem;
-template <> struct Elem<Nux32f> {
-    using S = float;
-    static constexpr std::size_t K = 1;
-    static constexpr Shape shape{11, true};
-};
-template <> struct Elem<Nux64f> {
-    using S = double;
-    static constexpr std::size_t K = 1;
-    static constexpr Shape shape{5, true};
-};
-template <> struct Elem<Nux32fc> {
-    using S = float;
-    static constexpr std::size_t K = 2;
-    static constexpr Shape shape{5, true};
-};
-template <> struct Elem<Nux64fc> {
-    using S = double;
-    static constexpr std::size_t K = 2;
-    static constexpr Shape shape{0, false};
-};
+template <> struct Elem<Nux32f> : ElemOf<float, 1, 11, true> {};
+template <> struct Elem<Nux64f> : ElemOf<double, 1, 5, true> {};
+template <> struct Elem<Nux32fc> : ElemOf<float, 2, 5, true> {};
+template <> struct Elem<Nux64fc> : ElemOf<double, 2, 0, false> {};
 
 // The operation of a family name for the element type.
 template <class S, std::size_t K> using Add = AddOp<S, K>;

@@ -13,30 +13,41 @@
 
 #include "core/checks.h"
 #include "core/own.h"
+#include "core/simd.h"
 
 namespace nuxs::convert {
 
-// ---- single-precision readers -------------------------------------------------
-// load4(i): elements i..i+3.  part(i): one element.  Sources need no alignment.
-struct Split32f {
-    const Nux32f* re;
-    const Nux32f* im;
-    void load4(std::size_t i, __m128& r, __m128& m) const {
-        r = _mm_loadu_ps(re + i);
-        m = _mm_loadu_ps(im + i);
+// ---- floating-point readers ---------------------------------------------------
+// load(i, r, m): the elements of one register from i on (four floats, two
+// doubles) as lanes of real and of imaginary parts.  real(i), imag(i): one
+// element.  squares(i) (single precision): fl(fl(re * re) + fl(im * im)) of
+// elements i..i+3.  Sources need no alignment.
+template <class S>
+struct SplitParts {
+    using L = nuxs::simd::Lane<S>;
+    using V = typename L::V;
+    static constexpr std::size_t kLanes = L::kScalars;
+    const S* re;
+    const S* im;
+    void load(std::size_t i, V& r, V& m) const {
+        r = L::template load<false>(re + i);
+        m = L::template load<false>(im + i);
     }
-    Nux32f real(std::size_t i) const { return re[i]; }
-    Nux32f imag(std::size_t i) const { return im[i]; }
-    // fl(fl(re * re) + fl(im * im)) of elements i..i+3.
-    __m128 squares4(std::size_t i) const {
-        const __m128 r = _mm_loadu_ps(re + i), m = _mm_loadu_ps(im + i);
-        return _mm_add_ps(_mm_mul_ps(r, r), _mm_mul_ps(m, m));
+    S real(std::size_t i) const { return re[i]; }
+    S imag(std::size_t i) const { return im[i]; }
+    V squares(std::size_t i) const {
+        const V r = L::template load<false>(re + i), m = L::template load<false>(im + i);
+        return L::add(L::mul(r, r), L::mul(m, m));
     }
 };
+using Split32f = SplitParts<float>;
+using Split64f = SplitParts<double>;
 
 struct Inter32fc {
+    using V = __m128;
+    static constexpr std::size_t kLanes = 4;
     const Nux32fc* p;
-    void load4(std::size_t i, __m128& r, __m128& m) const {
+    void load(std::size_t i, __m128& r, __m128& m) const {
         const float* f = &p[i].re;
         const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4);
         r = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
@@ -46,13 +57,40 @@ struct Inter32fc {
     Nux32f imag(std::size_t i) const { return p[i].im; }
     // Squares first, then the pairs added: two shuffles beat haddps on
     // several processors, with the same sums.
-    __m128 squares4(std::size_t i) const {
+    __m128 squares(std::size_t i) const {
         const float* f = &p[i].re;
         const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4);
         const __m128 a2 = _mm_mul_ps(a, a), b2 = _mm_mul_ps(b, b);
         return _mm_add_ps(_mm_shuffle_ps(a2, b2, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(a2, b2, _MM_SHUFFLE(3, 1, 3, 1)));
     }
 };
+
+struct Inter64fc {
+    using V = __m128d;
+    static constexpr std::size_t kLanes = 2;
+    const Nux64fc* p;
+    void load(std::size_t i, __m128d& r, __m128d& m) const {
+        const __m128d a = _mm_loadu_pd(&p[i].re), b = _mm_loadu_pd(&p[i + 1].re);
+        r = _mm_unpacklo_pd(a, b);
+        m = _mm_unpackhi_pd(a, b);
+    }
+    Nux64f real(std::size_t i) const { return p[i].re; }
+    Nux64f imag(std::size_t i) const { return p[i].im; }
+};
+
+// The loop of the floating-point kernels: group(i, r, m) for the registers of
+// elements i.. (r, m: their real and imaginary parts) up to the largest
+// multiple of Multiple elements, then one(i) for each element after it.
+template <std::size_t Multiple, class Src, class Group, class One>
+inline void groupsThenTail(const Src& src, std::size_t len, Group&& group, One&& one) {
+    const std::size_t groups = len / Multiple * Multiple;
+    for (std::size_t i = 0; i < groups; i += Src::kLanes) {
+        typename Src::V r, m;
+        src.load(i, r, m);
+        group(i, r, m);
+    }
+    for (std::size_t i = groups; i < len; ++i) one(i);
+}
 
 // Up to four elements from i on (count n in 1..4) into lanes; the missing
 // lanes get (padRe, padIm), values chosen by the caller to raise no flag.
@@ -141,28 +179,5 @@ inline void each4To16s(const Src& src, Nux16s* pDst, std::size_t len, Op&& op) {
         for (std::size_t k = 0; k < n; ++k) pDst[i + k] = out[k];
     }
 }
-
-// ---- double-precision readers ------------------------------------------------------
-struct Split64f {
-    const Nux64f* re;
-    const Nux64f* im;
-    void load2(std::size_t i, __m128d& r, __m128d& m) const {
-        r = _mm_loadu_pd(re + i);
-        m = _mm_loadu_pd(im + i);
-    }
-    Nux64f real(std::size_t i) const { return re[i]; }
-    Nux64f imag(std::size_t i) const { return im[i]; }
-};
-
-struct Inter64fc {
-    const Nux64fc* p;
-    void load2(std::size_t i, __m128d& r, __m128d& m) const {
-        const __m128d a = _mm_loadu_pd(&p[i].re), b = _mm_loadu_pd(&p[i + 1].re);
-        r = _mm_unpacklo_pd(a, b);
-        m = _mm_unpackhi_pd(a, b);
-    }
-    Nux64f real(std::size_t i) const { return p[i].re; }
-    Nux64f imag(std::size_t i) const { return p[i].im; }
-};
 
 }  // namespace nuxs::convert

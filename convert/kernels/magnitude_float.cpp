@@ -67,8 +67,8 @@ void magnitudeFloat(const Src& src, Nux32f* pDst, int len) {
         },
         [&](auto tag, std::size_t i) {
             constexpr nuxs::simd::Store M = decltype(tag)::value;
-            nuxs::simd::store<M>(pDst + i, magnitude4(src, i, 4, src.squares4(i)));
-            nuxs::simd::store<M>(pDst + i + 4, magnitude4(src, i + 4, 4, src.squares4(i + 4)));
+            nuxs::simd::store<M>(pDst + i, magnitude4(src, i, 4, src.squares(i)));
+            nuxs::simd::store<M>(pDst + i + 4, magnitude4(src, i + 4, 4, src.squares(i + 4)));
         },
         {8});
 }
@@ -100,7 +100,7 @@ void magnitudeDouble(const Src& src, Nux64f* pDst, int len) {
         [&](auto tag, std::size_t i) {
             constexpr nuxs::simd::Store M = decltype(tag)::value;
             __m128d r, m;
-            src.load2(i, r, m);
+            src.load(i, r, m);
             nuxs::simd::store<M>(pDst + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m))));
         },
         {2});

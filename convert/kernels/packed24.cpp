@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "convert/kernels/convert.h"
 #include "convert/kernels/shape.h"
@@ -106,6 +107,42 @@ inline __m128i satU24(__m128i v) {
     return nuxs::simd::select(fits, v, _mm_set1_epi32(int(kMaxU24)));
 }
 
+// The saturation of the signed (24s) or unsigned (24u) form, of one value
+// and of 32-bit lanes, and its rounded right shift of one value.
+template <bool Signed>
+struct To24 {
+    using T = std::conditional_t<Signed, Nux32s, Nux32u>;
+    static auto sat(T v) {
+        if constexpr (Signed)
+            return sat24(v);
+        else
+            return satU24(v);
+    }
+    static __m128i sat(__m128i v) { return Signed ? sat24(v) : satU24(v); }
+    static T shifted(T v, int n) {
+        if constexpr (Signed)
+            return roundShift32(v, n);
+        else
+            return roundShift32u(v, n);
+    }
+};
+
+// 32-bit integers saturated to 24 bits, as they are or rounded after a right
+// shift (ties to even).
+template <bool Signed>
+void narrowInts(const typename To24<Signed>::T* pSrc, Nux8u* pDst, int len) {
+    using N = To24<Signed>;
+    narrow24(pSrc, pDst, size_t(len), [](typename N::T v) { return N::sat(v); },
+             [](const typename N::T* p) { return N::sat(loadu(p)); });
+}
+template <bool Signed>
+void narrowIntsShifted(const typename To24<Signed>::T* pSrc, Nux8u* pDst, int len, int shift) {
+    using N = To24<Signed>;
+    const RoundShift32<Signed> rs(shift);
+    narrow24(pSrc, pDst, size_t(len), [shift](typename N::T v) { return N::sat(N::shifted(v, shift)); },
+             [&rs](const typename N::T* p) { return N::sat(rs(loadu(p))); });
+}
+
 // Floats to nearest integers, the caller's rounding field cleared for the
 // call when it is not nearest (the caller's whole MXCSR is reloaded then).
 template <bool Signed, bool Scaled>
@@ -159,15 +196,9 @@ void ownsConvert_24u32f(const Nux8u* pSrc, Nux32f* pDst, int len) {
 }
 
 // ---- narrowing from integers ----------------------------------------------------------------
-void ownsConvert_32s24s(const Nux32s* pSrc, Nux8u* pDst, int len) {
-    narrow24(pSrc, pDst, size_t(len), [](Nux32s v) { return sat24(v); },
-             [](const Nux32s* p) { return sat24(loadu(p)); });
-}
-
+void ownsConvert_32s24s(const Nux32s* pSrc, Nux8u* pDst, int len) { narrowInts<true>(pSrc, pDst, len); }
 void ownsConvert_32s24s_RSfs(const Nux32s* pSrc, Nux8u* pDst, int len, int shift) {
-    const RoundShift32<true> rs(shift);
-    narrow24(pSrc, pDst, size_t(len), [shift](Nux32s v) { return sat24(roundShift32(v, shift)); },
-             [&rs](const Nux32s* p) { return sat24(rs(loadu(p))); });
+    narrowIntsShifted<true>(pSrc, pDst, len, shift);
 }
 
 void ownsConvert_32s24s_LSfs(const Nux32s* pSrc, Nux8u* pDst, int len, int shift) {
@@ -186,15 +217,9 @@ void ownsConvert_32s24s_LSfs(const Nux32s* pSrc, Nux8u* pDst, int len, int shift
              });
 }
 
-void ownsConvert_32u24u(const Nux32u* pSrc, Nux8u* pDst, int len) {
-    narrow24(pSrc, pDst, size_t(len), [](Nux32u v) { return satU24(v); },
-             [](const Nux32u* p) { return satU24(loadu(p)); });
-}
-
+void ownsConvert_32u24u(const Nux32u* pSrc, Nux8u* pDst, int len) { narrowInts<false>(pSrc, pDst, len); }
 void ownsConvert_32u24u_RSfs(const Nux32u* pSrc, Nux8u* pDst, int len, int shift) {
-    const RoundShift32<false> rs(shift);
-    narrow24(pSrc, pDst, size_t(len), [shift](Nux32u v) { return satU24(roundShift32u(v, shift)); },
-             [&rs](const Nux32u* p) { return satU24(rs(loadu(p))); });
+    narrowIntsShifted<false>(pSrc, pDst, len, shift);
 }
 
 void ownsConvert_32u24u_LSfs(const Nux32u* pSrc, Nux8u* pDst, int len, int shift) {

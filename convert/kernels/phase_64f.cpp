@@ -99,16 +99,12 @@ inline void group2(double* out, __m128d x, __m128d y) {
 
 template <class Src>
 void phaseDouble(const Src& src, Nux64f* pDst, std::size_t len) {
-    const std::size_t groups = len & ~std::size_t(3);
-    for (std::size_t i = 0; i < groups; i += 2) {
-        __m128d x, y;
-        src.load2(i, x, y);
-        group2(pDst + i, x, y);
-    }
-    for (std::size_t i = groups; i < len; ++i) {
-        const double x = src.real(i), y = src.imag(i);
-        pDst[i] = zero(x) ? zeroRealPart(y) : double(x87::atan2(y, x));
-    }
+    groupsThenTail<4>(
+        src, len, [&](std::size_t i, __m128d x, __m128d y) { group2(pDst + i, x, y); },
+        [&](std::size_t i) {
+            const double x = src.real(i), y = src.imag(i);
+            pDst[i] = zero(x) ? zeroRealPart(y) : double(x87::atan2(y, x));
+        });
     nuxs::clearFlagsIf(nuxs::kMxcsrDE | nuxs::kMxcsrUE, nuxs::kMxcsrIE | nuxs::kMxcsrDE | nuxs::kMxcsrUE);
 }
 

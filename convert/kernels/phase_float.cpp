@@ -86,16 +86,12 @@ inline __m128 phase4(__m128 x, __m128 y) {
 
 template <class Src>
 void phaseFloat(const Src& src, Nux32f* pDst, std::size_t len) {
-    const std::size_t groups = len & ~std::size_t(3);
-    for (std::size_t i = 0; i < groups; i += 4) {
-        __m128 x, y;
-        src.load4(i, x, y);
-        _mm_storeu_ps(pDst + i, phase4(x, y));
-    }
-    for (std::size_t i = groups; i < len; ++i) {
-        const Nux32f x = src.real(i), y = src.imag(i);
-        pDst[i] = isSpecial(x, y) ? specialPhase(x, y, false) : x87Phase(x, y);
-    }
+    groupsThenTail<4>(
+        src, len, [&](std::size_t i, __m128 x, __m128 y) { _mm_storeu_ps(pDst + i, phase4(x, y)); },
+        [&](std::size_t i) {
+            const Nux32f x = src.real(i), y = src.imag(i);
+            pDst[i] = isSpecial(x, y) ? specialPhase(x, y, false) : x87Phase(x, y);
+        });
     nuxs::clearFlagsIf(nuxs::kMxcsrIE | nuxs::kMxcsrUE, nuxs::kMxcsrIE | nuxs::kMxcsrUE);
 }
 

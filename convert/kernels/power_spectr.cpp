@@ -21,8 +21,8 @@ template <class Src>
 void powerFloat(const Src& src, Nux32f* pDst, std::size_t len) {
     const std::size_t blocks = len & ~std::size_t(7);
     for (std::size_t i = 0; i < blocks; i += 8) {
-        _mm_storeu_ps(pDst + i, src.squares4(i));
-        _mm_storeu_ps(pDst + i + 4, src.squares4(i + 4));
+        _mm_storeu_ps(pDst + i, src.squares(i));
+        _mm_storeu_ps(pDst + i + 4, src.squares(i + 4));
     }
     for (std::size_t i = blocks; i < len; ++i) {
         const long double r = src.real(i), m = src.imag(i);
@@ -32,16 +32,15 @@ void powerFloat(const Src& src, Nux32f* pDst, std::size_t len) {
 
 template <class Src>
 void powerDouble(const Src& src, Nux64f* pDst, std::size_t len) {
-    const std::size_t blocks = len & ~std::size_t(7);
-    for (std::size_t i = 0; i < blocks; i += 2) {
-        __m128d r, m;
-        src.load2(i, r, m);
-        _mm_storeu_pd(pDst + i, _mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m)));
-    }
-    for (std::size_t i = blocks; i < len; ++i) {
-        const long double r = src.real(i), m = src.imag(i);
-        pDst[i] = double(r * r + m * m);
-    }
+    groupsThenTail<8>(
+        src, len,
+        [&](std::size_t i, __m128d r, __m128d m) {
+            _mm_storeu_pd(pDst + i, _mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m)));
+        },
+        [&](std::size_t i) {
+            const long double r = src.real(i), m = src.imag(i);
+            pDst[i] = double(r * r + m * m);
+        });
 }
 
 // 16-bit sources: the exact sums, one rounding to single precision.

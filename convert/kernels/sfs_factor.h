@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "core/own.h"
 
@@ -30,31 +31,44 @@ inline float pow2f(int e) { return nuxsBits<float>(std::uint32_t(e + 127) << 23)
 // 2^e for e in [-1022, 1023].
 inline double pow2d(int e) { return nuxsBits<double>(std::uint64_t(e + 1023) << 52); }
 
+// The limits of one precision: the largest exponent of a normal power of two
+// (127, 1023), the split of an out-of-range scale in two normal factors, and
+// the scale factors from which every finite value gives 0 (above kMostSf) or
+// saturates unless 0 (below kLeastSf).  Single precision: |x| < 2^128 and the
+// smallest subnormal is 2^-149, so every finite value gives 0 from sf 129 on
+// and saturates (unless 0) from -181 down; double precision: |x| < 2^1024,
+// smallest subnormal 2^-1074.
+template <class F>
+struct SfsLimits;
+template <>
+struct SfsLimits<float> {
+    static constexpr int kMaxExp = 127, kSplit = 63, kMostSf = 189, kLeastSf = -254;
+};
+template <>
+struct SfsLimits<double> {
+    static constexpr int kMaxExp = 1023, kSplit = 511, kMostSf = 1533, kLeastSf = -2046;
+};
+
+template <class F>
+inline SfsFactor<F> sfsFactor(int sf) {
+    using L = SfsLimits<F>;
+    const auto pow2 = [](int e) {
+        if constexpr (std::is_same_v<F, float>)
+            return pow2f(e);
+        else
+            return pow2d(e);
+    };
+    if (sf == 0) return {F(1), F(1), 0};
+    if (sf >= -L::kMaxExp && sf <= L::kMaxExp - 1) return {pow2(-sf), F(1), 1};
+    if (sf > 0) {
+        const int s = sf > L::kMostSf ? L::kMostSf : sf;
+        return {pow2(-L::kSplit), pow2(L::kSplit - s), 2};
+    }
+    const int s = sf < L::kLeastSf ? L::kLeastSf : sf;
+    return {pow2(L::kMaxExp), pow2(-s - L::kMaxExp), 2};
+}
+
 }  // namespace nuxs::convert
 
-// Single precision: |x| < 2^128 and the smallest subnormal is 2^-149, so every
-// finite value gives 0 from sf 129 on and saturates (unless 0) from -181 down.
-inline nuxs::convert::SfsFactor<float> ownsSfsFactor_32f(int sf) {
-    using nuxs::convert::pow2f;
-    if (sf == 0) return {1.0f, 1.0f, 0};
-    if (sf >= -127 && sf <= 126) return {pow2f(-sf), 1.0f, 1};
-    if (sf > 0) {
-        const int s = sf > 189 ? 189 : sf;
-        return {pow2f(-63), pow2f(63 - s), 2};
-    }
-    const int s = sf < -254 ? -254 : sf;
-    return {pow2f(127), pow2f(-s - 127), 2};
-}
-
-// Double precision: |x| < 2^1024, smallest subnormal 2^-1074.
-inline nuxs::convert::SfsFactor<double> ownsSfsFactor_64f(int sf) {
-    using nuxs::convert::pow2d;
-    if (sf == 0) return {1.0, 1.0, 0};
-    if (sf >= -1023 && sf <= 1022) return {pow2d(-sf), 1.0, 1};
-    if (sf > 0) {
-        const int s = sf > 1533 ? 1533 : sf;
-        return {pow2d(-511), pow2d(511 - s), 2};
-    }
-    const int s = sf < -2046 ? -2046 : sf;
-    return {pow2d(1023), pow2d(-s - 1023), 2};
-}
+inline nuxs::convert::SfsFactor<float> ownsSfsFactor_32f(int sf) { return nuxs::convert::sfsFactor<float>(sf); }
+inline nuxs::convert::SfsFactor<double> ownsSfsFactor_64f(int sf) { return nuxs::convert::sfsFactor<double>(sf); }

@@ -11,36 +11,18 @@ namespace {
 using nuxs::simd::select;
 using nuxs::simd::Store;
 
+// The registers of mapElements: core's lanes for the floats, whole 16-byte
+// integer registers for the integer forms.
 template <class T>
-struct Lanes;
-template <>
-struct Lanes<float> {
-    using V = __m128;
-    static V set(float v) { return _mm_set1_ps(v); }
-    static V load(const float* p) { return _mm_loadu_ps(p); }
-    template <Store M> static void store(float* p, V v) { nuxs::simd::store<M>(p, v); }
-};
-template <>
-struct Lanes<double> {
-    using V = __m128d;
-    static V set(double v) { return _mm_set1_pd(v); }
-    static V load(const double* p) { return _mm_loadu_pd(p); }
-    template <Store M> static void store(double* p, V v) { nuxs::simd::store<M>(p, v); }
-};
-template <>
-struct Lanes<Nux16s> {
+struct Lanes : nuxs::simd::Lane<T> {};
+template <class T>
+struct IntLanes {
     using V = __m128i;
-    static V set(Nux16s v) { return _mm_set1_epi16(v); }
-    static V load(const Nux16s* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    template <Store M> static void store(Nux16s* p, V v) { nuxs::simd::store<M>(p, v); }
+    template <bool A> static V load(const T* p) { return nuxs::simd::load<A>(p); }
+    template <Store M> static void store(T* p, V v) { nuxs::simd::store<M>(p, v); }
 };
-template <>
-struct Lanes<Nux32s> {
-    using V = __m128i;
-    static V set(Nux32s v) { return _mm_set1_epi32(v); }
-    static V load(const Nux32s* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    template <Store M> static void store(Nux32s* p, V v) { nuxs::simd::store<M>(p, v); }
-};
+template <> struct Lanes<Nux16s> : IntLanes<Nux16s> {};
+template <> struct Lanes<Nux32s> : IntLanes<Nux32s> {};
 
 // dst[i] = one(src[i]); blocks of two registers through many(v).
 template <class T, class One, class Many>
@@ -51,52 +33,47 @@ void mapElements(const T* pSrc, T* pDst, int len, One one, Many many) {
         std::size_t(len), pDst, sizeof(T), [&](std::size_t i) { pDst[i] = one(pSrc[i]); },
         [&](auto tag, std::size_t i) {
             constexpr Store M = decltype(tag)::value;
-            const typename L::V a = L::load(pSrc + i), b = L::load(pSrc + i + kLanes);
+            const typename L::V a = L::template load<false>(pSrc + i), b = L::template load<false>(pSrc + i + kLanes);
             L::template store<M>(pDst + i, many(a));
             L::template store<M>(pDst + i + kLanes, many(b));
         },
         {2 * kLanes});
 }
 
-inline __m128 vmax(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
-inline __m128d vmax(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
-inline __m128 vmin(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
-inline __m128d vmin(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
-inline __m128 vle(__m128 a, __m128 b) { return _mm_cmple_ps(a, b); }
-inline __m128d vle(__m128d a, __m128d b) { return _mm_cmple_pd(a, b); }
-inline __m128 vlt(__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); }
-inline __m128d vlt(__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); }
-
 template <class T>
 void levelFloat(T level, const T* pSrc, T* pDst, int len, int flag) {
-    const auto L = Lanes<T>::set(level);
+    using F = nuxs::simd::Lane<T>;
+    const auto L = F::dup(level);
     if (flag == 1)
-        mapElements(pSrc, pDst, len, [=](T x) { return x < level ? x : level; }, [=](auto v) { return vmin(v, L); });
+        mapElements(pSrc, pDst, len, [=](T x) { return x < level ? x : level; }, [=](auto v) { return F::min(v, L); });
     else
-        mapElements(pSrc, pDst, len, [=](T x) { return x > level ? x : level; }, [=](auto v) { return vmax(v, L); });
+        mapElements(pSrc, pDst, len, [=](T x) { return x > level ? x : level; }, [=](auto v) { return F::max(v, L); });
 }
 
 template <class T>
 void ltValFloat(const T* pSrc, T* pDst, int len, T level, T value) {
-    const auto L = Lanes<T>::set(level), V = Lanes<T>::set(value);
+    using F = nuxs::simd::Lane<T>;
+    const auto L = F::dup(level), V = F::dup(value);
     mapElements(pSrc, pDst, len, [=](T x) { return level <= x ? x : value; },
-                [=](auto v) { return select(vle(L, v), v, V); });
+                [=](auto v) { return select(F::cmple(L, v), v, V); });
 }
 
 template <class T>
 void gtValFloat(const T* pSrc, T* pDst, int len, T level, T value) {
-    const auto L = Lanes<T>::set(level), V = Lanes<T>::set(value);
+    using F = nuxs::simd::Lane<T>;
+    const auto L = F::dup(level), V = F::dup(value);
     mapElements(pSrc, pDst, len, [=](T x) { return level < x ? value : x; },
-                [=](auto v) { return select(vlt(L, v), V, v); });
+                [=](auto v) { return select(F::cmplt(L, v), V, v); });
 }
 
 template <class T>
 void ltValGtValFloat(const T* pSrc, T* pDst, int len, T levelLT, T valueLT, T levelGT, T valueGT) {
-    const auto L1 = Lanes<T>::set(levelLT), V1 = Lanes<T>::set(valueLT);
-    const auto L2 = Lanes<T>::set(levelGT), V2 = Lanes<T>::set(valueGT);
+    using F = nuxs::simd::Lane<T>;
+    const auto L1 = F::dup(levelLT), V1 = F::dup(valueLT);
+    const auto L2 = F::dup(levelGT), V2 = F::dup(valueGT);
     mapElements(
         pSrc, pDst, len, [=](T x) { return levelLT <= x ? (levelGT < x ? valueGT : x) : valueLT; },
-        [=](auto v) { return select(vle(L1, v), select(vlt(L2, v), V2, v), V1); });
+        [=](auto v) { return select(F::cmple(L1, v), select(F::cmplt(L2, v), V2, v), V1); });
 }
 
 }  // namespace

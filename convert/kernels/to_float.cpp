@@ -71,21 +71,28 @@ inline __m128d toDouble(__m128i v, __m128d m) {
     return Scaled ? _mm_mul_pd(f, m) : f;
 }
 
-// 16-bit integers to doubles, 8 per block, optionally times a factor.
-template <bool Scaled>
-void wordsTo64f(const Nux16s* s, Nux64f* d, int len, double factor) {
+// 16- or 32-bit integers to doubles (exact), 8 per block, optionally times a
+// factor; the blocks are streamed when more than streamAbove elements remain.
+template <bool Scaled, class S>
+void intsTo64f(const S* s, Nux64f* d, int len, double factor, size_t streamAbove) {
     const __m128d m = _mm_set1_pd(factor);
     nuxs::simd::forEach<8>(size_t(len), d, 8,
         [&](size_t i) { st(d + i, Scaled ? double(ld(s + i)) * factor : double(ld(s + i))); },
         [&](auto tag, size_t i) {
-            constexpr Store S = decltype(tag)::value;
-            const Halves v = widen16s(loadu(s + i));
-            nuxs::simd::store<S>(d + i, toDouble<Scaled>(v.lo, m));
-            nuxs::simd::store<S>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(v.lo, 8), m));
-            nuxs::simd::store<S>(d + i + 4, toDouble<Scaled>(v.hi, m));
-            nuxs::simd::store<S>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(v.hi, 8), m));
+            constexpr Store M = decltype(tag)::value;
+            __m128i a, b;  // elements 0..3 and 4..7 of the block as 32-bit lanes
+            if constexpr (sizeof(S) == 2) {
+                const Halves v = widen16s(loadu(s + i));
+                a = v.lo, b = v.hi;
+            } else {
+                a = loadu(s + i), b = loadu(s + i + 4);
+            }
+            nuxs::simd::store<M>(d + i, toDouble<Scaled>(a, m));
+            nuxs::simd::store<M>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(a, 8), m));
+            nuxs::simd::store<M>(d + i + 4, toDouble<Scaled>(b, m));
+            nuxs::simd::store<M>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(b, 8), m));
         },
-        {0, kStreamAbove16s64f});
+        {0, streamAbove});
 }
 
 // 32-bit integers to floats (rounded by the caller's MXCSR), 16 per block,
@@ -102,23 +109,6 @@ void intsTo32f(const Nux32s* s, Nux32f* d, int len, float factor) {
         {0, streamLarge<Nux32f>()});
 }
 
-// 32-bit integers to doubles (exact), 8 per block, optionally times a factor.
-template <bool Scaled>
-void intsTo64f(const Nux32s* s, Nux64f* d, int len, double factor) {
-    const __m128d m = _mm_set1_pd(factor);
-    nuxs::simd::forEach<8>(size_t(len), d, 8,
-        [&](size_t i) { st(d + i, Scaled ? double(ld(s + i)) * factor : double(ld(s + i))); },
-        [&](auto tag, size_t i) {
-            constexpr Store S = decltype(tag)::value;
-            const __m128i a = loadu(s + i), b = loadu(s + i + 4);
-            nuxs::simd::store<S>(d + i, toDouble<Scaled>(a, m));
-            nuxs::simd::store<S>(d + i + 2, toDouble<Scaled>(_mm_srli_si128(a, 8), m));
-            nuxs::simd::store<S>(d + i + 4, toDouble<Scaled>(b, m));
-            nuxs::simd::store<S>(d + i + 6, toDouble<Scaled>(_mm_srli_si128(b, 8), m));
-        },
-        {0, streamLarge<Nux64f>()});
-}
-
 }  // namespace
 
 void ownsConvert_8s32f(const Nux8s* pSrc, Nux32f* pDst, int len) { bytesTo32f<true>(pSrc, pDst, len); }
@@ -131,18 +121,22 @@ void ownsConvert_16s32f_NoSfs(const Nux16s* pSrc, Nux32f* pDst, int len) {
 void ownsConvert_16s32f_Sfs(const Nux16s* pSrc, Nux32f* pDst, int len, const Nux32f* pFactor) {
     wordsTo32f<true, true>(pSrc, pDst, len, *pFactor);
 }
-void ownsConvert_16s64f(const Nux16s* pSrc, Nux64f* pDst, int len) { wordsTo64f<false>(pSrc, pDst, len, 1.0); }
+void ownsConvert_16s64f(const Nux16s* pSrc, Nux64f* pDst, int len) {
+    intsTo64f<false>(pSrc, pDst, len, 1.0, kStreamAbove16s64f);
+}
 void ownsConvert_16s64f_Sfs(const Nux16s* pSrc, Nux64f* pDst, int len, const Nux64f* pFactor) {
-    wordsTo64f<true>(pSrc, pDst, len, *pFactor);
+    intsTo64f<true>(pSrc, pDst, len, *pFactor, kStreamAbove16s64f);
 }
 
 void ownsConvert_32s32f(const Nux32s* pSrc, Nux32f* pDst, int len) { intsTo32f<false>(pSrc, pDst, len, 1.0f); }
 void ownsConvert_32s32f_Sfs(const Nux32s* pSrc, Nux32f* pDst, int len, const Nux32f* pFactor) {
     intsTo32f<true>(pSrc, pDst, len, *pFactor);
 }
-void ownsConvert_32s64f(const Nux32s* pSrc, Nux64f* pDst, int len) { intsTo64f<false>(pSrc, pDst, len, 1.0); }
+void ownsConvert_32s64f(const Nux32s* pSrc, Nux64f* pDst, int len) {
+    intsTo64f<false>(pSrc, pDst, len, 1.0, streamLarge<Nux64f>());
+}
 void ownsConvert_32s64f_Sfs(const Nux32s* pSrc, Nux64f* pDst, int len, const Nux64f* pFactor) {
-    intsTo64f<true>(pSrc, pDst, len, *pFactor);
+    intsTo64f<true>(pSrc, pDst, len, *pFactor, streamLarge<Nux64f>());
 }
 
 void ownsConvert_32f64f(const Nux32f* s, Nux64f* d, int len) {

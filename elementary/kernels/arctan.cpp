@@ -21,7 +21,7 @@ constexpr std::uint64_t kHalfPi64 = 0x3FF921FB54442D18ull;
 
 enum class Kind { Ordinary, Zero, Special };
 
-inline Kind kind32(float x, float* out) {
+inline Kind kindOf(float x, float* out) {
     const std::uint32_t b = nuxsBits<std::uint32_t>(x), a = b & 0x7FFFFFFFu, sign = b & 0x80000000u;
     if (a >= 0x7F800000u) {
         *out = nuxsBits<float>(a > 0x7F800000u ? (sign | 0x7FC00000u) : (sign | kHalfPi32));
@@ -34,7 +34,7 @@ inline Kind kind32(float x, float* out) {
     return Kind::Ordinary;
 }
 
-float atanScalar32(float x) {
+float atanScalar(float x) {
     using x87::ext;
     const std::uint32_t b = nuxsBits<std::uint32_t>(x);
     const ext a = ext(nuxsBits<float>(b & 0x7FFFFFFFu));
@@ -48,11 +48,6 @@ float atanScalar32(float x) {
     ext r = t - t * n / d;
     if (recip) r = ext(nuxsBits<double>(kHalfPi64)) - r;
     return nuxsBits<float>(nuxsBits<std::uint32_t>(x87::toFloat(r)) | (b & 0x80000000u));
-}
-
-inline float atanOne32(float x) {
-    float r;
-    return kind32(x, &r) == Kind::Ordinary ? atanScalar32(x) : r;
 }
 
 inline __m128 rcpRefined(__m128 v) {
@@ -88,7 +83,7 @@ inline bool anySpecial32(__m128 x) {
 
 // ---------------------------------------------------------------- 64f
 
-inline Kind kind64(double x, double* out) {
+inline Kind kindOf(double x, double* out) {
     const std::uint64_t b = nuxsBits<std::uint64_t>(x);
     const std::uint64_t a = b & 0x7FFFFFFFFFFFFFFFull, sign = b & 0x8000000000000000ull;
     if (a >= 0x7FF0000000000000ull) {
@@ -107,7 +102,7 @@ constexpr double kP[6] = {0.00094148351735636306, 0.020223169232592816, 0.104776
 constexpr double kQ[6] = {0.001063583575029237, 0.030253417424014557, 0.22195595522024278,
                           0.62792517112745005,  0.74650161091797129,  0.31338185926454071};
 
-double atanScalar64(double x) {
+double atanScalar(double x) {
     using x87::ext;
     const std::uint64_t b = nuxsBits<std::uint64_t>(x);
     const double ad = nuxsBits<double>(b & 0x7FFFFFFFFFFFFFFFull);
@@ -122,9 +117,11 @@ double atanScalar64(double x) {
     return nuxsBits<double>(nuxsBits<std::uint64_t>(x87::toDouble(r)) | (b & 0x8000000000000000ull));
 }
 
-inline double atanOne64(double x) {
-    double r;
-    return kind64(x, &r) == Kind::Ordinary ? atanScalar64(x) : r;
+// One element of either precision: by rule, or by the scalar form.
+template <class F>
+inline F atanOne(F x) {
+    F r;
+    return kindOf(x, &r) == Kind::Ordinary ? atanScalar(x) : r;
 }
 
 inline __m128d recip64(__m128d v) {
@@ -179,7 +176,7 @@ void ownsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
     std::ptrdiff_t i = std::ptrdiff_t(len) - 1;
     for (;;) {
         if (i + 1 < 4) {
-            for (; i >= 0; --i) pDst[i] = atanOne32(pSrc[i]);
+            for (; i >= 0; --i) pDst[i] = atanOne(pSrc[i]);
             return;
         }
         const __m128 v = _mm_loadu_ps(pSrc + i - 3);
@@ -190,7 +187,7 @@ void ownsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
         }
         float r;
         const Nux32f x = pSrc[i];
-        if (kind32(x, &r) != Kind::Ordinary) {  // answered before a group begins
+        if (kindOf(x, &r) != Kind::Ordinary) {  // answered before a group begins
             pDst[i--] = r;
             continue;
         }
@@ -200,7 +197,7 @@ void ownsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
         bool met = false;
         for (--i; slots < 4 && i >= 0; --i) {
             const Nux32f y = pSrc[i];
-            const Kind k = kind32(y, &r);
+            const Kind k = kindOf(y, &r);
             if (k == Kind::Ordinary) {
                 idx[slots] = i;
                 xs[slots++] = y;
@@ -210,7 +207,7 @@ void ownsArctan_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
             }
         }
         if (slots < 4) {
-            for (int s = 0; s < slots; ++s) pDst[idx[s]] = atanScalar32(xs[s]);
+            for (int s = 0; s < slots; ++s) pDst[idx[s]] = atanScalar(xs[s]);
             return;
         }
         alignas(16) float out[4];
@@ -224,7 +221,7 @@ void ownsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
     std::ptrdiff_t i = 0;
     for (;;) {
         if (n - i < 4) {
-            for (; i < n; ++i) pDst[i] = atanOne64(pSrc[i]);
+            for (; i < n; ++i) pDst[i] = atanOne(pSrc[i]);
             return;
         }
         const __m128d v0 = _mm_loadu_pd(pSrc + i), v1 = _mm_loadu_pd(pSrc + i + 2);
@@ -237,7 +234,7 @@ void ownsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
         }
         double r;
         const Nux64f x = pSrc[i];
-        if (kind64(x, &r) != Kind::Ordinary) {
+        if (kindOf(x, &r) != Kind::Ordinary) {
             pDst[i++] = r;
             continue;
         }
@@ -246,7 +243,7 @@ void ownsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
         int slots = 1;
         for (++i; slots < 4 && i < n; ++i) {
             const Nux64f y = pSrc[i];
-            if (kind64(y, &r) == Kind::Ordinary) {
+            if (kindOf(y, &r) == Kind::Ordinary) {
                 idx[slots] = i;
                 xs[slots++] = y;
             } else {
@@ -254,7 +251,7 @@ void ownsArctan_64f(const Nux64f* pSrc, Nux64f* pDst, int len) {
             }
         }
         if (slots < 4) {
-            for (int s = 0; s < slots; ++s) pDst[idx[s]] = atanScalar64(xs[s]);
+            for (int s = 0; s < slots; ++s) pDst[idx[s]] = atanScalar(xs[s]);
             return;
         }
         const __m128d a = _mm_loadu_pd(xs), b = _mm_loadu_pd(xs + 2);

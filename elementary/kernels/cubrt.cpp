@@ -89,9 +89,7 @@ inline Nux16s saturate16(float v) {
 }  // namespace
 
 void ownsCubrt_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
-    const std::size_t n = std::size_t(len), blocks = n & ~std::size_t(3);
-    for (std::size_t i = 0; i < blocks; i += 4) _mm_storeu_ps(pDst + i, cbrtBlock32f(_mm_loadu_ps(pSrc + i)));
-    for (std::size_t i = blocks; i < n; ++i) pDst[i] = cbrtScalar32f(pSrc[i]);
+    byFours<cbrtBlock32f, cbrtScalar32f>(pSrc, pDst, len);
     clearInvalidUnderflow();
 }
 

@@ -241,9 +241,7 @@ void expVector64f(const S* pSrc, double* pDst, int len) {
 }  // namespace
 
 void ownsExp_32f(const Nux32f* pSrc, Nux32f* pDst, int len) {
-    const std::size_t n = std::size_t(len), blocks = n & ~std::size_t(3);
-    for (std::size_t i = 0; i < blocks; i += 4) _mm_storeu_ps(pDst + i, expBlock32f(_mm_loadu_ps(pSrc + i)));
-    for (std::size_t i = blocks; i < n; ++i) pDst[i] = expScalar32f(pSrc[i]);
+    byFours<expBlock32f, expScalar32f>(pSrc, pDst, len);
     clearInvalidUnderflow();
 }
 

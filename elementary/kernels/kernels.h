@@ -5,6 +5,9 @@
 // 0 nothing met, 2 a zero argument, 4 a negative argument.
 #pragma once
 
+#include <emmintrin.h>
+
+#include <cstddef>
 #include <cstdint>
 
 #include "core/own.h"
@@ -14,6 +17,31 @@ namespace nuxs::elementary {
 constexpr int kMetNone = 0;
 constexpr int kMetZero = 2;
 constexpr int kMetNegative = 4;
+
+// Records the first zero or negative argument of a call.
+inline void noteFirst(int& code, int x) {
+    if (code == kMetNone) code = x == 0 ? kMetZero : kMetNegative;
+}
+
+// An argument x of an integer logarithm at or below zero: noted, its result
+// 0, and true; false for a positive x.
+template <class D>
+inline bool nonPositive(int x, D& result, int& code) {
+    if (x > 0) return false;
+    noteFirst(code, x);
+    result = 0;
+    return true;
+}
+
+// dst[i] = f(src[i]) for the float kernels: blocks of four through Block,
+// the last len mod 4 elements through One (in place allowed: each block is
+// read before it is written).
+template <auto Block, auto One>
+inline void byFours(const Nux32f* pSrc, Nux32f* pDst, int len) {
+    const std::size_t n = std::size_t(len), blocks = n & ~std::size_t(3);
+    for (std::size_t i = 0; i < blocks; i += 4) _mm_storeu_ps(pDst + i, Block(_mm_loadu_ps(pSrc + i)));
+    for (std::size_t i = blocks; i < n; ++i) pDst[i] = One(pSrc[i]);
+}
 
 // Clears the sticky invalid-operation and underflow flags when either is set
 // (the kernels that convert clamped values or run polynomials into the

@@ -25,11 +25,6 @@ constexpr Nux32s kLnBounds[20] = {4,     12,     33,     90,      244,     665, 
 
 constexpr float kTwo31 = 2147483648.0f;
 
-// Records the first zero or negative argument of a call.
-inline void noteFirst(int& code, Nux32s x) {
-    if (code == kMetNone) code = x == 0 ? kMetZero : kMetNegative;
-}
-
 inline Nux32s toInt32Sat(float v) {  // v <= 2^31 (or NaN): the conversion's 0x80000000 reads as the maximum
     const int r = _mm_cvtss_si32(_mm_set_ss(v));
     return r == INT32_MIN ? INT32_MAX : r;
@@ -81,11 +76,7 @@ int lnScaled32s(const Nux32s* pSrc, Nux32s* pDst, int len, float pre, float scal
     }
     for (std::size_t i = blocks; i < n; ++i) {
         const Nux32s x = pSrc[i];
-        if (x <= 0) {
-            noteFirst(code, x);
-            pDst[i] = 0;
-            continue;
-        }
+        if (nonPositive(x, pDst[i], code)) continue;
         const float l = x87::toFloat(x87::ln(x87::fromInt(x)));
         const float v = (l * pre) * scale;
         pDst[i] = toInt32Sat(v < kTwo31 ? v : kTwo31);
@@ -116,11 +107,7 @@ int ownsLn_32s16s(const Nux32s* pSrc, Nux16s* pDst, int len, float scale) {
     }
     for (std::size_t i = blocks; i < n; ++i) {
         const Nux32s x = pSrc[i];
-        if (x <= 0) {
-            noteFirst(code, x);
-            pDst[i] = 0;
-            continue;
-        }
+        if (nonPositive(x, pDst[i], code)) continue;
         const float v = x87::toFloat(x87::ln(x87::fromInt(x)) * x87::ext(scale));
         const Nux32s r = toInt32Sat(v);
         pDst[i] = Nux16s(r > 32767 ? 32767 : r < -32768 ? -32768 : r);

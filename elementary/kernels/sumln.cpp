@@ -7,6 +7,10 @@
 // of eight, so that one split serves two samples.
 #include <emmintrin.h>
 
+#include <cstdint>
+#include <type_traits>
+
+#include "core/simd.h"
 #include "core/x87.h"
 #include "elementary/kernels/kernels.h"
 
@@ -33,7 +37,7 @@ inline double fold(double total, const Lanes& l) {
 
 // Four positive floats (in positions 0..3): exponents and significands into
 // the lanes, positions 0 and 2 to lane 0, 1 and 3 to lane 1.
-inline void accumulate4(__m128 x, Lanes& l) {
+inline void accumulate(__m128 x, Lanes& l) {
     const __m128i b = _mm_castps_si128(x);
     const __m128i e = _mm_srai_epi32(_mm_sub_epi32(b, _mm_set1_epi32(0x3F800000)), 23);
     const __m128 m = _mm_castsi128_ps(_mm_sub_epi32(b, _mm_slli_epi32(e, 23)));
@@ -43,7 +47,7 @@ inline void accumulate4(__m128 x, Lanes& l) {
     l.p = _mm_mul_pd(l.p, _mm_cvtps_pd(_mm_movehl_ps(m, m)));
 }
 
-inline void accumulate2(__m128d x, Lanes& l) {
+inline void accumulate(__m128d x, Lanes& l) {
     const __m128i b = _mm_castpd_si128(x);
     const __m128i h = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 1, 3, 1));
     const __m128i e = _mm_srai_epi32(_mm_sub_epi32(h, _mm_set1_epi32(0x3FF00000)), 20);
@@ -61,35 +65,23 @@ struct Stop {
     bool nan = false;
 };
 
-inline Stop test4(__m128 x) {
+// The tests of a group of floats: the first lane at or below zero ends the
+// scan, negative or zero by its sign bit; else a lane at +Inf or NaN does.
+template <class F>
+inline Stop testGroup(typename nuxs::simd::Lane<F>::V x) {
+    using L = nuxs::simd::Lane<F>;
     Stop s;
-    const int low = _mm_movemask_ps(_mm_cmple_ps(x, _mm_setzero_ps()));
+    const int low = L::mask(L::cmple(x, L::zero()));
     if (low) {
         const int j = __builtin_ctz(unsigned(low));
         s.stop = true;
-        s.code = (_mm_movemask_ps(x) >> j & 1) ? kMetNegative : kMetZero;
+        s.code = (L::mask(x) >> j & 1) ? kMetNegative : kMetZero;
         return s;
     }
-    const __m128 high = _mm_cmpnlt_ps(x, _mm_set1_ps(__builtin_inff()));
-    if (_mm_movemask_ps(high)) {
+    constexpr int kEveryLane = (1 << L::kScalars) - 1;
+    if (L::mask(L::cmplt(x, L::dup(F(__builtin_inf())))) != kEveryLane) {
         s.stop = s.special = true;
-        s.nan = _mm_movemask_ps(_mm_cmpunord_ps(x, x)) != 0;
-    }
-    return s;
-}
-
-inline Stop test2(__m128d x) {
-    Stop s;
-    const int low = _mm_movemask_pd(_mm_cmple_pd(x, _mm_setzero_pd()));
-    if (low) {
-        const int j = __builtin_ctz(unsigned(low));
-        s.stop = true;
-        s.code = (_mm_movemask_pd(x) >> j & 1) ? kMetNegative : kMetZero;
-        return s;
-    }
-    if (_mm_movemask_pd(_mm_cmpnlt_pd(x, _mm_set1_pd(__builtin_inf())))) {
-        s.stop = s.special = true;
-        s.nan = _mm_movemask_pd(_mm_cmpunord_pd(x, x)) != 0;
+        s.nan = L::mask(L::unord(x, x)) != 0;
     }
     return s;
 }
@@ -161,23 +153,34 @@ inline bool addLn(double x, double& total) {
     return true;
 }
 
+// One group of floats: tested, and accumulated while the scan goes on.
+template <class F>
+struct FloatGroup {
+    Stop operator()(const F* p, Lanes& l) const {
+        const auto x = nuxs::simd::Lane<F>::template load<false>(p);
+        const Stop s = testGroup<F>(x);
+        if (!s.stop) accumulate(x, l);
+        return s;
+    }
+};
+
+// One float of the tail: at or below zero (by its sign bit) it ends the scan
+// with its code, else its logarithm is added.
+template <class F>
+struct FloatTail {
+    bool operator()(F x, double& total, int& code) const {
+        using Bits = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
+        const Bits b = nuxsBits<Bits>(x);
+        if (b >> (8 * sizeof(F) - 1)) return code = kMetNegative, false;
+        if (b == 0) return code = kMetZero, false;
+        return addLn(x, total);
+    }
+};
+
 }  // namespace
 
 int ownsSumLn_32f64f(const Nux32f* pSrc, int len, Nux64f* pSum) {
-    return sumLn<4>(
-        pSrc, len, pSum,
-        [](const Nux32f* p, Lanes& l) {
-            const __m128 x = _mm_loadu_ps(p);
-            const Stop s = test4(x);
-            if (!s.stop) accumulate4(x, l);
-            return s;
-        },
-        [](Nux32f x, double& total, int& code) {
-            const std::uint32_t b = nuxsBits<std::uint32_t>(x);
-            if (b == 0) return code = kMetZero, false;
-            if (b >> 31) return code = kMetNegative, false;
-            return addLn(x, total);
-        });
+    return sumLn<4>(pSrc, len, pSum, FloatGroup<Nux32f>{}, FloatTail<Nux32f>{});
 }
 
 int ownsSumLn_32f(const Nux32f* pSrc, int len, Nux32f* pSum) {
@@ -188,20 +191,7 @@ int ownsSumLn_32f(const Nux32f* pSrc, int len, Nux32f* pSum) {
 }
 
 int ownsSumLn_64f(const Nux64f* pSrc, int len, Nux64f* pSum) {
-    return sumLn<2>(
-        pSrc, len, pSum,
-        [](const Nux64f* p, Lanes& l) {
-            const __m128d x = _mm_loadu_pd(p);
-            const Stop s = test2(x);
-            if (!s.stop) accumulate2(x, l);
-            return s;
-        },
-        [](Nux64f x, double& total, int& code) {
-            const std::uint64_t b = nuxsBits<std::uint64_t>(x);
-            if (b >> 63) return code = kMetNegative, false;
-            if (b == 0) return code = kMetZero, false;
-            return addLn(x, total);
-        });
+    return sumLn<2>(pSrc, len, pSum, FloatGroup<Nux64f>{}, FloatTail<Nux64f>{});
 }
 
 int ownsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum) {
@@ -211,7 +201,7 @@ int ownsSumLn_16s32f(const Nux16s* pSrc, int len, Nux32f* pSum) {
         [](const Nux16s* p, Lanes& l) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const Stop s = test8(v);
-            if (!s.stop) accumulate4(pairProducts(v), l);
+            if (!s.stop) accumulate(pairProducts(v), l);
             return s;
         },
         [](Nux16s x, double& total, int& code) {

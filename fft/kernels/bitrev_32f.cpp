@@ -16,6 +16,16 @@ using nuxs::simd::aligned16;
 
 inline int qsLog2(std::ptrdiff_t n) { return __builtin_ctzll((unsigned long long)n); }
 
+// Exchanges the N bytes at a and b (values of any alignment).
+template <std::size_t N>
+inline void swapBytes(void* a, void* b) {
+    unsigned char x[N], y[N];
+    std::memcpy(x, a, N);
+    std::memcpy(y, b, N);
+    std::memcpy(a, y, N);
+    std::memcpy(b, x, N);
+}
+
 // Walks the pair list, then index 0 and the self-mapped indices.
 template <class Pair, class Self>
 inline void walk(const Nux32s* t, Pair&& pair, Self&& self) {
@@ -43,12 +53,7 @@ void bitRevInPlace(float* p, std::ptrdiff_t n, const Nux32s* t) {
             store<Aligned>(B + 4 * j, _mm_movehl_ps(bi, ai));
         },
         [&](std::ptrdiff_t i) {
-            // A_i.hi <-> B_i.lo, one complex value each.
-            Nux64u x, y;
-            std::memcpy(&x, A + 4 * i + 2, 8);
-            std::memcpy(&y, B + 4 * i, 8);
-            std::memcpy(A + 4 * i + 2, &y, 8);
-            std::memcpy(B + 4 * i, &x, 8);
+            swapBytes<8>(A + 4 * i + 2, B + 4 * i);  // A_i.hi <-> B_i.lo, one complex value each
         });
 }
 
@@ -212,13 +217,7 @@ void ownsBitRev_32f_I(void* pData, int n, const Nux32s* pTable) {
             storeLo(L + 8 * j, fromI);
             storeHi(U + 8 * j, fromI);
         },
-        [&](std::ptrdiff_t m) {
-            Nux32u x, y;
-            std::memcpy(&x, L + 8 * m + 4, 4);
-            std::memcpy(&y, U + 8 * m, 4);
-            std::memcpy(L + 8 * m + 4, &y, 4);
-            std::memcpy(U + 8 * m, &x, 4);
-        });
+        [&](std::ptrdiff_t m) { swapBytes<4>(L + 8 * m + 4, U + 8 * m); });
 }
 
 void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTable) {

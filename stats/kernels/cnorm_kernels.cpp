@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/fpu.h"
+#include "core/simd.h"
 #include "stats/stats.h"
 
 namespace {
@@ -51,6 +52,24 @@ bool firstNaNMagnitude(const C* x, const C* y, std::size_t n, F* out) {
     return false;
 }
 
+// Two registers of interleaved (re, im) scalars from element i on: x, or
+// x - y when there is a y.
+template <class C>
+inline auto twoRegisters(const C* x, const C* y, std::size_t i) {
+    using S = decltype(C::re);
+    using L = nuxs::simd::Lane<S>;
+    const S* fx = reinterpret_cast<const S*>(x) + 2 * i;
+    struct {
+        typename L::V v0, v1;
+    } r{L::template load<false>(fx), L::template load<false>(fx + L::kScalars)};
+    if (y) {
+        const S* fy = reinterpret_cast<const S*>(y) + 2 * i;
+        r.v0 = L::sub(r.v0, L::template load<false>(fy));
+        r.v1 = L::sub(r.v1, L::template load<false>(fy + L::kScalars));
+    }
+    return r;
+}
+
 inline __m128 magnitudes(__m128 a) {
     const __m128 lowest = _mm_set1_ps(FLT_MIN), inf = _mm_set1_ps(INFINITY);
     const __m128 exact = _mm_or_ps(_mm_cmplt_ps(a, lowest), _mm_cmpeq_ps(a, inf));
@@ -64,16 +83,10 @@ inline __m128 magnitudes(__m128 a) {
 
 template <Kind K>
 void norm32fc(const Nux32fc* x, const Nux32fc* y, std::size_t n, void* pRes) {
-    const float* fx = reinterpret_cast<const float*>(x);
-    const float* fy = reinterpret_cast<const float*>(y);
     __m128 l = _mm_setzero_ps(), nan = l;
     std::size_t i = 0;
     for (; n - i >= 4; i += 4) {
-        __m128 v0 = _mm_loadu_ps(fx + 2 * i), v1 = _mm_loadu_ps(fx + 2 * i + 4);
-        if (y) {
-            v0 = _mm_sub_ps(v0, _mm_loadu_ps(fy + 2 * i));
-            v1 = _mm_sub_ps(v1, _mm_loadu_ps(fy + 2 * i + 4));
-        }
+        const auto [v0, v1] = twoRegisters(x, y, i);
         const __m128 s0 = _mm_mul_ps(v0, v0), s1 = _mm_mul_ps(v1, v1);
         if constexpr (K == Kind::L2) {
             // l0 += r0^2 + r1^2, l1 += i0^2 + i1^2, l2 += r2^2 + r3^2, l3 += i2^2 + i3^2
@@ -124,17 +137,11 @@ inline __m128d magnitudes2(__m128d v0, __m128d v1) {
 
 template <Kind K>
 void norm64fc(const Nux64fc* x, const Nux64fc* y, std::size_t n, double* pRes) {
-    const double* fx = reinterpret_cast<const double*>(x);
-    const double* fy = reinterpret_cast<const double*>(y);
     __m128d l = _mm_setzero_pd(), nan = l;
     std::size_t i = 0;
     // Lane 0 takes the even-indexed element of every pair, lane 1 the odd one.
     for (; n - i >= 2; i += 2) {
-        __m128d v0 = _mm_loadu_pd(fx + 2 * i), v1 = _mm_loadu_pd(fx + 2 * i + 2);
-        if (y) {
-            v0 = _mm_sub_pd(v0, _mm_loadu_pd(fy + 2 * i));
-            v1 = _mm_sub_pd(v1, _mm_loadu_pd(fy + 2 * i + 2));
-        }
+        const auto [v0, v1] = twoRegisters(x, y, i);
         if constexpr (K == Kind::L2) {
             l = _mm_add_pd(l, _mm_hadd_pd(_mm_mul_pd(v0, v0), _mm_mul_pd(v1, v1)));
         } else {

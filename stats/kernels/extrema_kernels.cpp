@@ -33,27 +33,23 @@ int firstNaN(const double* p, int len) {
 
 namespace {
 
+// The step of the maximum (Max) or of the minimum.
+template <bool Max>
+struct Step {
+    static __m128 v(__m128 a, __m128 b) { return Max ? _mm_max_ps(a, b) : _mm_min_ps(a, b); }
+    static __m128 s(__m128 a, __m128 b) { return Max ? _mm_max_ss(a, b) : _mm_min_ss(a, b); }
+    static __m128d v(__m128d a, __m128d b) { return Max ? _mm_max_pd(a, b) : _mm_min_pd(a, b); }
+    static __m128d s(__m128d a, __m128d b) { return Max ? _mm_max_sd(a, b) : _mm_min_sd(a, b); }
+    static __m128i v16(__m128i a, __m128i b) { return Max ? _mm_max_epi16(a, b) : _mm_min_epi16(a, b); }
+    static Nux16s s16(Nux16s a, Nux16s b) { return (Max ? a > b : a < b) ? a : b; }
+};
+using MaxStep = Step<true>;
+using MinStep = Step<false>;
+
 using nuxs::stats::addrBit;
 using nuxs::stats::addrLow;
 using nuxs::stats::get;
 using nuxs::stats::put;
-
-struct MaxStep {
-    static __m128 v(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
-    static __m128 s(__m128 a, __m128 b) { return _mm_max_ss(a, b); }
-    static __m128d v(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
-    static __m128d s(__m128d a, __m128d b) { return _mm_max_sd(a, b); }
-    static __m128i v16(__m128i a, __m128i b) { return _mm_max_epi16(a, b); }
-    static Nux16s s16(Nux16s a, Nux16s b) { return a > b ? a : b; }
-};
-struct MinStep {
-    static __m128 v(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
-    static __m128 s(__m128 a, __m128 b) { return _mm_min_ss(a, b); }
-    static __m128d v(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
-    static __m128d s(__m128d a, __m128d b) { return _mm_min_sd(a, b); }
-    static __m128i v16(__m128i a, __m128i b) { return _mm_min_epi16(a, b); }
-    static Nux16s s16(Nux16s a, Nux16s b) { return a < b ? a : b; }
-};
 
 // ---- 16s: exact; the grouping cannot change the result ------------------------------
 template <class Op, bool Aligned>
@@ -94,10 +90,27 @@ Nux16s extreme16s(const Nux16s* x, int len) {
     return Nux16s(_mm_cvtsi128_si32(acc));
 }
 
-// ---- 32f ----------------------------------------------------------------------------
+// ---- 32f and 64f --------------------------------------------------------------------
 inline __m128 unord(__m128 a, __m128 b) { return _mm_cmpunord_ps(a, b); }
 inline __m128d unord(__m128d a, __m128d b) { return _mm_cmpunord_pd(a, b); }
 
+// Four chains r[0..3] stepped with the registers of p + i while four remain;
+// each kernel folds the chains in its own order.  Right after a step a lane
+// is NaN exactly when its incoming element was.
+template <class Op, bool Aligned, class S, class V>
+void fourChains(const S* p, int& i, int n, V (&r)[4], V& nan) {
+    using L = nuxs::simd::Lane<S>;
+    constexpr int w = int(L::kScalars);
+    V nan2 = nan;
+    for (; n - i >= 4 * w; i += 4 * w) {
+        for (int k = 0; k < 4; ++k) r[k] = Op::v(r[k], L::template load<Aligned>(p + i + k * w));
+        nan = L::bitOr(nan, L::unord(r[0], r[1]));
+        nan2 = L::bitOr(nan2, L::unord(r[2], r[3]));
+    }
+    nan = L::bitOr(nan, nan2);
+}
+
+// ---- 32f ----------------------------------------------------------------------------
 // H = step(step(l0, l2), step(l1, l3)), in lane 0.
 template <class Op>
 inline __m128 fold4(__m128 l) {
@@ -150,21 +163,9 @@ void extreme32f(const float* x, int len, float* pDst) {
             }
         }
         if (len - i >= 16) {
-            __m128 a = l, b = l, c = l, d = l;
-            __m128 nan2 = nan;
-            for (; len - i >= 16; i += 16) {
-                a = Op::v(a, _mm_load_ps(x + i));
-                b = Op::v(b, _mm_load_ps(x + i + 4));
-                c = Op::v(c, _mm_load_ps(x + i + 8));
-                d = Op::v(d, _mm_load_ps(x + i + 12));
-                // Right after a step a lane is NaN exactly when its incoming element was.
-                nan = _mm_or_ps(nan, unord(a, b));
-                nan2 = _mm_or_ps(nan2, unord(c, d));
-            }
-            nan = _mm_or_ps(nan, nan2);
-            a = Op::v(a, c);
-            b = Op::v(b, d);
-            l = Op::v(a, b);
+            __m128 r4[4] = {l, l, l, l};
+            fourChains<Op, true>(x, i, len, r4, nan);
+            l = Op::v(Op::v(r4[0], r4[2]), Op::v(r4[1], r4[3]));
         }
         for (; len - i >= 4; i += 4) l = group32f<Op, true>(l, x + i, nan);
         r = fold4<Op>(l);
@@ -186,21 +187,9 @@ __m128d body64f(const double* p, int n, __m128d l, __m128d& nan) {
     using nuxs::simd::load;
     int i = 0;
     if (n >= 8) {
-        __m128d a = l, b = l, c = l, d = l;
-        __m128d nan2 = nan;
-        for (; n - i >= 8; i += 8) {
-            a = Op::v(a, load<Aligned>(p + i));
-            b = Op::v(b, load<Aligned>(p + i + 2));
-            c = Op::v(c, load<Aligned>(p + i + 4));
-            d = Op::v(d, load<Aligned>(p + i + 6));
-            // Right after a step a lane is NaN exactly when its incoming element was.
-            nan = _mm_or_pd(nan, unord(a, b));
-            nan2 = _mm_or_pd(nan2, unord(c, d));
-        }
-        nan = _mm_or_pd(nan, nan2);
-        a = Op::v(a, b);
-        c = Op::v(c, d);
-        l = Op::v(a, c);
+        __m128d r4[4] = {l, l, l, l};
+        fourChains<Op, Aligned>(p, i, n, r4, nan);
+        l = Op::v(Op::v(r4[0], r4[1]), Op::v(r4[2], r4[3]));
     }
     const int r = n - i;
     if (r >= 4) {

@@ -91,38 +91,22 @@ void minmaxInt(const typename I::T* x, int len, typename I::T* pMin, typename I:
 }
 
 // ---- float values -------------------------------------------------------------------------
-// The vector vocabulary of one float width, and the final fold of its lanes
-// (32f: a = step(l2, l0), b = step(l3, l1), step(b, a); 64f: step(l1, l0)).
-struct F32 {
-    using F = float;
-    using V = __m128;
-    static constexpr std::size_t w = 4;
-    static V set1(F v) { return _mm_set1_ps(v); }
-    static V one(F v) { return _mm_set_ss(v); }
-    static V load(const F* p) { return _mm_loadu_ps(p); }
-    static V unord(V a, V b) { return _mm_cmpunord_ps(a, b); }
-    static V orv(V a, V b) { return _mm_or_ps(a, b); }
-    static bool any(V m) { return _mm_movemask_ps(m) != 0; }
-    static V step(bool hi, V a, V b) { return hi ? _mm_max_ps(a, b) : _mm_min_ps(a, b); }
-    static V step1(bool hi, V a, V b) { return hi ? _mm_max_ss(a, b) : _mm_min_ss(a, b); }
+// The step of one float width and the final fold of its lanes (32f: a =
+// step(l2, l0), b = step(l3, l1), step(b, a); 64f: step(l1, l0)).
+template <class F>
+struct FloatStep {
+    using L = nuxs::simd::Lane<F>;
+    using V = typename L::V;
+    static V step(bool hi, V a, V b) { return hi ? L::max(a, b) : L::min(a, b); }
+    static V step1(bool hi, V a, V b) { return hi ? L::maxLow(a, b) : L::minLow(a, b); }
     static F fold(bool hi, V l) {
-        l = step(hi, _mm_movehl_ps(l, l), l);
-        return _mm_cvtss_f32(step1(hi, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 1, 1, 1)), l));
+        if constexpr (L::kScalars == 4) {
+            l = step(hi, _mm_movehl_ps(l, l), l);
+            return L::first(step1(hi, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 1, 1, 1)), l));
+        } else {
+            return L::first(step1(hi, _mm_unpackhi_pd(l, l), l));
+        }
     }
-};
-struct F64 {
-    using F = double;
-    using V = __m128d;
-    static constexpr std::size_t w = 2;
-    static V set1(F v) { return _mm_set1_pd(v); }
-    static V one(F v) { return _mm_set_sd(v); }
-    static V load(const F* p) { return _mm_loadu_pd(p); }
-    static V unord(V a, V b) { return _mm_cmpunord_pd(a, b); }
-    static V orv(V a, V b) { return _mm_or_pd(a, b); }
-    static bool any(V m) { return _mm_movemask_pd(m) != 0; }
-    static V step(bool hi, V a, V b) { return hi ? _mm_max_pd(a, b) : _mm_min_pd(a, b); }
-    static V step1(bool hi, V a, V b) { return hi ? _mm_max_sd(a, b) : _mm_min_sd(a, b); }
-    static F fold(bool hi, V l) { return _mm_cvtsd_f64(step1(hi, _mm_unpackhi_pd(l, l), l)); }
 };
 
 // Lane schedule: element 2w*j + k, then 2w*j + w + k, into lane k (w lanes);
@@ -131,17 +115,19 @@ struct F64 {
 // runs start from the identity of the step, an infinity) that are stepped
 // into the lanes in order: several chains in flight, the loads of a chunk
 // close together.
-template <class K>
-void minmaxFloat(const typename K::F* x, int len, typename K::F* pMin, typename K::F* pMax) {
-    using V = typename K::V;
-    constexpr std::size_t step = 2 * K::w, kRun = 8, kChunk = 4 * kRun;
+template <class F>
+void minmaxFloat(const F* x, int len, F* pMin, F* pMax) {
+    using L = nuxs::simd::Lane<F>;
+    using K = FloatStep<F>;
+    using V = typename L::V;
+    constexpr std::size_t w = L::kScalars, step = 2 * w, kRun = 8, kChunk = 4 * kRun;
     const std::size_t n = std::size_t(len), blocks = n / step;
-    const V x0 = K::set1(get(x)), up = K::set1(INFINITY), down = K::set1(-INFINITY);
+    const V x0 = L::dup(get(x)), up = L::dup(INFINITY), down = L::dup(-INFINITY);
     V h = x0, l = x0;
-    V nan = K::unord(x0, x0);
+    V nan = L::unord(x0, x0);
     auto block = [&](V& hi, V& lo, std::size_t b) {
-        const V v0 = K::load(x + step * b), v1 = K::load(x + step * b + K::w);
-        nan = K::orv(nan, K::unord(v0, v1));
+        const V v0 = L::template load<false>(x + step * b), v1 = L::template load<false>(x + step * b + w);
+        nan = L::bitOr(nan, L::unord(v0, v1));
         hi = K::step(true, K::step(true, hi, v0), v1);
         lo = K::step(false, K::step(false, lo, v0), v1);
     };
@@ -154,13 +140,13 @@ void minmaxFloat(const typename K::F* x, int len, typename K::F* pMin, typename 
     }
     for (; b0 < blocks; ++b0) block(h, l, b0);
     for (std::size_t i = step * blocks; i < n; ++i) {
-        const V v = K::one(get(x, i));
-        nan = K::orv(nan, K::unord(v, v));
+        const V v = L::low(get(x, i));
+        nan = L::bitOr(nan, L::unord(v, v));
         h = K::step1(true, h, v);
         l = K::step1(false, l, v);
     }
-    if (K::any(nan)) {
-        const auto f = get(x, nuxs::stats::firstNaN(x, len));
+    if (L::mask(nan)) {
+        const F f = get(x, nuxs::stats::firstNaN(x, len));
         put(pMin, f);
         put(pMax, f);
         return;
@@ -176,8 +162,8 @@ void ownsMinMax_16u(const Nux16u* pSrc, int len, Nux16u* pMin, Nux16u* pMax) { m
 void ownsMinMax_16s(const Nux16s* pSrc, int len, Nux16s* pMin, Nux16s* pMax) { minmaxInt<S16>(pSrc, len, pMin, pMax); }
 void ownsMinMax_32u(const Nux32u* pSrc, int len, Nux32u* pMin, Nux32u* pMax) { minmaxInt<U32>(pSrc, len, pMin, pMax); }
 void ownsMinMax_32s(const Nux32s* pSrc, int len, Nux32s* pMin, Nux32s* pMax) { minmaxInt<S32>(pSrc, len, pMin, pMax); }
-void ownsMinMax_32f(const Nux32f* pSrc, int len, Nux32f* pMin, Nux32f* pMax) { minmaxFloat<F32>(pSrc, len, pMin, pMax); }
-void ownsMinMax_64f(const Nux64f* pSrc, int len, Nux64f* pMin, Nux64f* pMax) { minmaxFloat<F64>(pSrc, len, pMin, pMax); }
+void ownsMinMax_32f(const Nux32f* pSrc, int len, Nux32f* pMin, Nux32f* pMax) { minmaxFloat(pSrc, len, pMin, pMax); }
+void ownsMinMax_64f(const Nux64f* pSrc, int len, Nux64f* pMin, Nux64f* pMax) { minmaxFloat(pSrc, len, pMin, pMax); }
 
 // ---- first positions ---------------------------------------------------------------------------
 // The first position of value v: integers by equality, floats by comparing

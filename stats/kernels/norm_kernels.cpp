@@ -9,6 +9,7 @@
 // unused lanes with +0, which changes no lane.
 // The 16s kernels are exact.
 #include <algorithm>
+#include <type_traits>
 
 #include "core/simd.h"
 #include "stats/stats.h"
@@ -18,78 +19,67 @@ namespace {
 using nuxs::stats::addrBit;
 using nuxs::stats::addrLow;
 using nuxs::stats::get;
-using nuxs::simd::load;
 
 enum class Kind { Inf, L1, L2 };
 
-// e(x) or e(x - y) of a vector, and the combination of a lane with it.
-template <Kind K>
+// The element value e(d) of a difference or source register d, and the
+// combination c of a lane with it.
+template <Kind K, class L>
 struct Lanes {
-    static __m128 e(__m128 d) {
-        if constexpr (K == Kind::L2) return _mm_mul_ps(d, d);
-        return _mm_and_ps(d, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-    }
-    static __m128d e(__m128d d) {
-        if constexpr (K == Kind::L2) return _mm_mul_pd(d, d);
-        return _mm_and_pd(d, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)));
-    }
-    static __m128 c(__m128 a, __m128 b) {
-        if constexpr (K == Kind::Inf) return _mm_max_ps(a, b);
-        return _mm_add_ps(a, b);
-    }
-    static __m128d c(__m128d a, __m128d b) {
-        if constexpr (K == Kind::Inf) return _mm_max_pd(a, b);
-        return _mm_add_pd(a, b);
-    }
+    using V = typename L::V;
+    static V e(V d) { return K == Kind::L2 ? L::mul(d, d) : L::abs(d); }
+    static V c(V a, V b) { return K == Kind::Inf ? L::max(a, b) : L::add(a, b); }
 };
 
-inline __m128 unord(__m128 a) { return _mm_cmpunord_ps(a, a); }
-inline __m128d unord(__m128d a) { return _mm_cmpunord_pd(a, a); }
-inline __m128 sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
-inline __m128d sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
-
-// Loads of n (1, 2 or 4) floats into the low lanes, +0 above.
-template <bool Aligned>
-inline __m128 part32f(const float* p, int n) {
-    if (n == 4) return load<Aligned>(p);
-    if (n == 2) return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-    return _mm_set_ss(get(p));
+// Loads of n (1, 2 or a whole register of) scalars into the low lanes, +0 above.
+template <bool Aligned, class S>
+inline typename nuxs::simd::Lane<S>::V part(const S* p, int n) {
+    using L = nuxs::simd::Lane<S>;
+    if (n == int(L::kScalars)) return L::template load<Aligned>(p);
+    if constexpr (std::is_same_v<S, float>)
+        if (n == 2) return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    return L::low(get(p));
 }
 
-template <Kind K, bool Diff>
-struct Real32f {
-    using L = Lanes<K>;
-    const float* x;
-    const float* y;
-    __m128 nan = _mm_setzero_ps();
+template <Kind K, bool Diff, class S>
+struct Real {
+    using L = nuxs::simd::Lane<S>;
+    using V = typename L::V;
+    using C = Lanes<K, L>;
+    static constexpr int W = int(L::kScalars);
+    const S* x;
+    const S* y;
+    V nan = L::zero();
 
     template <bool Aligned>
-    __m128 e(std::size_t i, int n) {
-        __m128 d = part32f<Aligned>(x + i, n);
-        if constexpr (Diff) d = sub(d, part32f<Aligned>(y + i, n));
-        const __m128 v = L::e(d);
-        if constexpr (K == Kind::Inf) nan = _mm_or_ps(nan, unord(v));
+    V e(std::size_t i, int n) {
+        V d = part<Aligned>(x + i, n);
+        if constexpr (Diff) d = L::sub(d, part<Aligned>(y + i, n));
+        const V v = C::e(d);
+        if constexpr (K == Kind::Inf) nan = L::bitOr(nan, L::unord(v, v));
         return v;
     }
 
     template <bool Aligned>
-    void body(std::size_t& i, std::size_t n, __m128& r0, __m128& r1) {
-        for (; n - i >= 8; i += 8) {
-            r0 = L::c(r0, e<Aligned>(i, 4));
-            r1 = L::c(r1, e<Aligned>(i + 4, 4));
+    void body(std::size_t& i, std::size_t n, V& r0, V& r1) {
+        for (; n - i >= std::size_t(2 * W); i += 2 * W) {
+            r0 = C::c(r0, e<Aligned>(i, W));
+            r1 = C::c(r1, e<Aligned>(i + W, W));
         }
     }
 
-    // The lane skeleton; the result in lane 0.
-    __m128 run(std::size_t n) {
-        __m128 r0 = _mm_setzero_ps(), r1 = r0;
+    // The lane skeleton: single elements (a pair, then one) up to the 16-byte
+    // boundary when whole elements reach it, two registers a step, the tail
+    // by a register, a pair and one; the result in lane 0.
+    V run(std::size_t n) {
+        V r0 = L::zero(), r1 = r0;
         std::size_t i = 0;
         const unsigned low = addrLow(x, 15);
-        if (low % 4 == 0 && low != 0) {
-            const std::size_t h = (16 - low) / 4;
+        if (low % sizeof(S) == 0 && low != 0) {
+            const std::size_t h = (16 - low) / sizeof(S);
             if (n > h) {
-                if (h >= 2) r0 = L::c(r0, e<false>(0, 2)), i = 2;
-                if (h & 1) r0 = L::c(r0, e<false>(i, 1)), ++i;
+                if (h >= 2) r0 = C::c(r0, e<false>(0, 2)), i = 2;
+                if (h & 1) r0 = C::c(r0, e<false>(i, 1)), ++i;
             }
         }
         const bool aligned = !addrBit(x + i, 15) && (!Diff || !addrBit(y + i, 15));
@@ -97,57 +87,16 @@ struct Real32f {
             body<true>(i, n, r0, r1);
         else
             body<false>(i, n, r0, r1);
-        if (n - i >= 4) r0 = L::c(r0, e<false>(i, 4)), i += 4;
-        if (n - i >= 2) r0 = L::c(r0, e<false>(i, 2)), i += 2;
-        if (n - i == 1) r0 = L::c(r0, e<false>(i, 1));
-        r0 = L::c(r0, r1);                           // rk = c(rk, r(k+4))
-        const __m128 t = L::c(r0, _mm_movehl_ps(r0, r0));  // (c(r0, r2), c(r1, r3))
-        return L::c(_mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1)), t);  // c(r1, r0)
-    }
-};
-
-template <bool Aligned>
-inline __m128d part64f(const double* p, int n) {
-    return n == 2 ? load<Aligned>(p) : _mm_set_sd(get(p));
-}
-
-template <Kind K, bool Diff>
-struct Real64f {
-    using L = Lanes<K>;
-    const double* x;
-    const double* y;
-    __m128d nan = _mm_setzero_pd();
-
-    template <bool Aligned>
-    __m128d e(std::size_t i, int n) {
-        __m128d d = part64f<Aligned>(x + i, n);
-        if constexpr (Diff) d = sub(d, part64f<Aligned>(y + i, n));
-        const __m128d v = L::e(d);
-        if constexpr (K == Kind::Inf) nan = _mm_or_pd(nan, unord(v));
-        return v;
-    }
-
-    template <bool Aligned>
-    void body(std::size_t& i, std::size_t n, __m128d& r0, __m128d& r1) {
-        for (; n - i >= 4; i += 4) {
-            r0 = L::c(r0, e<Aligned>(i, 2));
-            r1 = L::c(r1, e<Aligned>(i + 2, 2));
+        if (W > 2 && n - i >= std::size_t(W)) r0 = C::c(r0, e<false>(i, W)), i += W;
+        if (n - i >= 2) r0 = C::c(r0, e<false>(i, 2)), i += 2;
+        if (n - i == 1) r0 = C::c(r0, e<false>(i, 1));
+        r0 = C::c(r0, r1);  // rk = c(rk, r(k+W))
+        if constexpr (W == 4) {
+            const V t = C::c(r0, _mm_movehl_ps(r0, r0));               // (c(r0, r2), c(r1, r3))
+            return C::c(_mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1)), t);  // c(r1, r0)
+        } else {
+            return C::c(r0, _mm_unpackhi_pd(r0, r0));  // c(r0, r1): r0 is the running value
         }
-    }
-
-    __m128d run(std::size_t n) {
-        __m128d r0 = _mm_setzero_pd(), r1 = r0;
-        std::size_t i = 0;
-        if (addrLow(x, 15) == 8) r0 = L::c(r0, e<false>(0, 1)), i = 1;
-        const bool aligned = !addrBit(x + i, 15) && (!Diff || !addrBit(y + i, 15));
-        if (aligned)
-            body<true>(i, n, r0, r1);
-        else
-            body<false>(i, n, r0, r1);
-        if (n - i >= 2) r0 = L::c(r0, e<false>(i, 2)), i += 2;
-        if (n - i == 1) r0 = L::c(r0, e<false>(i, 1));
-        r0 = L::c(r0, r1);
-        return L::c(r0, _mm_unpackhi_pd(r0, r0));  // c(r0, r1): r0 is the running value
     }
 };
 
@@ -164,21 +113,13 @@ bool firstNaNMagnitude(const F* x, const F* y, std::size_t n, F* out) {
     return false;
 }
 
-template <Kind K, bool Diff>
-float norm32f(const float* x, const float* y, std::size_t n) {
-    Real32f<K, Diff> s{x, y};
-    const float r = _mm_cvtss_f32(s.run(n));
-    float m;
-    if (K == Kind::Inf && _mm_movemask_ps(s.nan) && firstNaNMagnitude(x, Diff ? y : nullptr, n, &m)) return m;
-    return r;
-}
-
-template <Kind K, bool Diff>
-double norm64f(const double* x, const double* y, std::size_t n) {
-    Real64f<K, Diff> s{x, y};
-    const double r = _mm_cvtsd_f64(s.run(n));
-    double m;
-    if (K == Kind::Inf && _mm_movemask_pd(s.nan) && firstNaNMagnitude(x, Diff ? y : nullptr, n, &m)) return m;
+template <Kind K, bool Diff, class S>
+S normOf(const S* x, const std::type_identity_t<S>* y, std::size_t n) {
+    using L = nuxs::simd::Lane<S>;
+    Real<K, Diff, S> s{x, y};
+    const S r = L::first(s.run(n));
+    S m;
+    if (K == Kind::Inf && L::mask(s.nan) && firstNaNMagnitude(x, Diff ? y : nullptr, n, &m)) return m;
     return r;
 }
 
@@ -289,16 +230,16 @@ using nuxs::stats::put;
 // The 32f and 64f L2 kernels give the sum of squares (the caller takes the root).
 #define NUXS_REAL_NORM(K, k)                                                                                \
     void ownsNorm_##k##_32f(const Nux32f* pSrc, int len, Nux32f* pRes) {                                  \
-        put(pRes, norm32f<Kind::K, false>(pSrc, nullptr, std::size_t(len)));                              \
+        put(pRes, normOf<Kind::K, false>(pSrc, nullptr, std::size_t(len)));                               \
     }                                                                                                      \
     void ownsNormDiff_##k##_32f(const Nux32f* pSrc1, const Nux32f* pSrc2, int len, Nux32f* pRes) {        \
-        put(pRes, norm32f<Kind::K, true>(pSrc1, pSrc2, std::size_t(len)));                                \
+        put(pRes, normOf<Kind::K, true>(pSrc1, pSrc2, std::size_t(len)));                                 \
     }                                                                                                      \
     void ownsNorm_##k##_64f(const Nux64f* pSrc, int len, Nux64f* pRes) {                                  \
-        put(pRes, norm64f<Kind::K, false>(pSrc, nullptr, std::size_t(len)));                              \
+        put(pRes, normOf<Kind::K, false>(pSrc, nullptr, std::size_t(len)));                               \
     }                                                                                                      \
     void ownsNormDiff_##k##_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pRes) {        \
-        put(pRes, norm64f<Kind::K, true>(pSrc1, pSrc2, std::size_t(len)));                                \
+        put(pRes, normOf<Kind::K, true>(pSrc1, pSrc2, std::size_t(len)));                                 \
     }
 
 NUXS_REAL_NORM(Inf, Inf)

@@ -211,32 +211,26 @@ std::vector<int> scaleFactors(int from, int to) {
     return v;
 }
 
-TEST(Sqr, Exhaustive8uAnd16uForEveryScaleFactor) {
-    std::vector<Nux8u> s8(256), d8(256);
-    for (int x = 0; x < 256; ++x) s8[std::size_t(x)] = Nux8u(x);
-    for (int sf : scaleFactors(-10, 19)) {
-        ASSERT_EQ(nuxsSqr_8u_Sfs(s8.data(), d8.data(), 256, sf), 0);
-        for (int x = 0; x < 256; ++x)
-            ASSERT_EQ(d8[std::size_t(x)], scaleRef<Nux8u>(Wide(x) * x, sf)) << "x " << x << " sf " << sf;
-    }
-    std::vector<Nux16u> s16(65536), d16(65536);
-    for (int x = 0; x < 65536; ++x) s16[std::size_t(x)] = Nux16u(x);
-    for (int sf : scaleFactors(-18, 35)) {
-        ASSERT_EQ(nuxsSqr_16u_Sfs(s16.data(), d16.data(), 65536, sf), 0);
-        for (int x = 0; x < 65536; ++x)
-            ASSERT_EQ(d16[std::size_t(x)], scaleRef<Nux16u>(Wide(x) * x, sf)) << "x " << x << " sf " << sf;
+// Every value of T squared at every scale factor from `from` to `to` and the
+// extremes, in one call each.
+template <class T>
+void expectEverySquare(NuxStatus (*sqr)(const T*, T*, int, int), int from, int to) {
+    std::vector<T> s, d;
+    for (long long x = std::numeric_limits<T>::min(); x <= std::numeric_limits<T>::max(); ++x) s.push_back(T(x));
+    d.resize(s.size());
+    for (int sf : scaleFactors(from, to)) {
+        ASSERT_EQ(sqr(s.data(), d.data(), int(s.size()), sf), 0);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(d[i], scaleRef<T>(Wide(s[i]) * s[i], sf)) << "x " << s[i] << " sf " << sf;
     }
 }
 
-TEST(Sqr, Exhaustive16sForEveryScaleFactor) {
-    std::vector<Nux16s> s(65536), d(65536);
-    for (int x = 0; x < 65536; ++x) s[std::size_t(x)] = Nux16s(x - 32768);
-    for (int sf : scaleFactors(-17, 33)) {
-        ASSERT_EQ(nuxsSqr_16s_Sfs(s.data(), d.data(), 65536, sf), 0);
-        for (int x = -32768; x < 32768; ++x)
-            ASSERT_EQ(d[std::size_t(x + 32768)], scaleRef<Nux16s>(Wide(x) * x, sf)) << "x " << x << " sf " << sf;
-    }
+TEST(Sqr, Exhaustive8uAnd16uForEveryScaleFactor) {
+    ASSERT_NO_FATAL_FAILURE(expectEverySquare(nuxsSqr_8u_Sfs, -10, 19));
+    ASSERT_NO_FATAL_FAILURE(expectEverySquare(nuxsSqr_16u_Sfs, -18, 35));
 }
+
+TEST(Sqr, Exhaustive16sForEveryScaleFactor) { expectEverySquare(nuxsSqr_16s_Sfs, -17, 33); }
 
 Nux16sc sqr16scRef(Nux16sc v, int sf) {
     const Wide a = v.re, b = v.im;
@@ -263,27 +257,24 @@ TEST(Sqr, Complex16sForEveryScaleFactor) {
     }
 }
 
+// Sqr and its in-place form of a real integer type at one scale factor,
+// against the exact square scaled by the rule.
+template <class T, class Values>
+void sweepSquares(const std::string& name, NuxStatus (*fn)(const T*, T*, int, int), NuxStatus (*fnI)(T*, int, int),
+                  int sf, Values values) {
+    sweepUnary<T, T>(
+        name, {[=](const T* s, T* d, int n) { return fn(s, d, n, sf); }, [=](T* sd, int n) { return fnI(sd, n, sf); }},
+        kLengths, values, [sf](const auto& s, std::size_t i) { return scaleRef<T>(Wide(s[i]) * s[i], sf); });
+}
+
 TEST(Sqr, IntegerRoutesAgreeAcrossLengthsAndAlignments) {
     for (int sf : {-15, -7, -1, 0, 1, 2, 3, 10, 16, 17, 31}) {
         const std::string tag = std::string(" sf ") + std::to_string(sf);
-        sweepUnary<Nux8u, Nux8u>(
-            std::string("Sqr_8u") + tag,
-            {[sf](const Nux8u* s, Nux8u* d, int n) { return nuxsSqr_8u_Sfs(s, d, n, sf); },
-             [sf](Nux8u* sd, int n) { return nuxsSqr_8u_ISfs(sd, n, sf); }},
-            kLengths, ints<Nux8u>(0, 255, {255, 0, 182, 181, 1}),
-            [sf](const auto& s, std::size_t i) { return scaleRef<Nux8u>(Wide(s[i]) * s[i], sf); });
-        sweepUnary<Nux16u, Nux16u>(
-            std::string("Sqr_16u") + tag,
-            {[sf](const Nux16u* s, Nux16u* d, int n) { return nuxsSqr_16u_Sfs(s, d, n, sf); },
-             [sf](Nux16u* sd, int n) { return nuxsSqr_16u_ISfs(sd, n, sf); }},
-            kLengths, ints<Nux16u>(0, 65535, {65535, 0, 46341, 256, 1}),
-            [sf](const auto& s, std::size_t i) { return scaleRef<Nux16u>(Wide(s[i]) * s[i], sf); });
-        sweepUnary<Nux16s, Nux16s>(
-            std::string("Sqr_16s") + tag,
-            {[sf](const Nux16s* s, Nux16s* d, int n) { return nuxsSqr_16s_Sfs(s, d, n, sf); },
-             [sf](Nux16s* sd, int n) { return nuxsSqr_16s_ISfs(sd, n, sf); }},
-            kLengths, ints<Nux16s>(-32768, 32767, {-32768, 0, 181, -182, 1}),
-            [sf](const auto& s, std::size_t i) { return scaleRef<Nux16s>(Wide(s[i]) * s[i], sf); });
+        sweepSquares("Sqr_8u" + tag, nuxsSqr_8u_Sfs, nuxsSqr_8u_ISfs, sf, ints<Nux8u>(0, 255, {255, 0, 182, 181, 1}));
+        sweepSquares("Sqr_16u" + tag, nuxsSqr_16u_Sfs, nuxsSqr_16u_ISfs, sf,
+                     ints<Nux16u>(0, 65535, {65535, 0, 46341, 256, 1}));
+        sweepSquares("Sqr_16s" + tag, nuxsSqr_16s_Sfs, nuxsSqr_16s_ISfs, sf,
+                     ints<Nux16s>(-32768, 32767, {-32768, 0, 181, -182, 1}));
         sweepUnary<Nux16sc, Nux16sc>(
             std::string("Sqr_16sc") + tag,
             {[sf](const Nux16sc* s, Nux16sc* d, int n) { return nuxsSqr_16sc_Sfs(s, d, n, sf); },

@@ -77,28 +77,13 @@ TEST(IntAddSub8u, EveryExportAgainstTheReference) {
 TEST(IntAddSub8u, ExhaustiveOverValuesAndScaleFactors) {
     std::vector<int> sfs = {INT_MIN, INT_MAX};
     for (int sf = -9; sf <= 11; ++sf) sfs.push_back(sf);
-    const int n = 65536;
-    Buffer<Nux8u> a(n, 0), b(n, 0), d(n, 3);
-    for (int i = 0; i < n; ++i) a.set(i, Nux8u(i)), b.set(i, Nux8u(i >> 8));
-    for (int sf : sfs) {
-        ASSERT_EQ(nuxsAdd_8u_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(d.get(i), sumRef<Nux8u>(Nux8u(i), Nux8u(i >> 8), sf)) << i << " sf " << sf;
-        ASSERT_EQ(nuxsSub_8u_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(d.get(i), diffRef<Nux8u>(Nux8u(i), Nux8u(i >> 8), sf)) << i << " sf " << sf;
+    ASSERT_NO_FATAL_FAILURE(expectEvery8uPair(nuxsAdd_8u_Sfs, sfs, sumRef<Nux8u>, 0, 0, 3));
+    ASSERT_NO_FATAL_FAILURE(expectEvery8uPair(nuxsSub_8u_Sfs, sfs, diffRef<Nux8u>, 0, 0, 3));
+    for (COp op : {COp::Add, COp::Sub, COp::Rev}) {
+        const auto fn = op == COp::Add ? nuxsAddC_8u_Sfs : op == COp::Sub ? nuxsSubC_8u_Sfs : nuxsSubCRev_8u_Sfs;
+        ASSERT_NO_FATAL_FAILURE(expectEvery8uConstant(
+            fn, sfs, [op](Nux8u x, Nux8u v, int sf) { return constRef<Nux8u>(x, v, sf, op); }, 1));
     }
-    Buffer<Nux8u> x(256, 1), y(256, 0);
-    for (int i = 0; i < 256; ++i) x.set(i, Nux8u(i));
-    for (int val = 0; val < 256; ++val)
-        for (int sf : sfs) {
-            const Nux8u v = Nux8u(val);
-            ASSERT_EQ(nuxsAddC_8u_Sfs(x.data(), v, y.data(), 256, sf), nuxStsNoErr);
-            for (int i = 0; i < 256; ++i) ASSERT_EQ(y.get(i), constRef<Nux8u>(Nux8u(i), v, sf, COp::Add));
-            ASSERT_EQ(nuxsSubC_8u_Sfs(x.data(), v, y.data(), 256, sf), nuxStsNoErr);
-            for (int i = 0; i < 256; ++i) ASSERT_EQ(y.get(i), constRef<Nux8u>(Nux8u(i), v, sf, COp::Sub));
-            ASSERT_EQ(nuxsSubCRev_8u_Sfs(x.data(), v, y.data(), 256, sf), nuxStsNoErr);
-            for (int i = 0; i < 256; ++i) ASSERT_EQ(y.get(i), constRef<Nux8u>(Nux8u(i), v, sf, COp::Rev));
-        }
-    EXPECT_TRUE(d.guardsIntact() && y.guardsIntact());
 }
 
 TEST(IntAddSub8u, EdgeCases) {

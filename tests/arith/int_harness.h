@@ -271,6 +271,38 @@ void expectConst(const char* name, Call call, bool inPlace, A a, V val, int sf, 
 }
 
 // Adapters from an export's own argument order to the harness shapes.
+// ---- exhaustive 8u: every pair of values, every constant against every value ----
+// Every (a, b) of 8u values through fn at each scale factor, as the 65536
+// elements (i & 255, i >> 8) of one call (the block route), the vectors at the
+// byte offsets oa, ob and od; ref(a, b, sf) for each element.
+template <class Ref>
+void expectEvery8uPair(NuxStatus (*fn)(const Nux8u*, const Nux8u*, Nux8u*, int, int), const std::vector<int>& sfs,
+                       Ref ref, std::size_t oa, std::size_t ob, std::size_t od) {
+    const int n = 65536;
+    Buffer<Nux8u> a(n, oa), b(n, ob), d(n, od);
+    for (int i = 0; i < n; ++i) a.set(i, Nux8u(i)), b.set(i, Nux8u(i >> 8));
+    for (int sf : sfs) {
+        ASSERT_EQ(fn(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(d.get(i), ref(Nux8u(i), Nux8u(i >> 8), sf)) << i << " sf " << sf;
+    }
+    EXPECT_TRUE(d.guardsIntact());
+}
+
+// Every constant against every 8u value at each scale factor, the 256 values
+// at the byte offset ox; ref(x, val, sf) for each element.
+template <class Ref>
+void expectEvery8uConstant(NuxStatus (*fn)(const Nux8u*, Nux8u, Nux8u*, int, int), const std::vector<int>& sfs,
+                           Ref ref, std::size_t ox) {
+    Buffer<Nux8u> x(256, ox), y(256, 0);
+    for (int i = 0; i < 256; ++i) x.set(i, Nux8u(i));
+    for (int val = 0; val < 256; ++val)
+        for (int sf : sfs) {
+            ASSERT_EQ(fn(x.data(), Nux8u(val), y.data(), 256, sf), nuxStsNoErr);
+            for (int i = 0; i < 256; ++i) ASSERT_EQ(y.get(i), ref(Nux8u(i), Nux8u(val), sf)) << val << " sf " << sf;
+        }
+    EXPECT_TRUE(y.guardsIntact());
+}
+
 #define NUXS_VV(fn) [](const auto* a, const auto* b, auto* d, int len, int sf) { return fn(a, b, d, len, sf); }
 #define NUXS_VI(fn) [](const auto* a, const auto*, auto* d, int len, int sf) { return fn(a, d, len, sf); }
 #define NUXS_VV0(fn) [](const auto* a, const auto* b, auto* d, int len, int) { return fn(a, b, d, len); }

@@ -86,21 +86,9 @@ TEST(IntMul, EveryExportAgainstTheReference8u16s) {
 TEST(IntMul, Exhaustive8uAndDense16s) {
     std::vector<int> sfs = {INT_MIN, INT_MAX};
     for (int sf = -9; sf <= 18; ++sf) sfs.push_back(sf);
-    const int n = 65536;
-    Buffer<Nux8u> a(n, 0), b(n, 5), d(n, 0);
-    for (int i = 0; i < n; ++i) a.set(i, Nux8u(i)), b.set(i, Nux8u(i >> 8));
-    for (int sf : sfs) {
-        ASSERT_EQ(nuxsMul_8u_Sfs(a.data(), b.data(), d.data(), n, sf), nuxStsNoErr);
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(d.get(i), (productRef<Nux8u, int, int>(i & 255, i >> 8, sf))) << i << " sf " << sf;
-    }
-    Buffer<Nux8u> x(256, 3), y(256, 0);
-    for (int i = 0; i < 256; ++i) x.set(i, Nux8u(i));
-    for (int val = 0; val < 256; ++val)
-        for (int sf : sfs) {
-            ASSERT_EQ(nuxsMulC_8u_Sfs(x.data(), Nux8u(val), y.data(), 256, sf), nuxStsNoErr);
-            for (int i = 0; i < 256; ++i) ASSERT_EQ(y.get(i), (productRef<Nux8u, int, int>(i, val, sf)));
-        }
+    const auto product = [](Nux8u x, Nux8u y, int sf) { return productRef<Nux8u, int, int>(x, y, sf); };
+    ASSERT_NO_FATAL_FAILURE(expectEvery8uPair(nuxsMul_8u_Sfs, sfs, product, 0, 5, 0));
+    ASSERT_NO_FATAL_FAILURE(expectEvery8uConstant(nuxsMulC_8u_Sfs, sfs, product, 3));
 
     // 16s: the ends of the range, powers of two and their neighbours, a sweep.
     std::set<int> s;
@@ -130,7 +118,7 @@ TEST(IntMul, Exhaustive8uAndDense16s) {
         for (std::size_t i = 0; i < m; ++i)
             ASSERT_EQ(r.get(i), (productRef<Nux16s, Nux16u, Nux16s>(u.get(i), p.get(i), sf))) << i << " sf " << sf;
     }
-    EXPECT_TRUE(d.guardsIntact() && y.guardsIntact() && r.guardsIntact() && w.guardsIntact());
+    EXPECT_TRUE(r.guardsIntact() && w.guardsIntact());
 }
 
 TEST(IntMul, EdgeCases8u16s) {

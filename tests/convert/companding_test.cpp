@@ -14,6 +14,8 @@
 
 namespace {
 
+using nuxs::test::everyValue;
+
 // Decoded magnitudes as reconstruction levels of the segments: A-law level
 // 8(2m+1) in segment 0 and 4(2m+33) * 2^s above; mu-law (2m+33) * 2^(e+2) - 132.
 int aLawRef(int code) {
@@ -63,12 +65,6 @@ int scaleRef(float f) {
     return int(v >= 0 ? floorl(v + 0.5L) : -floorl(-v + 0.5L));
 }
 
-std::vector<Nux8u> everyCode() {
-    std::vector<Nux8u> v(256);
-    for (int c = 0; c < 256; ++c) v[std::size_t(c)] = Nux8u(c);
-    return v;
-}
-
 TEST(Companding, PointerAndLengthChecks) {
     using nuxs::test::expectPointerAndLengthChecks;
     expectPointerAndLengthChecks<Nux8u, Nux16s>("ALawToLin_8u16s", nuxsALawToLin_8u16s);
@@ -84,7 +80,7 @@ TEST(Companding, PointerAndLengthChecks) {
 }
 
 TEST(Companding, EveryCodeDecodes) {
-    const auto codes = everyCode();
+    const auto codes = everyValue<Nux8u>();
     std::vector<Nux16s> a(256), m(256);
     std::vector<Nux32f> af(256), mf(256);
     ASSERT_EQ(nuxsALawToLin_8u16s(codes.data(), a.data(), 256), 0);
@@ -132,7 +128,7 @@ TEST(Companding, EverySampleEncodes) {
 }
 
 TEST(Companding, RoundTrips) {
-    const auto codes = everyCode();
+    const auto codes = everyValue<Nux8u>();
     std::vector<Nux16s> lin(256);
     std::vector<Nux8u> back(256);
     ASSERT_EQ(nuxsALawToLin_8u16s(codes.data(), lin.data(), 256), 0);
@@ -174,7 +170,7 @@ TEST(Companding, FloatSamples) {
 }
 
 TEST(Companding, Transcoding) {
-    const auto codes = everyCode();
+    const auto codes = everyValue<Nux8u>();
     std::vector<Nux8u> am(256), ma(256);
     ASSERT_EQ(nuxsALawToMuLaw_8u(codes.data(), am.data(), 256), 0);
     ASSERT_EQ(nuxsMuLawToALaw_8u(codes.data(), ma.data(), 256), 0);

@@ -19,13 +19,10 @@ namespace {
 
 using nuxs::test::Guarded;
 using nuxs::test::lengthsAcross;
+using nuxs::test::onWords;
 using nuxs::test::Rng;
 
-// Complex elements as words of the part width.
-template <class W>
-struct Cx {
-    W re, im;
-};
+using nuxs::test::Cx;
 using C16 = Cx<std::int16_t>;
 using C32 = Cx<std::uint32_t>;
 using C64 = Cx<std::uint64_t>;
@@ -63,30 +60,20 @@ std::vector<Cx<W>> complexPool(Rng& rng) {
 // The exported functions of one complex type, on word-typed pointers.
 template <class W>
 struct Fns;
-#define NUXS_FNS(W, C, R)                                                                                  \
-    template <>                                                                                            \
-    struct Fns<W> {                                                                                        \
-        using E = Cx<W>;                                                                                   \
-        static constexpr const char* name = #C;                                                            \
-        static NuxStatus conjI(E* p, int n) { return nuxsConj_##C##_I(reinterpret_cast<Nux##C*>(p), n); } \
-        static NuxStatus conj(const E* s, E* d, int n) {                                                   \
-            return nuxsConj_##C(reinterpret_cast<const Nux##C*>(s), reinterpret_cast<Nux##C*>(d), n);      \
-        }                                                                                                  \
-        static NuxStatus flip(const E* s, E* d, int n) {                                                   \
-            return nuxsConjFlip_##C(reinterpret_cast<const Nux##C*>(s), reinterpret_cast<Nux##C*>(d), n);  \
-        }                                                                                                  \
-        static NuxStatus ccs(const E* s, E* d, int n) {                                                    \
-            return nuxsConjCcs_##C(reinterpret_cast<const Nux##C*>(s), reinterpret_cast<Nux##C*>(d), n);   \
-        }                                                                                                  \
-        static NuxStatus pack(const W* s, E* d, int n) {                                                   \
-            return nuxsConjPack_##C(reinterpret_cast<const Nux##R*>(s), reinterpret_cast<Nux##C*>(d), n);  \
-        }                                                                                                  \
-        static NuxStatus perm(const W* s, E* d, int n) {                                                   \
-            return nuxsConjPerm_##C(reinterpret_cast<const Nux##R*>(s), reinterpret_cast<Nux##C*>(d), n);  \
-        }                                                                                                  \
-        static NuxStatus ccsI(E* p, int n) { return nuxsConjCcs_##C##_I(reinterpret_cast<Nux##C*>(p), n); } \
-        static NuxStatus packI(E* p, int n) { return nuxsConjPack_##C##_I(reinterpret_cast<Nux##C*>(p), n); } \
-        static NuxStatus permI(E* p, int n) { return nuxsConjPerm_##C##_I(reinterpret_cast<Nux##C*>(p), n); } \
+#define NUXS_FNS(W, C, R)                                                                \
+    template <>                                                                          \
+    struct Fns<W> {                                                                      \
+        using E = Cx<W>;                                                                 \
+        static constexpr const char* name = #C;                                          \
+        static constexpr auto conj = onWords<nuxsConj_##C, const E*, E*, int>;           \
+        static constexpr auto conjI = onWords<nuxsConj_##C##_I, E*, int>;                \
+        static constexpr auto flip = onWords<nuxsConjFlip_##C, const E*, E*, int>;       \
+        static constexpr auto ccs = onWords<nuxsConjCcs_##C, const E*, E*, int>;         \
+        static constexpr auto pack = onWords<nuxsConjPack_##C, const W*, E*, int>;       \
+        static constexpr auto perm = onWords<nuxsConjPerm_##C, const W*, E*, int>;       \
+        static constexpr auto ccsI = onWords<nuxsConjCcs_##C##_I, E*, int>;              \
+        static constexpr auto packI = onWords<nuxsConjPack_##C##_I, E*, int>;            \
+        static constexpr auto permI = onWords<nuxsConjPerm_##C##_I, E*, int>;            \
     };
 NUXS_FNS(std::int16_t, 16sc, 16s)
 NUXS_FNS(std::uint32_t, 32fc, 32f)
@@ -95,8 +82,7 @@ NUXS_FNS(std::uint64_t, 64fc, 64f)
 
 template <class W>
 class ConjTyped : public ::testing::Test {};
-using WordTypes = ::testing::Types<std::int16_t, std::uint32_t, std::uint64_t>;
-TYPED_TEST_SUITE(ConjTyped, WordTypes);
+TYPED_TEST_SUITE(ConjTyped, nuxs::test::WordTypes);
 
 TYPED_TEST(ConjTyped, PointerAndLengthChecks) {
     using W = TypeParam;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,37 @@ std::string bitsOf(const T& v) {
         s += hex[p[i] & 15];
     }
     return "0x" + s;
+}
+
+// Complex elements as words of the part width: the tests of complex data
+// hold float parts as integers, so that no float register can change a NaN
+// pattern on the way; the typed suites run over the three widths.
+template <class W>
+struct Cx {
+    W re, im;
+};
+using WordTypes = ::testing::Types<std::int16_t, std::uint32_t, std::uint64_t>;
+
+// onWords<fn, A...>: fn called with arguments of the word types A..., each
+// reinterpreted as the parameter fn has there (counts pass unchanged).
+template <auto Fn>
+struct OnWords;
+template <class... P, NuxStatus (*Fn)(P...)>
+struct OnWords<Fn> {
+    template <class... A>
+    static NuxStatus call(A... a) {
+        return Fn(reinterpret_cast<P>(a)...);
+    }
+};
+template <auto Fn, class... A>
+inline constexpr NuxStatus (*onWords)(A...) = &OnWords<Fn>::template call<A...>;
+
+// Every value of an 8- or 16-bit integer type, from the least to the greatest.
+template <class T>
+std::vector<T> everyValue() {
+    std::vector<T> v;
+    for (long long x = std::numeric_limits<T>::min(); x <= std::numeric_limits<T>::max(); ++x) v.push_back(T(x));
+    return v;
 }
 
 // call(const S* src, D* dst, int len) must return 0 and give ref(src[i]) in

@@ -19,10 +19,7 @@
 
 namespace {
 
-using nuxs::test::lengthsAcross;
-using nuxs::test::Rng;
-using nuxs::test::ScopedMxcsr;
-using nuxs::test::sweepConversion;
+using namespace nuxs::test;
 
 template <class T>
 T fromBits(std::uint64_t b) {
@@ -110,13 +107,6 @@ TEST(Convert, PointerAndLengthChecks) {
 }
 
 // ---------------------------------------------------------------- to floating point
-
-template <class T>
-std::vector<T> everyValue() {
-    std::vector<T> v;
-    for (long long x = std::numeric_limits<T>::min(); x <= std::numeric_limits<T>::max(); ++x) v.push_back(T(x));
-    return v;
-}
 
 // Every 8-bit and 16-bit value through the exact conversions, in one vector.
 TEST(ConvertToFloat, EverySmallIntegerIsExact) {

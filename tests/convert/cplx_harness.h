@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,23 @@ namespace nuxs::test::cplx {
 
 template <class C>
 using Part = decltype(C::re);
+
+// A complex operand about the circle |z| = level, for the threshold sweeps:
+// the angle is drawn first, then one of 16 cases: (0, 0), (-0, 0), (level,
+// 0) on the circle, the values of `extra` in order, and otherwise the
+// magnitude around * e^u with u uniform in [-spread, spread].
+template <class C>
+C nearCircle(Rng& rng, double level, double around, double spread, std::initializer_list<C> extra = {}) {
+    using P = Part<C>;
+    const double ang = rng.uniform(-3.2, 3.2);
+    const int pick = rng.uniformInt<int>(0, 15);
+    if (pick == 0) return C{P(0), P(0)};
+    if (pick == 1) return C{P(-0.0), P(0)};
+    if (pick == 2) return C{P(level), P(0)};
+    if (pick - 3 < int(extra.size())) return extra.begin()[pick - 3];
+    const double r = around * std::exp(rng.uniform(-spread, spread));
+    return C{P(r * std::cos(ang)), P(r * std::sin(ang))};
+}
 
 // check(got, re, im, index, len): success or a message.
 template <class D, class P>

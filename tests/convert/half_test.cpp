@@ -18,10 +18,7 @@
 
 namespace {
 
-using nuxs::test::lengthsAcross;
-using nuxs::test::Rng;
-using nuxs::test::ScopedMxcsr;
-using nuxs::test::sweepConversion;
+using namespace nuxs::test;
 
 float floatOf(std::uint32_t b) {
     float f;
@@ -120,12 +117,6 @@ Nux16s halfToInt16Ref(Nux16f h, int rnd, int sf) {
     return Nux16s(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
 }
 
-std::vector<Nux16f> everyHalf() {
-    std::vector<Nux16f> v(65536);
-    for (int i = 0; i < 65536; ++i) v[std::size_t(i)] = Nux16f(i);
-    return v;
-}
-
 // ---------------------------------------------------------------------------
 
 TEST(Half, PointerAndLengthChecks) {
@@ -155,7 +146,7 @@ TEST(Half, EveryInt16) {
 }
 
 TEST(Half, EveryHalfToFloat) {
-    const auto all = everyHalf();
+    const auto all = everyValue<Nux16f>();
     std::vector<Nux32f> out(all.size());
     ASSERT_EQ(nuxsConvert_16f32f(all.data(), out.data(), int(all.size())), 0);
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -174,7 +165,7 @@ TEST(Half, EveryHalfToFloat) {
 }
 
 TEST(Half, EveryHalfToInt16) {
-    const auto all = everyHalf();
+    const auto all = everyValue<Nux16f>();
     std::vector<Nux16s> out(all.size());
     for (int sf : {INT_MIN, -40, -30, -24, -20, -16, -15, -14, -13, -1, 0, 1, 2, 15, 16, 17, 20, INT_MAX})
         for (int rnd : {1, 0, 3}) {
@@ -226,52 +217,53 @@ TEST(Half, FloatsToHalf) {
             [rnd](Nux32f x) { return floatToHalfRef(x, rnd == 1); }, lengthsAcross({8, 16}));
 }
 
+// Pinned conversions to half precision: v with rounding mode rnd gives want.
+template <class S>
+struct Pin {
+    S v;
+    int rnd;
+    Nux16f want;
+};
+template <class S, std::size_t N>
+void expectPins(const Pin<S> (&pins)[N], NuxStatus (*convert)(const S*, Nux16f*, int, int)) {
+    for (const Pin<S>& p : pins) {
+        Nux16f h;
+        ASSERT_EQ(convert(&p.v, &h, 1, p.rnd), nuxStsNoErr);
+        EXPECT_EQ(h, p.want) << p.v << " rnd " << p.rnd;
+    }
+}
+
 TEST(Half, WorkedValues) {
-    auto h16 = [](Nux16s v, int rnd) { Nux16f r; nuxsConvert_16s16f(&v, &r, 1, rnd); return r; };
-    EXPECT_EQ(h16(2049, 1), 0x6800);
-    EXPECT_EQ(h16(2051, 1), 0x6802);
-    EXPECT_EQ(h16(2051, 0), 0x6801);
-    EXPECT_EQ(h16(32767, 1), 0x7800);
-    EXPECT_EQ(h16(32767, 2), 0x77ff);
-    EXPECT_EQ(h16(-32768, 1), 0xf800);
-    auto f16 = [](float v, int rnd) { Nux16f r; nuxsConvert_32f16f(&v, &r, 1, rnd); return r; };
-    EXPECT_EQ(f16(65519.0f, 1), 0x7bff);
-    EXPECT_EQ(f16(65520.0f, 1), 0x7c00);
-    EXPECT_EQ(f16(65520.0f, 0), 0x7bff);
-    EXPECT_EQ(f16(65535.0f, 5), 0x7bff);
-    EXPECT_EQ(f16(70000.0f, 0), 0x7c00);
-    EXPECT_EQ(f16(-0.0f, 1), 0x8000);
-    EXPECT_EQ(f16(floatOf(0x7fc00000), 1), 0x7fff);
-    EXPECT_EQ(f16(floatOf(0x7fc00000), 0), 0x7e00);
-    EXPECT_EQ(f16(floatOf(0xffc00000), 1), 0xffff);
-    EXPECT_EQ(f16(floatOf(0xffc00000), 0), 0xfe00);
-    EXPECT_EQ(f16(ldexpf(1, -25), 1), 0x0000);
-    EXPECT_EQ(f16(ldexpf(3, -26), 1), 0x0001);
-    EXPECT_EQ(f16(ldexpf(3, -26), 0), 0x0000);
-    EXPECT_EQ(f16(ldexpf(1 + ldexpf(1, -23), -25), 1), 0x0000);  // rounded twice
-    EXPECT_EQ(f16(std::nextafter(ldexpf(1, -14), 0.0f), 1), 0x0400);
-    EXPECT_EQ(f16(std::nextafter(ldexpf(1, -14), 0.0f), 0), 0x03ff);
-    auto s16 = [](Nux16f h, int rnd, int sf) { Nux16s r; nuxsConvert_16f16s_Sfs(&h, &r, 1, rnd, sf); return r; };
-    EXPECT_EQ(s16(0x0001, 1, -20), 0);
-    EXPECT_EQ(s16(0x0200, 1, -20), 32);
-    EXPECT_EQ(s16(0x7c00, 1, -20), 32767);
-    EXPECT_EQ(s16(0xfc00, 1, -20), -32768);
-    EXPECT_EQ(s16(0x7e00, 1, -20), -32768);
-    EXPECT_EQ(s16(0x7e00, 1, -14), 32767);
-    EXPECT_EQ(s16(0xfe00, 0, 3), -32768);
-    EXPECT_EQ(s16(0x3e00, 1, 0), 2);
-    EXPECT_EQ(s16(0x3e00, 0, 0), 1);
-    EXPECT_EQ(s16(0xc100, 1, 0), -2);
-    EXPECT_EQ(s16(0x7bff, 1, 1), 32752);
-    EXPECT_EQ(s16(0x7bff, 1, 16), 1);
-    EXPECT_EQ(s16(0x7bff, 0, 16), 0);
-    EXPECT_EQ(s16(0x7bff, 1, 17), 0);
-    EXPECT_EQ(s16(0x3c00, 1, -14), 16384);
-    // Subnormals at scale factor -14 take their exact value: 512 * 2^-10 is the tie.
-    EXPECT_EQ(s16(0x0200, 1, -14), 0);
-    EXPECT_EQ(s16(0x0201, 1, -14), 1);
-    EXPECT_EQ(s16(0x8201, 1, -14), -1);
-    EXPECT_EQ(s16(0x03ff, 0, -14), 0);
+    const Pin<Nux16s> shorts[] = {{2049, 1, 0x6800}, {2051, 1, 0x6802}, {2051, 0, 0x6801},
+                                  {32767, 1, 0x7800}, {32767, 2, 0x77ff}, {-32768, 1, 0xf800}};
+    expectPins(shorts, nuxsConvert_16s16f);
+    const Pin<float> floats[] = {
+        {65519.0f, 1, 0x7bff}, {65520.0f, 1, 0x7c00}, {65520.0f, 0, 0x7bff}, {65535.0f, 5, 0x7bff},
+        {70000.0f, 0, 0x7c00}, {-0.0f, 1, 0x8000},
+        {floatOf(0x7fc00000), 1, 0x7fff}, {floatOf(0x7fc00000), 0, 0x7e00},
+        {floatOf(0xffc00000), 1, 0xffff}, {floatOf(0xffc00000), 0, 0xfe00},
+        {ldexpf(1, -25), 1, 0x0000}, {ldexpf(3, -26), 1, 0x0001}, {ldexpf(3, -26), 0, 0x0000},
+        {ldexpf(1 + ldexpf(1, -23), -25), 1, 0x0000},  // rounded twice
+        {std::nextafter(ldexpf(1, -14), 0.0f), 1, 0x0400}, {std::nextafter(ldexpf(1, -14), 0.0f), 0, 0x03ff},
+    };
+    expectPins(floats, nuxsConvert_32f16f);
+    const struct {
+        Nux16f h;
+        int rnd, sf;
+        Nux16s want;
+    } halves[] = {
+        {0x0001, 1, -20, 0}, {0x0200, 1, -20, 32}, {0x7c00, 1, -20, 32767}, {0xfc00, 1, -20, -32768},
+        {0x7e00, 1, -20, -32768}, {0x7e00, 1, -14, 32767}, {0xfe00, 0, 3, -32768},
+        {0x3e00, 1, 0, 2}, {0x3e00, 0, 0, 1}, {0xc100, 1, 0, -2},
+        {0x7bff, 1, 1, 32752}, {0x7bff, 1, 16, 1}, {0x7bff, 0, 16, 0}, {0x7bff, 1, 17, 0}, {0x3c00, 1, -14, 16384},
+        // Subnormals at scale factor -14 take their exact value: 512 * 2^-10 is the tie.
+        {0x0200, 1, -14, 0}, {0x0201, 1, -14, 1}, {0x8201, 1, -14, -1}, {0x03ff, 0, -14, 0},
+    };
+    for (auto r : halves) {
+        Nux16s v;
+        ASSERT_EQ(nuxsConvert_16f16s_Sfs(&r.h, &v, 1, r.rnd, r.sf), nuxStsNoErr);
+        EXPECT_EQ(v, r.want) << std::hex << r.h << std::dec << " rnd " << r.rnd << " sf " << r.sf;
+    }
 }
 
 TEST(Half, ControlRegister) {

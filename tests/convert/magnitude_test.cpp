@@ -19,6 +19,26 @@ using namespace nuxs::test::cplx;
 
 const std::vector<int> kLengths = lengthsAcross({4, 8, 16});
 
+// One element (re, im) with a scale factor through both 16-bit forms, the
+// interleaved and the split one: each gives `want`.
+struct Row16 {
+    Nux16s re, im;
+    int sf;
+    Nux16s want;
+};
+template <std::size_t N>
+void expectBothForms(const Row16 (&rows)[N], NuxStatus (*inter)(const Nux16sc*, Nux16s*, int, int),
+                     NuxStatus (*split)(const Nux16s*, const Nux16s*, Nux16s*, int, int)) {
+    for (const Row16& r : rows) {
+        Nux16sc s[1] = {{r.re, r.im}};
+        Nux16s d[1], re[1] = {r.re}, im[1] = {r.im};
+        ASSERT_EQ(inter(s, d, 1, r.sf), nuxStsNoErr);
+        EXPECT_EQ(d[0], r.want) << r.re << "," << r.im << " sf " << r.sf;
+        ASSERT_EQ(split(re, im, d, 1, r.sf), nuxStsNoErr);
+        EXPECT_EQ(d[0], r.want) << r.re << "," << r.im << " sf " << r.sf;
+    }
+}
+
 // ------------------------------------------------------------------ references
 
 // floor(sqrt(v)) exactly.
@@ -273,26 +293,14 @@ TEST(Magnitude, SixteenBitScaledTiesAndNearTies) {
 }
 
 TEST(Magnitude, SixteenBitScaledWorkedValues) {
-    struct Row {
-        Nux16s re, im;
-        int sf;
-        Nux16s want;
-    };
-    const Row rows[] = {
+    const Row16 rows[] = {
         {3, 4, 0, 5},           {1, 1, 0, 1},          {32767, 32767, 0, 32767}, {-32768, -32768, 0, 32767},
         {3, 0, 1, 2},           {5, 0, 1, 2},          {3, 4, 1, 2},             {1, 0, 1, 0},
         {1, 0, -14, 16384},     {2, 0, -14, 32767},    {0, 0, -14, 0},           {-32768, -32768, 15, 1},
         {16384, 0, 15, 0},      {16385, 0, 15, 1},     {-32768, 0, 16, 0},       {-32768, -32768, 16, 1},
         {32767, 32767, 16, 1},  {0, 1, -15, 32767},    {0, 0, -15, 0},           {32767, 32767, 17, 0},
     };
-    for (const Row& r : rows) {
-        Nux16sc s[1] = {{r.re, r.im}};
-        Nux16s d[1], re[1] = {r.re}, im[1] = {r.im};
-        ASSERT_EQ(nuxsMagnitude_16sc_Sfs(s, d, 1, r.sf), nuxStsNoErr);
-        EXPECT_EQ(d[0], r.want) << r.re << "," << r.im << " sf " << r.sf;
-        ASSERT_EQ(nuxsMagnitude_16s_Sfs(re, im, d, 1, r.sf), nuxStsNoErr);
-        EXPECT_EQ(d[0], r.want) << r.re << "," << r.im << " sf " << r.sf;
-    }
+    expectBothForms(rows, nuxsMagnitude_16sc_Sfs, nuxsMagnitude_16s_Sfs);
 }
 
 // The 32sc form: the double-precision magnitude, scaled, limited and
@@ -477,22 +485,10 @@ TEST(PowerSpectr, SixteenBitExact) {
 }
 
 TEST(PowerSpectr, WorkedValues) {
-    struct Row {
-        Nux16s re, im;
-        int sf;
-        Nux16s want;
-    };
-    const Row rows[] = {{1, 2, 3, 0},        {-32768, -32768, 0, 32767}, {100, 100, 0, 20000}, {1, 0, 1, 0},
+    const Row16 rows[] = {{1, 2, 3, 0},        {-32768, -32768, 0, 32767}, {100, 100, 0, 20000}, {1, 0, 1, 0},
                         {1, 1, 1, 1},        {181, 0, 0, 32761},         {182, 0, 0, 32767},   {1, 0, -14, 16384},
                         {1, 1, -14, 32767},  {0, 0, -15, 0},             {0, -1, -15, 32767}};
-    for (const Row& r : rows) {
-        Nux16sc s[1] = {{r.re, r.im}};
-        Nux16s d[1], re[1] = {r.re}, im[1] = {r.im};
-        ASSERT_EQ(nuxsPowerSpectr_16sc_Sfs(s, d, 1, r.sf), nuxStsNoErr);
-        EXPECT_EQ(d[0], r.want) << r.re << "," << r.im << " sf " << r.sf;
-        ASSERT_EQ(nuxsPowerSpectr_16s_Sfs(re, im, d, 1, r.sf), nuxStsNoErr);
-        EXPECT_EQ(d[0], r.want) << r.re << "," << r.im << " sf " << r.sf;
-    }
+    expectBothForms(rows, nuxsPowerSpectr_16sc_Sfs, nuxsPowerSpectr_16s_Sfs);
     Nux16sc s[1] = {{-32768, -32768}};
     Nux32f f[1];
     ASSERT_EQ(nuxsPowerSpectr_16sc32f(s, f, 1), nuxStsNoErr);

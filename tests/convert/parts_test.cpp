@@ -15,16 +15,7 @@
 
 namespace {
 
-using nuxs::test::Guarded;
-using nuxs::test::lengthsAcross;
-using nuxs::test::Rng;
-using nuxs::test::sweepConversion;
-using nuxs::test::sweepInPlace;
-
-template <class W>
-struct Cx {
-    W re, im;
-};
+using namespace nuxs::test;
 
 template <class W>
 std::vector<W> words(Rng& rng, std::size_t n) {
@@ -45,24 +36,14 @@ std::vector<Cx<W>> pairs(Rng& rng, std::size_t n) {
 // The part functions of one type on word-typed pointers.
 template <class W>
 struct PartFns;
-#define NUXS_PARTS(W, C, R)                                                                                     \
-    template <>                                                                                                 \
-    struct PartFns<W> {                                                                                         \
-        using E = Cx<W>;                                                                                        \
-        static NuxStatus real(const E* s, W* d, int n) {                                                        \
-            return nuxsReal_##C(reinterpret_cast<const Nux##C*>(s), reinterpret_cast<Nux##R*>(d), n);           \
-        }                                                                                                       \
-        static NuxStatus imag(const E* s, W* d, int n) {                                                        \
-            return nuxsImag_##C(reinterpret_cast<const Nux##C*>(s), reinterpret_cast<Nux##R*>(d), n);           \
-        }                                                                                                       \
-        static NuxStatus split(const E* s, W* re, W* im, int n) {                                               \
-            return nuxsCplxToReal_##C(reinterpret_cast<const Nux##C*>(s), reinterpret_cast<Nux##R*>(re),        \
-                                      reinterpret_cast<Nux##R*>(im), n);                                        \
-        }                                                                                                       \
-        static NuxStatus join(const W* re, const W* im, E* d, int n) {                                          \
-            return nuxsRealToCplx_##R(reinterpret_cast<const Nux##R*>(re), reinterpret_cast<const Nux##R*>(im), \
-                                      reinterpret_cast<Nux##C*>(d), n);                                         \
-        }                                                                                                       \
+#define NUXS_PARTS(W, C, R)                                                                    \
+    template <>                                                                                \
+    struct PartFns<W> {                                                                        \
+        using E = Cx<W>;                                                                       \
+        static constexpr auto real = onWords<nuxsReal_##C, const E*, W*, int>;                 \
+        static constexpr auto imag = onWords<nuxsImag_##C, const E*, W*, int>;                 \
+        static constexpr auto split = onWords<nuxsCplxToReal_##C, const E*, W*, W*, int>;      \
+        static constexpr auto join = onWords<nuxsRealToCplx_##R, const W*, const W*, E*, int>; \
     };
 NUXS_PARTS(std::int16_t, 16sc, 16s)
 NUXS_PARTS(std::uint32_t, 32fc, 32f)
@@ -71,8 +52,7 @@ NUXS_PARTS(std::uint64_t, 64fc, 64f)
 
 template <class W>
 class PartsTyped : public ::testing::Test {};
-using WordTypes = ::testing::Types<std::int16_t, std::uint32_t, std::uint64_t>;
-TYPED_TEST_SUITE(PartsTyped, WordTypes);
+TYPED_TEST_SUITE(PartsTyped, nuxs::test::WordTypes);
 
 TYPED_TEST(PartsTyped, SplitEveryPath) {
     using W = TypeParam;

@@ -517,6 +517,32 @@ TEST(Phase, FlagEpilogues) {
 
 // ------------------------------------------------------------------ polar to cartesian
 
+// Pieces of the vectors m, t at every length, alignment and layout (split
+// and complex results) give the bits re, im of the whole call.
+template <class T, class C>
+void expectSameBitsAnywhere(const std::vector<T>& m, const std::vector<T>& t, const std::vector<T>& re,
+                            const std::vector<T>& im, NuxStatus (*split)(const T*, const T*, T*, T*, int),
+                            NuxStatus (*complex)(const T*, const T*, C*, int)) {
+    const int n = int(m.size());
+    for (int len : lengthsAcross({4, 8}, 20))
+        for (int a : kMisalignments) {
+            const int off = (a * 7) % (n - len + 1);
+            Guarded<T> gm(std::vector<T>(m.begin() + off, m.begin() + off + len), a);
+            Guarded<T> gt(std::vector<T>(t.begin() + off, t.begin() + off + len), (a + 1) & 3);
+            Guarded<T> gr(len, (a + 2) & 3), gi(len, (a + 3) & 3);
+            Guarded<C> gc(len, a);
+            ASSERT_EQ(split(gm.data(), gt.data(), gr.data(), gi.data(), len), nuxStsNoErr);
+            ASSERT_EQ(complex(gm.data(), gt.data(), gc.data(), len), nuxStsNoErr);
+            for (int i = 0; i < len; ++i) {
+                ASSERT_TRUE(sameBits(gr[i], re[off + i]) && sameBits(gi[i], im[off + i])) << len << " " << i;
+                ASSERT_TRUE(sameBits(gc[i].re, re[off + i]) && sameBits(gc[i].im, im[off + i])) << len << " " << i;
+            }
+            EXPECT_GUARDS(gr);
+            EXPECT_GUARDS(gi);
+            EXPECT_GUARDS(gc);
+        }
+}
+
 TEST(PolarToCart, WithinBoundsAndIndependentOfPosition) {
     Rng rng;
     const int n = 67;
@@ -540,34 +566,8 @@ TEST(PolarToCart, WithinBoundsAndIndependentOfPosition) {
         EXPECT_NEAR(imd[i], (double)(md[i] * sd), 5e-13 * std::fabs(md[i]) + 1e-300) << i;
     }
     // Every other length, alignment and layout gives the same bits.
-    for (int len : lengthsAcross({4, 8}, 20))
-        for (int a : kMisalignments) {
-            const int off = (a * 7) % (n - len + 1);
-            Guarded<Nux32f> gm(std::vector<Nux32f>(m.begin() + off, m.begin() + off + len), a);
-            Guarded<Nux32f> gt(std::vector<Nux32f>(t.begin() + off, t.begin() + off + len), (a + 1) & 3);
-            Guarded<Nux32f> gr(len, (a + 2) & 3), gi(len, (a + 3) & 3);
-            Guarded<Nux32fc> gc(len, a);
-            ASSERT_EQ(nuxsPolarToCart_32f(gm.data(), gt.data(), gr.data(), gi.data(), len), nuxStsNoErr);
-            ASSERT_EQ(nuxsPolarToCart_32fc(gm.data(), gt.data(), gc.data(), len), nuxStsNoErr);
-            Guarded<Nux64f> hm(std::vector<Nux64f>(md.begin() + off, md.begin() + off + len), a);
-            Guarded<Nux64f> ht(std::vector<Nux64f>(td.begin() + off, td.begin() + off + len), (a + 1) & 3);
-            Guarded<Nux64f> hr(len, (a + 2) & 3), hi(len, (a + 3) & 3);
-            Guarded<Nux64fc> hc(len, a);
-            ASSERT_EQ(nuxsPolarToCart_64f(hm.data(), ht.data(), hr.data(), hi.data(), len), nuxStsNoErr);
-            ASSERT_EQ(nuxsPolarToCart_64fc(hm.data(), ht.data(), hc.data(), len), nuxStsNoErr);
-            for (int i = 0; i < len; ++i) {
-                ASSERT_TRUE(sameBits(gr[i], re[off + i]) && sameBits(gi[i], im[off + i])) << len << " " << i;
-                ASSERT_TRUE(sameBits(gc[i].re, re[off + i]) && sameBits(gc[i].im, im[off + i])) << len << " " << i;
-                ASSERT_TRUE(sameBits(hr[i], red[off + i]) && sameBits(hi[i], imd[off + i])) << len << " " << i;
-                ASSERT_TRUE(sameBits(hc[i].re, red[off + i]) && sameBits(hc[i].im, imd[off + i])) << len << " " << i;
-            }
-            EXPECT_GUARDS(gr);
-            EXPECT_GUARDS(gi);
-            EXPECT_GUARDS(gc);
-            EXPECT_GUARDS(hr);
-            EXPECT_GUARDS(hi);
-            EXPECT_GUARDS(hc);
-        }
+    ASSERT_NO_FATAL_FAILURE(expectSameBitsAnywhere(m, t, re, im, nuxsPolarToCart_32f, nuxsPolarToCart_32fc));
+    ASSERT_NO_FATAL_FAILURE(expectSameBitsAnywhere(md, td, red, imd, nuxsPolarToCart_64f, nuxsPolarToCart_64fc));
 }
 
 TEST(PolarToCart, WorkedValues) {

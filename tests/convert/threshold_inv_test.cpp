@@ -196,21 +196,6 @@ void complexReciprocal(long double re, long double im, long double level, long d
     r = re / m, i = -im / m;
 }
 
-template <class C>
-C complexOperand(Rng& rng, double level) {
-    using P = decltype(C::re);
-    const double ang = rng.uniform(-3.2, 3.2);
-    switch (rng.uniformInt<int>(0, 15)) {
-        case 0: return C{P(0), P(0)};
-        case 1: return C{P(-0.0), P(0)};
-        case 2: return C{P(level), P(0)};
-        default: {
-            const double r = (level > 0 ? level : 1) * std::exp(rng.uniform(-4, 4));
-            return C{P(r * std::cos(ang)), P(r * std::sin(ang))};
-        }
-    }
-}
-
 template <class C, class L>
 void complexSweep(NuxStatus (*two)(const C*, C*, int, L), NuxStatus (*inPlace)(C*, int, L), L level,
                   long double rel, const char* name) {
@@ -220,7 +205,7 @@ void complexSweep(NuxStatus (*two)(const C*, C*, int, L), NuxStatus (*inPlace)(C
         for (int m : kMisalignments) {
             std::vector<C> v(static_cast<std::size_t>(len));
             bool zero = false;
-            for (auto& x : v) x = complexOperand<C>(rng, double(level)), zero |= x.re == 0 && x.im == 0;
+            for (auto& x : v) x = nearCircle<C>(rng, double(level), level > 0 ? double(level) : 1, 4), zero |= x.re == 0 && x.im == 0;
             Guarded<C> src(v, m), dst(len, 3 - m), io(v, (m + 1) & 3);
             const NuxStatus want = level == 0 && zero ? nuxStsInvZero : nuxStsNoErr;
             ASSERT_EQ(two(src.data(), dst.data(), len, level), want) << name;

@@ -310,21 +310,11 @@ testing::AssertionResult onCircle(const C& got, const C& x, long double level, l
     return testing::AssertionSuccess();
 }
 
+// Beside the circle's own cases: a NaN part and a point on the imaginary axis.
 template <class C>
 C complexNear(Rng& rng, double level) {
-    using P = decltype(C::re);
-    const double ang = rng.uniform(-3.2, 3.2);
-    switch (rng.uniformInt<int>(0, 15)) {
-        case 0: return C{P(0), P(0)};
-        case 1: return C{P(-0.0), P(0)};
-        case 2: return C{P(level), P(0)};  // on the circle
-        case 3: return C{P(NAN), P(1)};
-        case 4: return C{P(0), P(-level)};
-        default: {
-            const double r = level * std::exp(rng.uniform(-3, 3));
-            return C{P(r * std::cos(ang)), P(r * std::sin(ang))};
-        }
-    }
+    using P = Part<C>;
+    return nearCircle<C>(rng, level, level, 3, {C{P(NAN), P(1)}, C{P(0), P(-level)}});
 }
 
 template <class C, class L>

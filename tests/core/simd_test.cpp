@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "core/simd.h"
@@ -68,6 +71,52 @@ TEST(Simd, LaneHelpers) {
         EXPECT_EQ(lo[i], std::min(x[i], y[i]));
         EXPECT_EQ(hi[i], std::max(x[i], y[i]));
     }
+}
+
+// The typed lanes keep the instructions' own rules, which the kernels' NaN
+// and signed-zero results rest on: min and max give the second operand on a
+// tie or a NaN, the Low forms change lane 0 only, abs and signOf split the
+// sign bit from everything else (NaN payloads included).
+template <class S>
+void expectLaneRules() {
+    using L = Lane<S>;
+    constexpr std::size_t W = L::kScalars;
+    using Bits = std::conditional_t<sizeof(S) == 4, std::uint32_t, std::uint64_t>;
+    const auto bits = [](S v) { Bits b; std::memcpy(&b, &v, sizeof b); return b; };
+    const auto lanes = [](typename L::V v) {
+        alignas(16) S r[W];
+        L::template store<true>(r, v);
+        return std::vector<S>(r, r + W);
+    };
+    const S nan = std::numeric_limits<S>::quiet_NaN();
+    alignas(16) S a[4] = {S(-0.0), S(1), nan, S(-2)}, b[4] = {S(0.0), nan, S(3), S(-2)};
+    for (std::size_t base = 0; base < 4; base += W) {
+        const auto va = L::template load<true>(a + base), vb = L::template load<true>(b + base);
+        const auto mn = lanes(L::min(va, vb)), mx = lanes(L::max(va, vb));
+        const auto ab = lanes(L::abs(va)), sg = lanes(L::signOf(va));
+        const auto le = lanes(L::cmple(va, vb)), un = lanes(L::unord(va, vb));
+        for (std::size_t k = 0; k < W; ++k) {
+            const S x = a[base + k], y = b[base + k];
+            const bool second = x == y || x != x || y != y;
+            EXPECT_EQ(bits(mn[k]), bits(second ? y : std::min(x, y))) << base + k;
+            EXPECT_EQ(bits(mx[k]), bits(second ? y : std::max(x, y))) << base + k;
+            EXPECT_EQ(bits(ab[k]), bits(x) & ~(Bits(1) << (8 * sizeof(S) - 1))) << base + k;
+            EXPECT_EQ(bits(sg[k]), bits(x) & (Bits(1) << (8 * sizeof(S) - 1))) << base + k;
+            EXPECT_EQ(bits(le[k]), x <= y ? ~Bits(0) : 0) << base + k;
+            EXPECT_EQ(bits(un[k]), x != x || y != y ? ~Bits(0) : 0) << base + k;
+        }
+        EXPECT_EQ(L::mask(L::unord(va, vb)), W == 4 ? 0b0110 : base == 0 ? 0b10 : 0b01);
+    }
+    const auto lo = lanes(L::maxLow(L::dup(S(5)), L::low(S(7))));
+    EXPECT_EQ(lo[0], S(7));
+    for (std::size_t k = 1; k < W; ++k) EXPECT_EQ(lo[k], S(5));
+    EXPECT_EQ(lanes(L::low(S(-1.5)))[W - 1], S(0));
+    EXPECT_EQ(L::first(L::minLow(L::low(S(-1.5)), L::dup(S(4)))), S(-1.5));
+}
+
+TEST(Simd, LaneComparisonsSignsAndLowLanes) {
+    expectLaneRules<float>();
+    expectLaneRules<double>();
 }
 
 }  // namespace

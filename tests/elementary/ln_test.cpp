@@ -211,16 +211,28 @@ NuxStatus firstWarning(const std::vector<Nux32s>& x) {
     return nuxStsNoErr;
 }
 
+// The three integer forms of x at scale factor sf: Ln_32s, Ln_32s16s and
+// 10Log10_32s, each returning the warning of the first non-positive element.
+struct Logs {
+    std::vector<Nux32s> ln;
+    std::vector<Nux16s> ln16;
+    std::vector<Nux32s> level;
+};
+Logs logsOf(const std::vector<Nux32s>& x, int sf) {
+    const int n = int(x.size());
+    Logs r{std::vector<Nux32s>(x.size()), std::vector<Nux16s>(x.size()), std::vector<Nux32s>(x.size())};
+    EXPECT_EQ(nuxsLn_32s_Sfs(x.data(), r.ln.data(), n, sf), firstWarning(x));
+    EXPECT_EQ(nuxsLn_32s16s_Sfs(x.data(), r.ln16.data(), n, sf), firstWarning(x));
+    EXPECT_EQ(nuxs10Log10_32s_Sfs(x.data(), r.level.data(), n, sf), firstWarning(x));
+    return r;
+}
+
 // Non-negative scale factors: the nearest integer first, then the shift.
 TEST(LnInt, Ln32sAndLevelNonNegativeScale) {
     const auto x = int32Args();
     const int n = int(x.size());
     for (int sf : {0, 1, 2, 4, 5, 6, 7, 31, 40}) {
-        std::vector<Nux32s> y(n), z(n);
-        std::vector<Nux16s> y16(n);
-        EXPECT_EQ(nuxsLn_32s_Sfs(x.data(), y.data(), n, sf), firstWarning(x));
-        EXPECT_EQ(nuxsLn_32s16s_Sfs(x.data(), y16.data(), n, sf), firstWarning(x));
-        EXPECT_EQ(nuxs10Log10_32s_Sfs(x.data(), z.data(), n, sf), firstWarning(x));
+        const auto [y, y16, z] = logsOf(x, sf);
         for (int i = 0; i < n; ++i) {
             const long long k = x[i] <= 1 ? 0 : llroundl(logl(x[i]));
             const long long l = x[i] <= 1 ? 0 : llroundl(10 * log10l(x[i]));
@@ -237,11 +249,7 @@ TEST(LnInt, Ln32sAndLevelNegativeScale) {
     const auto x = int32Args();
     const int n = int(x.size());
     for (int sf : {-1, -5, -12, -16, -20, -25, -28, -31, -60}) {
-        std::vector<Nux32s> y(n), z(n);
-        std::vector<Nux16s> y16(n);
-        EXPECT_EQ(nuxsLn_32s_Sfs(x.data(), y.data(), n, sf), firstWarning(x));
-        EXPECT_EQ(nuxsLn_32s16s_Sfs(x.data(), y16.data(), n, sf), firstWarning(x));
-        EXPECT_EQ(nuxs10Log10_32s_Sfs(x.data(), z.data(), n, sf), firstWarning(x));
+        const auto [y, y16, z] = logsOf(x, sf);
         for (int i = 0; i < n; ++i) {
             const long double l = x[i] <= 0 ? 0 : logl(x[i]) * ldexpl(1, -sf);
             const long double d = x[i] <= 0 ? 0 : 10 * log10l(x[i]) * ldexpl(1, -sf);

@@ -141,6 +141,17 @@ TYPED_TEST(FftComplex, SmallOrdersPinned) {
     S w[2];
     ASSERT_EQ(P::fwd(TestFixture::cx(v), TestFixture::cx(w), one.get(), nullptr), nuxStsNoErr);
     EXPECT_TRUE(sameBits(w[0], v[0]) && sameBits(w[1], v[1]));
+    // N = 2 is its own inverse: (x0 + x1, x0 - x1), with flag 4 times 1/sqrt(2)
+    // (rounded from double) after the sums.
+    const std::vector<S> p = {S(1.5), S(2), S(-4), S(0.25)};
+    for (int flag : {8, 4}) {
+        typename P::ContextC two(1, flag);
+        const auto f = TestFixture::run(P::fwd, two, p), i = TestFixture::run(P::inv, two, p);
+        EXPECT_TRUE(sameBytes(f.data(), i.data(), 4 * sizeof(S))) << "flag " << flag;
+        const S g = flag == 4 ? S(1 / std::sqrt(2.0)) : S(1);
+        const S want[4] = {S(S(p[0] + p[2]) * g), S(S(p[1] + p[3]) * g), S(S(p[0] - p[2]) * g), S(S(p[1] - p[3]) * g)};
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(sameBits(f[k], want[k])) << "flag " << flag << " k " << k;
+    }
 }
 
 TYPED_TEST(FftComplex, ImpulseGivesConstantSpectrumExactly) {
@@ -341,35 +352,10 @@ TEST(FftC32fc, ToneAtOrder23) {
     EXPECT_LE(std::sqrt(num / den), double(errorBound(order)));
 }
 
-// N = 2 without scaling is its own inverse.
-TEST(FftC32fc, OrderOneIsItsOwnInverse) {
-    ContextC32fc two(1, 8);
-    const float p[4] = {1.5f, 2, -4, 0.25f};
-    float f[4], i[4];
-    ASSERT_EQ(nuxsFFTFwd_CToC_32fc(reinterpret_cast<const Nux32fc*>(p), reinterpret_cast<Nux32fc*>(f), two.get(), nullptr),
-              nuxStsNoErr);
-    ASSERT_EQ(nuxsFFTInv_CToC_32fc(reinterpret_cast<const Nux32fc*>(p), reinterpret_cast<Nux32fc*>(i), two.get(), nullptr),
-              nuxStsNoErr);
-    EXPECT_TRUE(sameBytes(f, i, sizeof f));
-    EXPECT_EQ(f[0], -2.5f);
-    EXPECT_EQ(f[2], 5.5f);
-}
-
 // ---- double precision only ----
 
-TEST(FftC64fc, SmallOrdersPinned) {
-    // N = 2 with flag 4: (x0 +- x1) times 0.7071067811865475 in both directions.
-    ContextC64fc two(1, 4);
-    const double p[4] = {1.5, 2, -4, 0.25};
-    double f[4], i[4];
-    ASSERT_EQ(nuxsFFTFwd_CToC_64fc(reinterpret_cast<const Nux64fc*>(p), reinterpret_cast<Nux64fc*>(f), two.get(), nullptr),
-              nuxStsNoErr);
-    ASSERT_EQ(nuxsFFTInv_CToC_64fc(reinterpret_cast<const Nux64fc*>(p), reinterpret_cast<Nux64fc*>(i), two.get(), nullptr),
-              nuxStsNoErr);
-    EXPECT_TRUE(sameBytes(f, i, sizeof f));
-    EXPECT_TRUE(sameBits(f[0], (1.5 - 4) * 0.7071067811865475));
-    EXPECT_TRUE(sameBits(f[3], (2 - 0.25) * 0.7071067811865475));
-    // Order 3 of x[n] = e^(2 pi i n/8): 8 in bin 1, (nearly) nothing elsewhere.
+TEST(FftC64fc, OrderThreeTone) {
+    // x[n] = e^(2 pi i n/8): 8 in bin 1, (nearly) nothing elsewhere.
     ContextC64fc eight(3, 8);
     double t[16], s[16];
     for (int k = 0; k < 8; ++k) t[2 * k] = std::cos(M_PI * k / 4), t[2 * k + 1] = std::sin(M_PI * k / 4);

@@ -66,21 +66,20 @@ template <class T, class Spec> auto real(NuxStatus (*t)(const T*, T*, const Spec
     return [t](const Spec* spec, const T* s, T* d, int) { return t(s, d, spec, nullptr); };
 }
 
+// The three kinds of precision P (32 or 64) with all their transforms.
+#define NUXS_FLOAT_FFT_FORMS(P)                                                                                     \
+    form<Nux##P##f>("C_" #P "fc", nuxsFFTInitAlloc_C_##P##fc, nuxsFFTFree_C_##P##fc,                                 \
+                    interleaved<Nux##P##fc, Nux##P##f>(nuxsFFTFwd_CToC_##P##fc),                                     \
+                    interleaved<Nux##P##fc, Nux##P##f>(nuxsFFTInv_CToC_##P##fc)),                                    \
+        form<Nux##P##f>("C_" #P "f", nuxsFFTInitAlloc_C_##P##f, nuxsFFTFree_C_##P##f, split(nuxsFFTFwd_CToC_##P##f), \
+                        split(nuxsFFTInv_CToC_##P##f)),                                                              \
+        form<Nux##P##f>("R_" #P "f", nuxsFFTInitAlloc_R_##P##f, nuxsFFTFree_R_##P##f, real(nuxsFFTFwd_RToPerm_##P##f), \
+                        real(nuxsFFTFwd_RToPack_##P##f), real(nuxsFFTFwd_RToCCS_##P##f),                             \
+                        real(nuxsFFTInv_PermToR_##P##f), real(nuxsFFTInv_PackToR_##P##f),                            \
+                        real(nuxsFFTInv_CCSToR_##P##f))
+
 TEST(FftEnvironment, FloatFormsKeepTheCallersControls) {
-    const std::vector<Form> forms = {
-        form<Nux32f>("C_32fc", nuxsFFTInitAlloc_C_32fc, nuxsFFTFree_C_32fc, interleaved<Nux32fc, Nux32f>(nuxsFFTFwd_CToC_32fc),
-                     interleaved<Nux32fc, Nux32f>(nuxsFFTInv_CToC_32fc)),
-        form<Nux32f>("C_32f", nuxsFFTInitAlloc_C_32f, nuxsFFTFree_C_32f, split(nuxsFFTFwd_CToC_32f), split(nuxsFFTInv_CToC_32f)),
-        form<Nux32f>("R_32f", nuxsFFTInitAlloc_R_32f, nuxsFFTFree_R_32f, real(nuxsFFTFwd_RToPerm_32f), real(nuxsFFTFwd_RToPack_32f),
-                     real(nuxsFFTFwd_RToCCS_32f), real(nuxsFFTInv_PermToR_32f), real(nuxsFFTInv_PackToR_32f),
-                     real(nuxsFFTInv_CCSToR_32f)),
-        form<Nux64f>("C_64fc", nuxsFFTInitAlloc_C_64fc, nuxsFFTFree_C_64fc, interleaved<Nux64fc, Nux64f>(nuxsFFTFwd_CToC_64fc),
-                     interleaved<Nux64fc, Nux64f>(nuxsFFTInv_CToC_64fc)),
-        form<Nux64f>("C_64f", nuxsFFTInitAlloc_C_64f, nuxsFFTFree_C_64f, split(nuxsFFTFwd_CToC_64f), split(nuxsFFTInv_CToC_64f)),
-        form<Nux64f>("R_64f", nuxsFFTInitAlloc_R_64f, nuxsFFTFree_R_64f, real(nuxsFFTFwd_RToPerm_64f), real(nuxsFFTFwd_RToPack_64f),
-                     real(nuxsFFTFwd_RToCCS_64f), real(nuxsFFTInv_PermToR_64f), real(nuxsFFTInv_PackToR_64f),
-                     real(nuxsFFTInv_CCSToR_64f)),
-    };
+    const std::vector<Form> forms = {NUXS_FLOAT_FFT_FORMS(32), NUXS_FLOAT_FFT_FORMS(64)};
     for (const Form& f : forms)
         for (int order : {0, 2, 5, 11, 16}) {
             SCOPED_TRACE(f.name + " order " + std::to_string(order));

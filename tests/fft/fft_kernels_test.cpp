@@ -22,6 +22,21 @@ struct Owned {
     }
 };
 
+// The tables the radix-4 kernels of one order read: the sequential and
+// pair-list bit-reversal forms, and the twiddles from the sine table of
+// that order.
+struct Radix4Tables {
+    Owned seq, pairs, tw;
+    explicit Radix4Tables(int order)
+        : seq{ownsFFTAllocTable2_32f(order)}, pairs{ownsFFTAllocTable_32f(order)}, tw{twiddles(order)} {}
+
+private:
+    static void* twiddles(int order) {
+        const Owned sine{ownsFFTTwiddles_32f(order)};
+        return ownsFFTTwiddleRadix4_32f(order, sine.as<Nux32f>(), order);
+    }
+};
+
 unsigned reverseBits(unsigned x, int bits) {
     unsigned r = 0;
     for (int b = 0; b < bits; ++b) r |= ((x >> b) & 1u) << (bits - 1 - b);
@@ -159,9 +174,8 @@ TEST(FftKernels, SmallKernelsInPlace) {
 TEST(FftKernels, RadixFourEqualsPermutationAndBlockedPass) {
     for (int order = 3; order <= (sanitized() ? 13 : 15); ++order) {
         const std::size_t n = std::size_t(1) << order;
-        Owned seq{ownsFFTAllocTable2_32f(order)}, pairs{ownsFFTAllocTable_32f(order)};
-        Owned sine{ownsFFTTwiddles_32f(order)};
-        Owned tw{ownsFFTTwiddleRadix4_32f(order, sine.as<Nux32f>(), order)};
+        const Radix4Tables tables(order);
+        const auto& [seq, pairs, tw] = tables;
         const std::vector<float> x = randomFloats(2 * n, 1700 + order);
         std::vector<float> buf(2 * n);
         for (int inv = 0; inv < 2; ++inv) {
@@ -194,9 +208,8 @@ TEST(FftKernels, RadixFourEqualsPermutationAndBlockedPass) {
 TEST(FftKernels, SplitKernelsEqualInterleaved) {
     for (int order = 4; order <= (sanitized() ? 14 : 16); ++order) {
         const std::size_t n = std::size_t(1) << order;
-        Owned seq{ownsFFTAllocTable2_32f(order)}, pairs{ownsFFTAllocTable_32f(order)};
-        Owned sine{ownsFFTTwiddles_32f(order)};
-        Owned tw{ownsFFTTwiddleRadix4_32f(order, sine.as<Nux32f>(), order)};
+        const Radix4Tables tables(order);
+        const auto& [seq, pairs, tw] = tables;
         const std::vector<float> re = randomFloats(n, 1800 + order), im = randomFloats(n, 1900 + order);
         std::vector<float> x(2 * n), buf(2 * n);
         for (std::size_t k = 0; k < n; ++k) x[2 * k] = re[k], x[2 * k + 1] = im[k];

@@ -133,13 +133,6 @@ Nux64fc model64f64fc(const std::vector<double>& a, const std::vector<Nux64fc>& b
     return {(c[0][0] + c[1][0]) + (c[2][0] + c[3][0]), (c[0][1] + c[1][1]) + (c[2][1] + c[3][1])};
 }
 
-template <class C>
-std::vector<C> complexes(Rng& rng, std::size_t n, double lim) {
-    std::vector<C> v(n);
-    for (auto& c : v) c = {decltype(c.re)(rng.uniform(-lim, lim)), decltype(c.re)(rng.uniform(-lim, lim))};
-    return v;
-}
-
 TEST(DotProd, ArgumentChecks) {
     checkTwoSources(nuxsDotProd_32f, "32f");
     checkTwoSources(nuxsDotProd_32fc, "32fc");
@@ -168,6 +161,18 @@ TEST(DotProd, ArgumentChecks) {
     checkTwoSources(nuxsDotProd_16s32s32s_Sfs, "16s32s32s_Sfs", 0);
 }
 
+// Real and complex operands of one length, each pair at the offsets oa and ob.
+template <class F, class C>
+struct Operands {
+    std::vector<F> a, b;
+    std::vector<C> ac, bc;
+    Buffer<F> va, vb;
+    Buffer<C> vac, vbc;
+    Operands(Rng& rng, int n, std::size_t oa, std::size_t ob)
+        : a(rng.reals<F>(n, -10, 10)), b(rng.reals<F>(n, -10, 10)), ac(complexes<C>(rng, n, 10)),
+          bc(complexes<C>(rng, n, 10)), va(a, oa), vb(b, ob), vac(ac, oa), vbc(bc, ob) {}
+};
+
 // Every float form over lengths and independent offsets of both sources:
 // the bits of its scheme's model, and within that scheme's rounding of the
 // exact sum.
@@ -178,10 +183,8 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
     for (int n : lens)
         for (std::size_t oa : offs)
             for (std::size_t ob : offs) {
-                const auto a = rng.reals<float>(n, -10, 10), b = rng.reals<float>(n, -10, 10);
-                const auto ac = complexes<Nux32fc>(rng, n, 10), bc = complexes<Nux32fc>(rng, n, 10);
-                Buffer<float> va(a, oa), vb(b, ob);
-                Buffer<Nux32fc> vac(ac, oa), vbc(bc, ob);
+                Operands<float, Nux32fc> o(rng, n, oa, ob);
+                auto& [a, b, ac, bc, va, vb, vac, vbc] = o;
                 float r;
                 double d;
                 Nux32fc c;
@@ -216,10 +219,8 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
     for (int n : lens)
         for (std::size_t oa : {0u, 8u, 16u, 24u, 4u})
             for (std::size_t ob : {0u, 8u, 16u, 4u}) {
-                const auto a = rng.reals<double>(n, -10, 10), b = rng.reals<double>(n, -10, 10);
-                const auto ac = complexes<Nux64fc>(rng, n, 10), bc = complexes<Nux64fc>(rng, n, 10);
-                Buffer<double> va(a, oa), vb(b, ob);
-                Buffer<Nux64fc> vac(ac, oa), vbc(bc, ob);
+                Operands<double, Nux64fc> o(rng, n, oa, ob);
+                auto& [a, b, ac, bc, va, vb, vac, vbc] = o;
                 double d;
                 Nux64fc cd;
                 nuxsDotProd_64f(va.data(), vb.data(), n, &d);

@@ -1,5 +1,6 @@
 // Max and Min of 16s, 32f and 64f.
 #include <algorithm>
+#include <array>
 
 #include "stats/stats_test.h"
 
@@ -16,9 +17,21 @@ F stepRef(F a, F b) {
     return IsMax ? (a > b ? a : b) : (a < b ? a : b);
 }
 
+// Four chains of W lanes, each started from the lanes l and stepped with its
+// W elements of every block of 4W from i on; i ends after the last block.
+template <bool IsMax, class F, std::size_t W>
+std::array<std::array<F, W>, 4> fourChains(const std::vector<F>& x, int& i, const F (&l)[W]) {
+    std::array<std::array<F, W>, 4> g;
+    for (auto& q : g) std::copy(l, l + W, q.begin());
+    for (; int(x.size()) - i >= int(4 * W); i += int(4 * W))
+        for (std::size_t j = 0; j < 4; ++j)
+            for (std::size_t k = 0; k < W; ++k) g[j][k] = stepRef<IsMax>(g[j][k], x[i + W * j + k]);
+    return g;
+}
+
 // The comparison order of the 32f kernels, written element by element.
 template <bool IsMax>
-float model32f(const std::vector<float>& x, std::uintptr_t p) {
+float laneModel(const std::vector<float>& x, std::uintptr_t p) {
     auto st = [](float a, float b) { return stepRef<IsMax>(a, b); };
     const int n = int(x.size());
     float l[4] = {x[0], x[0], x[0], x[0]};
@@ -45,11 +58,7 @@ float model32f(const std::vector<float>& x, std::uintptr_t p) {
             if (i == n) return H();
         }
         if (n - i >= 16) {
-            float g[4][4];
-            for (auto& q : g) std::copy(l, l + 4, q);
-            for (; n - i >= 16; i += 16)
-                for (int j = 0; j < 4; ++j)
-                    for (int k = 0; k < 4; ++k) g[j][k] = st(g[j][k], x[i + 4 * j + k]);
+            const auto g = fourChains<IsMax>(x, i, l);
             for (int k = 0; k < 4; ++k) l[k] = st(st(g[0][k], g[2][k]), st(g[1][k], g[3][k]));
         }
         for (; n - i >= 4; i += 4) group(i);
@@ -61,17 +70,13 @@ float model32f(const std::vector<float>& x, std::uintptr_t p) {
 
 // The comparison order of the 64f kernels.
 template <bool IsMax>
-double model64f(const std::vector<double>& x, std::uintptr_t p) {
+double laneModel(const std::vector<double>& x, std::uintptr_t p) {
     auto st = [](double a, double b) { return stepRef<IsMax>(a, b); };
     const int n = int(x.size());
     double l[2] = {x[0], x[0]};
     int i = (p & 8) ? 1 : 0;
     if (n - i >= 8) {
-        double g[4][2];
-        for (auto& q : g) std::copy(l, l + 2, q);
-        for (; n - i >= 8; i += 8)
-            for (int j = 0; j < 4; ++j)
-                for (int k = 0; k < 2; ++k) g[j][k] = st(g[j][k], x[i + 2 * j + k]);
+        const auto g = fourChains<IsMax>(x, i, l);
         for (int k = 0; k < 2; ++k) l[k] = st(st(g[0][k], g[1][k]), st(g[2][k], g[3][k]));
     }
     auto pair = [&] {
@@ -139,38 +144,29 @@ TEST(Extrema, ExtremeAtEveryPosition16s) {
 }
 
 // Which zero comes back follows the lane order of each address.
+template <class F>
+void expectZerosInLaneOrder(Rng& rng, int maxLen, Fn<F> maxFn, Fn<F> minFn) {
+    for (std::size_t off : offsetsOf(sizeof(F), true))
+        for (int n = 1; n <= maxLen; ++n)
+            for (int rep = 0; rep < 4; ++rep) {
+                std::vector<F> up(n), dn(n);
+                for (int i = 0; i < n; ++i) {
+                    const int k = rng.uniformInt<int>(0, 3);
+                    up[i] = k == 0 ? F(0) : k == 1 ? F(-0.0) : -F(k);
+                    dn[i] = -up[i];
+                }
+                Buffer<F> a(up, off), b(dn, off), r(1, 0);
+                maxFn(a.data(), n, r.data());
+                ASSERT_EQ(bitsOf(r.get(0)), bitsOf(laneModel<true>(up, a.addr()))) << "n " << n << " offset " << off;
+                minFn(b.data(), n, r.data());
+                ASSERT_EQ(bitsOf(r.get(0)), bitsOf(laneModel<false>(dn, b.addr()))) << "n " << n << " offset " << off;
+            }
+}
+
 TEST(Extrema, SignedZerosFollowTheLaneOrder) {
     Rng rng(7);
-    for (std::size_t off : offsetsOf(4, true))
-        for (int n = 1; n <= 70; ++n)
-            for (int rep = 0; rep < 4; ++rep) {
-                std::vector<float> up(n), dn(n);
-                for (int i = 0; i < n; ++i) {
-                    const int k = rng.uniformInt<int>(0, 3);
-                    up[i] = k == 0 ? 0.0f : k == 1 ? -0.0f : -float(k);
-                    dn[i] = -up[i];
-                }
-                Buffer<float> a(up, off), b(dn, off), r(1, 0);
-                nuxsMax_32f(a.data(), n, r.data());
-                ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model32f<true>(up, a.addr()))) << "n " << n << " offset " << off;
-                nuxsMin_32f(b.data(), n, r.data());
-                ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model32f<false>(dn, b.addr()))) << "n " << n << " offset " << off;
-            }
-    for (std::size_t off : offsetsOf(8, true))
-        for (int n = 1; n <= 40; ++n)
-            for (int rep = 0; rep < 4; ++rep) {
-                std::vector<double> up(n), dn(n);
-                for (int i = 0; i < n; ++i) {
-                    const int k = rng.uniformInt<int>(0, 3);
-                    up[i] = k == 0 ? 0.0 : k == 1 ? -0.0 : -double(k);
-                    dn[i] = -up[i];
-                }
-                Buffer<double> a(up, off), b(dn, off), r(1, 0);
-                nuxsMax_64f(a.data(), n, r.data());
-                ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model64f<true>(up, a.addr()))) << "n " << n << " offset " << off;
-                nuxsMin_64f(b.data(), n, r.data());
-                ASSERT_EQ(bitsOf(r.get(0)), bitsOf(model64f<false>(dn, b.addr()))) << "n " << n << " offset " << off;
-            }
+    ASSERT_NO_FATAL_FAILURE(expectZerosInLaneOrder<float>(rng, 70, nuxsMax_32f, nuxsMin_32f));
+    ASSERT_NO_FATAL_FAILURE(expectZerosInLaneOrder<double>(rng, 40, nuxsMax_64f, nuxsMin_64f));
 }
 
 TEST(Extrema, WorkedCases) {

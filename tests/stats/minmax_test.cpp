@@ -142,6 +142,18 @@ F modelMinMax(const std::vector<F>& x) {
     return st(st(l[3], l[1]), st(l[2], l[0]));
 }
 
+template <class F>
+void expectZerosInLaneOrder(const std::vector<F>& up, const std::vector<F>& dn, std::size_t off,
+                            NuxStatus (*minMax)(const F*, int, F*, F*)) {
+    const int n = int(up.size());
+    Buffer<F> a(up, off), b(dn, off);
+    F lo, hi;
+    minMax(a.data(), n, &lo, &hi);
+    ASSERT_EQ(bitsOf(hi), bitsOf(modelMinMax<true>(up))) << "n " << n << " offset " << off;
+    minMax(b.data(), n, &lo, &hi);
+    ASSERT_EQ(bitsOf(lo), bitsOf(modelMinMax<false>(dn))) << "n " << n << " offset " << off;
+}
+
 TEST(MinMax, SignedZerosFollowTheLaneOrder) {
     Rng rng(52);
     auto lens = lengthsAcross({8, 16, 32, 64}, 90);
@@ -150,25 +162,14 @@ TEST(MinMax, SignedZerosFollowTheLaneOrder) {
         for (int rep = 0; rep < 3; ++rep)
             for (std::size_t off : {0u, 4u, 8u, 1u}) {
                 std::vector<float> up(n), dn(n);
-                std::vector<double> upd(n), dnd(n);
                 for (int i = 0; i < n; ++i) {
                     const int k = rng.uniformInt(0, 2);
                     up[i] = k == 0 ? 0.0f : k == 1 ? -0.0f : -1.0f;
                     dn[i] = -up[i];
-                    upd[i] = up[i], dnd[i] = dn[i];
                 }
-                Buffer<float> a(up, off), b(dn, off);
-                float lo, hi;
-                nuxsMinMax_32f(a.data(), n, &lo, &hi);
-                ASSERT_EQ(bitsOf(hi), bitsOf(modelMinMax<true>(up))) << "n " << n << " offset " << off;
-                nuxsMinMax_32f(b.data(), n, &lo, &hi);
-                ASSERT_EQ(bitsOf(lo), bitsOf(modelMinMax<false>(dn))) << "n " << n << " offset " << off;
-                Buffer<double> c(upd, off), d(dnd, off);
-                double lod, hid;
-                nuxsMinMax_64f(c.data(), n, &lod, &hid);
-                ASSERT_EQ(bitsOf(hid), bitsOf(modelMinMax<true>(upd))) << "n " << n << " offset " << off;
-                nuxsMinMax_64f(d.data(), n, &lod, &hid);
-                ASSERT_EQ(bitsOf(lod), bitsOf(modelMinMax<false>(dnd))) << "n " << n << " offset " << off;
+                ASSERT_NO_FATAL_FAILURE(expectZerosInLaneOrder(up, dn, off, nuxsMinMax_32f));
+                const std::vector<double> upd(up.begin(), up.end()), dnd(dn.begin(), dn.end());
+                ASSERT_NO_FATAL_FAILURE(expectZerosInLaneOrder(upd, dnd, off, nuxsMinMax_64f));
             }
     float pm[2] = {0.0f, -0.0f}, mp[2] = {-0.0f, 0.0f}, lo, hi;
     int il, ih;

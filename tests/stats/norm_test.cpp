@@ -12,7 +12,7 @@ using namespace nuxs::test::stats;
 enum Kind { Inf, L1, L2 };
 
 // ---- plain models of the lane skeletons (L1 and L2: additions) ------------------------
-float model32f(const std::vector<float>& e, std::uintptr_t p) {
+float laneModel(const std::vector<float>& e, std::uintptr_t p) {
     float r[8] = {};
     const std::size_t n = e.size();
     std::size_t i = 0;
@@ -38,7 +38,7 @@ float model32f(const std::vector<float>& e, std::uintptr_t p) {
     return r[1] + r[0];
 }
 
-double model64f(const std::vector<double>& e, std::uintptr_t p) {
+double laneModel(const std::vector<double>& e, std::uintptr_t p) {
     double r[4] = {};
     const std::size_t n = e.size();
     std::size_t i = 0;
@@ -62,10 +62,10 @@ std::vector<F> elementValues(const std::vector<F>& x, const std::vector<std::typ
     return e;
 }
 
-using N32 = NuxStatus (*)(const Nux32f*, int, Nux32f*);
-using D32 = NuxStatus (*)(const Nux32f*, const Nux32f*, int, Nux32f*);
-using N64 = NuxStatus (*)(const Nux64f*, int, Nux64f*);
-using D64 = NuxStatus (*)(const Nux64f*, const Nux64f*, int, Nux64f*);
+template <class F>
+using NormFn = NuxStatus (*)(const F*, int, F*);
+template <class F>
+using DiffFn = NuxStatus (*)(const F*, const F*, int, F*);
 
 TEST(Norm, ArgumentChecks) {
     checkOneSource(nuxsNorm_Inf_32f, "Norm_Inf_32f", 1);
@@ -109,60 +109,58 @@ TEST(Norm, ArgumentChecks) {
 // The float forms over lengths and offsets of both sources: the bits of the
 // lane model for L1 and L2 (and within its rounding of the exact norm), the
 // exact largest magnitude for the infinity norm.
+// The norm of x, or with diff the norm of x - y, through the export pair.
+template <class T, class R>
+R normOf(bool diff, NuxStatus (*norm)(const T*, int, R*), NuxStatus (*normDiff)(const T*, const T*, int, R*),
+         const T* x, const T* y, int n) {
+    R r{};
+    EXPECT_EQ(diff ? normDiff(x, y, n, &r) : norm(x, n, &r), nuxStsNoErr);
+    return r;
+}
+
+template <class F>
+void expectLaneNorms(Rng& rng, int n, std::size_t off, std::size_t off2, const NormFn<F> (&norm)[3],
+                     const DiffFn<F> (&diff)[3]) {
+    const std::vector<F> x = rng.reals<F>(n, -100, 100), y = rng.reals<F>(n, -100, 100);
+    Buffer<F> a(x, off), b(y, off2);
+    for (int k = Inf; k <= L2; ++k) {
+        Buffer<F> r(1, 0), rd(1, 0);
+        ASSERT_EQ(norm[k](a.data(), n, r.data()), nuxStsNoErr);
+        ASSERT_EQ(diff[k](a.data(), b.data(), n, rd.data()), nuxStsNoErr);
+        const auto e = elementValues(x, nullptr, Kind(k)), ed = elementValues(x, &y, Kind(k));
+        if (k == Inf) {
+            ASSERT_EQ(r.get(0), *std::max_element(e.begin(), e.end()));
+            ASSERT_EQ(rd.get(0), *std::max_element(ed.begin(), ed.end()));
+        } else {
+            const F m = laneModel(e, a.addr()), md = laneModel(ed, a.addr());
+            ASSERT_EQ(bitsOf(r.get(0)), bitsOf(k == L2 ? std::sqrt(m) : m)) << "n " << n << " offset " << off;
+            ASSERT_EQ(bitsOf(rd.get(0)), bitsOf(k == L2 ? std::sqrt(md) : md)) << "n " << n << " offset " << off;
+            long double exact = 0;
+            for (F v : e) exact += v;
+            if (k == L2) exact = sqrtl(exact);
+            ASSERT_NEAR(r.get(0), double(exact), double(exact) * (n + 4) * std::numeric_limits<F>::epsilon());
+        }
+        EXPECT_GUARDS(r);
+        EXPECT_GUARDS(rd);
+    }
+}
+
+// The float forms over lengths and offsets of both sources: the bits of the
+// lane model for L1 and L2 (and within its rounding of the exact norm), the
+// exact largest magnitude for the infinity norm.
 TEST(Norm, RealFloatFormsFollowTheLanes) {
     Rng rng(31);
-    const N32 n32[] = {nuxsNorm_Inf_32f, nuxsNorm_L1_32f, nuxsNorm_L2_32f};
-    const D32 d32[] = {nuxsNormDiff_Inf_32f, nuxsNormDiff_L1_32f, nuxsNormDiff_L2_32f};
-    const N64 n64[] = {nuxsNorm_Inf_64f, nuxsNorm_L1_64f, nuxsNorm_L2_64f};
-    const D64 d64[] = {nuxsNormDiff_Inf_64f, nuxsNormDiff_L1_64f, nuxsNormDiff_L2_64f};
+    const NormFn<float> n32[] = {nuxsNorm_Inf_32f, nuxsNorm_L1_32f, nuxsNorm_L2_32f};
+    const DiffFn<float> d32[] = {nuxsNormDiff_Inf_32f, nuxsNormDiff_L1_32f, nuxsNormDiff_L2_32f};
+    const NormFn<double> n64[] = {nuxsNorm_Inf_64f, nuxsNorm_L1_64f, nuxsNorm_L2_64f};
+    const DiffFn<double> d64[] = {nuxsNormDiff_Inf_64f, nuxsNormDiff_L1_64f, nuxsNormDiff_L2_64f};
     const auto lens = lengthsAcross({4, 8, 16}, 45);
     for (int n : lens)
         for (std::size_t off : offsetsOf(4, true))
-            for (std::size_t off2 : {std::size_t(0), off ^ 4}) {
-                const std::vector<float> x = rng.reals<float>(n, -100, 100), y = rng.reals<float>(n, -100, 100);
-                Buffer<float> a(x, off), b(y, off2);
-                for (int k = Inf; k <= L2; ++k) {
-                    Buffer<float> r(1, 0), rd(1, 0);
-                    ASSERT_EQ(n32[k](a.data(), n, r.data()), nuxStsNoErr);
-                    ASSERT_EQ(d32[k](a.data(), b.data(), n, rd.data()), nuxStsNoErr);
-                    const auto e = elementValues(x, nullptr, Kind(k)), ed = elementValues(x, &y, Kind(k));
-                    if (k == Inf) {
-                        ASSERT_EQ(r.get(0), *std::max_element(e.begin(), e.end()));
-                        ASSERT_EQ(rd.get(0), *std::max_element(ed.begin(), ed.end()));
-                    } else {
-                        const float m = model32f(e, a.addr()), md = model32f(ed, a.addr());
-                        ASSERT_EQ(bitsOf(r.get(0)), bitsOf(k == L2 ? std::sqrt(m) : m)) << "n " << n << " offset " << off;
-                        ASSERT_EQ(bitsOf(rd.get(0)), bitsOf(k == L2 ? std::sqrt(md) : md)) << "n " << n << " offset " << off;
-                        long double exact = 0;
-                        for (float v : e) exact += v;
-                        if (k == L2) exact = sqrtl(exact);
-                        ASSERT_NEAR(r.get(0), double(exact), double(exact) * (n + 4) * FLT_EPSILON);
-                    }
-                    EXPECT_GUARDS(r);
-                    EXPECT_GUARDS(rd);
-                }
-            }
+            for (std::size_t off2 : {std::size_t(0), off ^ 4})
+                ASSERT_NO_FATAL_FAILURE(expectLaneNorms(rng, n, off, off2, n32, d32));
     for (int n : lens)
-        for (std::size_t off : offsetsOf(8, true)) {
-            const std::vector<double> x = rng.reals<double>(n, -100, 100), y = rng.reals<double>(n, -100, 100);
-            Buffer<double> a(x, off), b(y, off % 16);
-            for (int k = Inf; k <= L2; ++k) {
-                Buffer<double> r(1, 0), rd(1, 0);
-                ASSERT_EQ(n64[k](a.data(), n, r.data()), nuxStsNoErr);
-                ASSERT_EQ(d64[k](a.data(), b.data(), n, rd.data()), nuxStsNoErr);
-                const auto e = elementValues(x, nullptr, Kind(k)), ed = elementValues(x, &y, Kind(k));
-                if (k == Inf) {
-                    ASSERT_EQ(r.get(0), *std::max_element(e.begin(), e.end()));
-                    ASSERT_EQ(rd.get(0), *std::max_element(ed.begin(), ed.end()));
-                } else {
-                    const double m = model64f(e, a.addr()), md = model64f(ed, a.addr());
-                    ASSERT_EQ(bitsOf(r.get(0)), bitsOf(k == L2 ? std::sqrt(m) : m)) << "n " << n << " offset " << off;
-                    ASSERT_EQ(bitsOf(rd.get(0)), bitsOf(k == L2 ? std::sqrt(md) : md)) << "n " << n << " offset " << off;
-                }
-                EXPECT_GUARDS(r);
-                EXPECT_GUARDS(rd);
-            }
-        }
+        for (std::size_t off : offsetsOf(8, true)) ASSERT_NO_FATAL_FAILURE(expectLaneNorms(rng, n, off, off % 16, n64, d64));
 }
 
 // ---- 16s: exact norms in wide integers -------------------------------------------------
@@ -288,8 +286,8 @@ TEST(Norm, WorkedCases) {
     nuxsNormDiff_L2_16s32s_Sfs(p30, p04, 2, &r, 0);
     EXPECT_EQ(r, 5);
     float v[5] = {1.5f, -2, 3, 0, 8};
-    const N32 n32[] = {nuxsNorm_Inf_32f, nuxsNorm_L1_32f, nuxsNorm_L2_32f};
-    const D32 d32[] = {nuxsNormDiff_Inf_32f, nuxsNormDiff_L1_32f, nuxsNormDiff_L2_32f};
+    const NormFn<float> n32[] = {nuxsNorm_Inf_32f, nuxsNorm_L1_32f, nuxsNorm_L2_32f};
+    const DiffFn<float> d32[] = {nuxsNormDiff_Inf_32f, nuxsNormDiff_L1_32f, nuxsNormDiff_L2_32f};
     for (int k = 0; k < 3; ++k) {
         d32[k](v, v, 5, &f);
         EXPECT_SAME_BITS(f, 0.0f) << "a vector against itself";
@@ -348,13 +346,6 @@ TEST(Norm, NaNMagnitudes) {
 }
 
 // ---- complex -----------------------------------------------------------------------------
-template <class C>
-std::vector<C> complexes(Rng& rng, int n, double lim) {
-    std::vector<C> v(n);
-    for (auto& c : v) c = {decltype(c.re)(rng.uniform(-lim, lim)), decltype(c.re)(rng.uniform(-lim, lim))};
-    return v;
-}
-
 TEST(Norm, ComplexForms) {
     Rng rng(34);
     for (int n : lengthsAcross({2, 4, 8}, 40))
@@ -386,17 +377,9 @@ TEST(Norm, ComplexForms) {
                     mags += m;
                     maxMag = std::max(maxMag, m);
                 }
-                double r2, r1;
-                float ri;
-                if (diff) {
-                    nuxsNormDiff_L2_32fc64f(a.data(), b.data(), n, &r2);
-                    nuxsNormDiff_L1_32fc64f(a.data(), b.data(), n, &r1);
-                    nuxsNormDiff_Inf_32fc32f(a.data(), b.data(), n, &ri);
-                } else {
-                    nuxsNorm_L2_32fc64f(a.data(), n, &r2);
-                    nuxsNorm_L1_32fc64f(a.data(), n, &r1);
-                    nuxsNorm_Inf_32fc32f(a.data(), n, &ri);
-                }
+                const double r2 = normOf(diff, nuxsNorm_L2_32fc64f, nuxsNormDiff_L2_32fc64f, a.data(), b.data(), n);
+                const double r1 = normOf(diff, nuxsNorm_L1_32fc64f, nuxsNormDiff_L1_32fc64f, a.data(), b.data(), n);
+                const float ri = normOf(diff, nuxsNorm_Inf_32fc32f, nuxsNormDiff_Inf_32fc32f, a.data(), b.data(), n);
                 ASSERT_EQ(bitsOf(r2), bitsOf(want)) << "n " << n << " offset " << off << " diff " << diff;
                 // Estimate and one Newton step: a few units of the last float place per magnitude.
                 ASSERT_NEAR(r1, mags, mags * (8 + n / 4) * FLT_EPSILON) << "n " << n;
@@ -411,16 +394,9 @@ TEST(Norm, ComplexForms) {
                     q[k % 2] += s;
                     mx = std::max(mx, std::sqrt(s));
                 }
-                double d1, d2, di;
-                if (diff) {
-                    nuxsNormDiff_L1_64fc64f(c.data(), d.data(), n, &d1);
-                    nuxsNormDiff_L2_64fc64f(c.data(), d.data(), n, &d2);
-                    nuxsNormDiff_Inf_64fc64f(c.data(), d.data(), n, &di);
-                } else {
-                    nuxsNorm_L1_64fc64f(c.data(), n, &d1);
-                    nuxsNorm_L2_64fc64f(c.data(), n, &d2);
-                    nuxsNorm_Inf_64fc64f(c.data(), n, &di);
-                }
+                const double d1 = normOf(diff, nuxsNorm_L1_64fc64f, nuxsNormDiff_L1_64fc64f, c.data(), d.data(), n);
+                const double d2 = normOf(diff, nuxsNorm_L2_64fc64f, nuxsNormDiff_L2_64fc64f, c.data(), d.data(), n);
+                const double di = normOf(diff, nuxsNorm_Inf_64fc64f, nuxsNormDiff_Inf_64fc64f, c.data(), d.data(), n);
                 ASSERT_EQ(bitsOf(d1), bitsOf(e[1] + e[0])) << "n " << n << " diff " << diff;
                 ASSERT_EQ(bitsOf(d2), bitsOf(std::sqrt(q[1] + q[0])));
                 ASSERT_EQ(di, mx);

@@ -31,6 +31,14 @@ inline std::vector<std::size_t> offsetsOf(std::size_t elemBytes, bool withOdd) {
     return v;
 }
 
+// n complex values with parts uniform in [-lim, lim], real part drawn first.
+template <class C>
+std::vector<C> complexes(Rng& rng, std::size_t n, double lim) {
+    std::vector<C> v(n);
+    for (auto& c : v) c = {decltype(c.re)(rng.uniform(-lim, lim)), decltype(c.re)(rng.uniform(-lim, lim))};
+    return v;
+}
+
 template <class F>
 std::uint64_t bitsOf(F v) {
     if constexpr (sizeof(F) == 4) {
