@@ -168,6 +168,43 @@ void upsamplingOwnWindows() {
 TEST(WTInvFir, StoredOutputsAreTheirOwnWindowsOnly) { upsamplingOwnWindows<false>(); }
 TEST(WTInvFir, AddedOutputsAreTheirOwnWindowsOnly) { upsamplingOwnWindows<true>(); }
 
+// The upsampling kernels' sums in single precision: every output sums its
+// taps' products from the highest tap index down, whether it is a single
+// output (the alignment head, the tail) or part of a vector block, and the
+// add form adds that sum to the element.  Tap counts of the fixed paths and
+// of the general loop, every output alignment and counts around the blocks
+// of 16.
+TEST(WTInvFir, OutputsSumTheirTapsInOneOrder) {
+    Rng rng(8);
+    for (int L = 2; L <= 13; ++L) {
+        const std::vector<float> h = randomTaps(rng, L);
+        InvObject obj(h);
+        ASSERT_NE(obj.fir, nullptr);
+        const std::size_t ne = std::size_t(L + 1) / 2;
+        for (std::size_t count : {1, 15, 16, 17, 31, 35, 50})
+            for (std::size_t off : {0, 4, 8, 12})
+                for (bool add : {false, true}) {
+                    SCOPED_TRACE("L=" + std::to_string(L) + " count=" + std::to_string(count) + " output at +" +
+                                 std::to_string(off) + (add ? ", added" : ", stored"));
+                    const std::vector<float> x = rng.reals<float>(ne - 1 + (count + 1) / 2, -1, 1);
+                    const std::vector<float> before = rng.reals<float>(count, -1, 1);
+                    Buffer<Nux32f> in(x, 4), out(before, off);
+                    const Nux32f* u = in.data() + (ne - 1);
+                    if (add) ownsWTInvFirAdd(obj.fir, u, out.data(), count);
+                    else ownsWTInvFirStore(obj.fir, u, out.data(), count);
+                    for (std::size_t o = 0; o < count; ++o) {
+                        // Taps t = o & 1, t + 2, ... on u[i], u[i - 1], ...; highest first.
+                        const std::size_t i = o / 2, top = std::size_t(L - 1) - ((std::size_t(L - 1) ^ o) & 1);
+                        float acc = h[top] * u[std::ptrdiff_t(i) - std::ptrdiff_t(top / 2)];
+                        for (std::ptrdiff_t t = std::ptrdiff_t(top) - 2; t >= 0; t -= 2)
+                            acc += h[std::size_t(t)] * u[std::ptrdiff_t(i) - t / 2];
+                        const float want = add ? before[o] + acc : acc;
+                        ASSERT_TRUE(sameBits(out.get(o), want)) << "output " << o << " = " << out.get(o) << ", want " << want;
+                    }
+                }
+    }
+}
+
 TEST(WTInvFir, OneTapAddedLeavesTheOddPositionsUntouched) {
     InvObject obj({1.5f});
     const std::uint32_t odd[] = {0x80000000u /* -0 */, 0x7FA00001u /* a signalling NaN */, 0x3F800000u};
