@@ -11,6 +11,7 @@
 
 #include <nuxs.h>
 
+#include "liquid_fir.h"
 #include "ratio.h"
 #include "team.h"
 
@@ -82,15 +83,8 @@ void plainLoop(benchmark::State& s) {
 
 #if defined(NUXS_BENCH_HAVE_LIQUID)
 void liquid(benchmark::State& s) {
-    const int taps = int(s.range(0));
-    std::vector<float> h = signal(std::size_t(taps), 3), x = signal(kSamples, 5), y(kSamples);
-    firfilt_rrrf q = firfilt_rrrf_create(h.data(), unsigned(taps));
-    for (auto _ : s) {
-        firfilt_rrrf_execute_block(q, x.data(), unsigned(kSamples), y.data());
-        benchmark::ClobberMemory();
-    }
+    nuxs::bench::liquidFirBlock(s, signal(std::size_t(s.range(0)), 3), signal(kSamples, 5));
     samples(s);
-    firfilt_rrrf_destroy(q);
 }
 #endif
 

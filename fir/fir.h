@@ -7,17 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/elems.h"
 #include "core/omp.h"
-#include "core/own.h"
 
 namespace nuxs::fir {
 
-// ---- id words -----------------------------------------------------------------
-// Four characters, the first one in the most significant byte.
-constexpr Nux32u fourCC(const char (&s)[5]) {
-    return Nux32u(Nux8u(s[0])) << 24 | Nux32u(Nux8u(s[1])) << 16 | Nux32u(Nux8u(s[2])) << 8 | Nux32u(Nux8u(s[3]));
-}
+using nuxs::copyElems;
+using nuxs::fourCC;
+using nuxs::loadAny;
+using nuxs::storeAny;
+using nuxs::zeroElems;
 
+// ---- id words -----------------------------------------------------------------
 enum : Nux32u {
     kFI01 = fourCC("FI01"), kFI02 = fourCC("FI02"), kFI03 = fourCC("FI03"), kFI04 = fourCC("FI04"),
     kFI05 = fourCC("FI05"), kFI06 = fourCC("FI06"), kFI07 = fourCC("FI07"), kFI08 = fourCC("FI08"),
@@ -81,31 +82,6 @@ constexpr int kScratchElems = 4096;
 template <class T>
 inline T* at(void* base, std::int64_t bytes) {
     return static_cast<T*>(static_cast<void*>(static_cast<Nux8u*>(base) + bytes));
-}
-
-// Element copies and zeroing; a count below 1 does nothing.  The copy runs
-// upward in loads-before-stores chunks, so a destination below an
-// overlapping source gets the source's old contents.
-template <class T>
-inline void copyElems(const T* src, T* dst, std::int64_t n) {
-    if (n > 0) ownsCopy_8u(src, dst, std::size_t(n) * sizeof(T));
-}
-template <class T>
-inline void zeroElems(T* dst, std::int64_t n) {
-    if (n > 0) ownsZero_8u(dst, std::size_t(n) * sizeof(T));
-}
-
-// One element of a caller's vector at any address (the vectors need not be
-// aligned even to their own element size).
-template <class T>
-inline T loadAny(const T* p) {
-    T v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-inline void storeAny(T* p, const T& v) {
-    __builtin_memcpy(p, &v, sizeof v);
 }
 
 // ---- taps types --------------------------------------------------------------------

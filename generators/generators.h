@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/own.h"
+#include "core/elems.h"
 
 namespace nuxs::gen {
 
@@ -21,16 +21,8 @@ constexpr double kHalfPi = 1.5707963267948966;
 
 // Scalar access at any address: the vectors of this family need only byte
 // alignment (a float vector may start at an odd address).
-template <class T>
-inline T loadAny(const T* p) {
-    T v;
-    __builtin_memcpy(static_cast<void*>(&v), p, sizeof(T));
-    return v;
-}
-template <class T>
-inline void storeAny(T* p, const T& v) {
-    __builtin_memcpy(static_cast<void*>(p), &v, sizeof(T));
-}
+using nuxs::loadAny;
+using nuxs::storeAny;
 
 // Four characters read from the most significant byte down.
 constexpr Nux32u fourCC(char a, char b, char c, char d) {

@@ -3242,6 +3242,586 @@ NUXS_API NuxStatus nuxsVectorRamp_64f(Nux64f* pDst, int len, Nux32f offset, Nux3
 /* 11. FIR direct forms, integer-tap and adaptive filters                   */
 /* ======================================================================== */
 
+/* ---- Direct forms with floating-point taps ----
+ * Stateless FIR filters whose whole memory the caller keeps: the taps, a
+ * delay line pDlyLine of 2*tapsLen samples of the data type and an index
+ * *pDlyLineIndex in [0, tapsLen).  Between calls the last tapsLen inputs are
+ * pDlyLine[idx .. idx+tapsLen-1], oldest first, and element i and element
+ * i+tapsLen hold the same sample wherever the filter has written; a caller
+ * starts a filter with 2*tapsLen zeros and index 0.  One filter step with
+ * input x: x is written at idx and idx+tapsLen, idx advances (to 0 at
+ * tapsLen), and the output is
+ *     S = sum over k = 0..tapsLen-1 of pTaps[tapsLen-1-k] * pDlyLine[idx+k]
+ * added in increasing k from 0 (pTaps[0] weights the newest sample); complex
+ * sums add re += tr*xr - ti*xi and im += tr*xi + ti*xr (no conjugation).
+ * Products and sums are in double precision (float operands widened), except
+ * for 32f and 32fc taps on 16-bit data, which sum in single precision.  The
+ * output is S rounded to float (32f, 32fc data), S itself (64f, 64fc), or for
+ * integer data S*2^-scaleFactor rounded half away from zero (v -/+ 0.5 in
+ * double, truncated) and saturated, NaN giving the lowest value; the scaling
+ * is exact for every scaleFactor (a large positive one gives 0, a large
+ * negative one saturates by the sign of S, a zero sum stays 0).  Float
+ * outputs round in the caller's MXCSR mode (nearest by default).
+ * Block forms (nuxsFIR...) run numIters steps in order and write pDst[i]
+ * before they read pSrc[i+1]: the _I forms filter in place; a block call and
+ * numIters one-sample calls leave the same outputs, delay line and index.
+ * One-sample forms (nuxsFIROne...) run one step; the _I forms read the
+ * sample through pSrcDstVal and write the output there.  Every vector may
+ * lie at any address.
+ * Checks, in order, nothing written on a failure: block forms: pSrc or pDst
+ * (pSrcDst) NULL -8, numIters < 1 -6, pTaps NULL -8, tapsLen < 1 -26,
+ * pDlyLine or pDlyLineIndex NULL -8, the index outside [0, tapsLen) -24;
+ * one-sample forms: pDstVal (pSrcDstVal) or pTaps NULL -8, then from tapsLen
+ * on as the block forms. */
+NUXS_API NuxStatus nuxsFIR_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                 Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32f(Nux32f src, Nux32f* pDstVal, const Nux32f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32f_I(Nux32f* pSrcDstVal, const Nux32f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                 Nux32fc* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32fc(Nux32fc src, Nux32fc* pDstVal, const Nux32fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_32fc_I(Nux32fc* pSrcDstVal, const Nux32fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32f(Nux32f src, Nux32f* pDstVal, const Nux64f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32f_I(Nux32f* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux32f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux32fc* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32fc(Nux32fc src, Nux32fc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32fc_I(Nux32fc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux32fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64f(const Nux64f* pSrc, Nux64f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux64f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64f_I(Nux64f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux64f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64f(Nux64f src, Nux64f* pDstVal, const Nux64f* pTaps, int tapsLen, Nux64f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64f_I(Nux64f* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux64f* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux64fc* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR_Direct_64fc_I(Nux64fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux64fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64fc(Nux64fc src, Nux64fc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux64fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIROne_Direct_64fc_I(Nux64fc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux64fc* pDlyLine,
+                                 int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIR64f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux64f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                 Nux32s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_Direct_32s_ISfs(Nux32s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, Nux32s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32s_Sfs(Nux32s src, Nux32s* pDstVal, const Nux64f* pTaps, int tapsLen, Nux32s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64f_Direct_32s_ISfs(Nux32s* pSrcDstVal, const Nux64f* pTaps, int tapsLen, Nux32s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32sc_Sfs(const Nux32sc* pSrc, Nux32sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                 Nux32sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_Direct_32sc_ISfs(Nux32sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, Nux32sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32sc_Sfs(Nux32sc src, Nux32sc* pDstVal, const Nux64fc* pTaps, int tapsLen, Nux32sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne64fc_Direct_32sc_ISfs(Nux32sc* pSrcDstVal, const Nux64fc* pTaps, int tapsLen, Nux32sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                 Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32f_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux32f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32f_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux32f* pTaps, int tapsLen, Nux16s* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                 Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32fc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32fc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux32fc* pTaps, int tapsLen, Nux16sc* pDlyLine,
+                                 int* pDlyLineIndex, int scaleFactor);
+
+/* ---- Multi-rate direct forms with floating-point taps ----
+ * Stateless resampling by upFactor/downFactor (U, D >= 1) through one FIR
+ * filter of tapsLen taps defined at the high rate.  Input k enters at
+ * high-rate step upPhase + k*U (0 <= upPhase < U), output i is taken at step
+ * downPhase + i*D (0 <= downPhase < D); the output at step s uses phase
+ * p = (s - upPhase) mod U, the taps p, p+U, p+2U, ... below tapsLen, and the
+ * inputs that entered at or before s, newest first:
+ *     y = sum over j of pTaps[p + j*U] * x(j)
+ * added from 0 in increasing j (x(0) the newest), with the products,
+ * precision and output rules of the single-rate direct forms (a phase with
+ * no tap gives 0).  The delay line pDlyLine holds the ceil(tapsLen/U) most
+ * recent inputs, newest first (caller-owned, cleared to start a filter); the
+ * phases do not carry over: every call starts its walk from the phases it is
+ * given.  A call reads numIters*D samples and writes numIters*U (any size:
+ * positions are 64-bit; the work grows with numIters*(U + D)).  pSrc and pDst
+ * must not overlap; the _I forms read numIters*D samples from pSrcDst, which
+ * must hold numIters*max(U, D), and write numIters*U, through a copy of the
+ * input from the library allocator.
+ * Checks, in order, nothing written on a failure: pSrc or pDst (pSrcDst)
+ * NULL -8, numIters < 1 -6, pTaps NULL -8, tapsLen < 1 -26, U < 1 or D < 1
+ * -29, upPhase outside [0, U) or downPhase outside [0, D) -28, pDlyLine NULL
+ * -8; the _I forms -9 when the copy cannot be had (or numIters*D exceeds
+ * 2^31 - 1). */
+NUXS_API NuxStatus nuxsFIRMR_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32f_I(Nux32f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32fc_I(Nux32fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64f(const Nux64f* pSrc, Nux64f* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64f_I(Nux64f* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64fc(const Nux64fc* pSrc, Nux64fc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR_Direct_64fc_I(Nux64fc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int numIters, const Nux64f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64f_Direct_32s_ISfs(Nux32s* pSrcDst, int numIters, const Nux64f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32sc_Sfs(const Nux32sc* pSrc, Nux32sc* pDst, int numIters, const Nux64fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux32sc* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR64fc_Direct_32sc_ISfs(Nux32sc* pSrcDst, int numIters, const Nux64fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux32sc* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32f_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32f* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32f_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32fc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32fc* pTaps, int tapsLen,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32fc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine, int scaleFactor);
+
+/* ---- FIR states with 32s taps ----
+ * Integer FIR filters of 16-bit data: 32s taps on 16s data (records of type
+ * NuxsFIRState32s_16s) and 32sc taps on 16sc data (NuxsFIRState32sc_16sc),
+ * single-rate or multi-rate.  A tap stands for taps[k]*2^tapsFactor.  The
+ * taps are prepared once: with m the largest magnitude of the taps (of all
+ * real and imaginary parts), every part is shifted right (arithmetically) by
+ * the s halvings that bring m to 32766 or less, and the record's taps factor
+ * is tapsFactor + s (a 32-bit value).  Outputs multiply each 16-bit sample by
+ * the 16-bit prepared taps, sum in 32 bits modulo 2^32 (complex: re = sum of
+ * xr*tr - xi*ti, im = sum of xr*ti + xi*tr) and then, with e = taps factor -
+ * scaleFactor: e = 0 the sum itself; e > 0 the sum shifted left within 32
+ * bits (bits shifted out are lost, e >= 32 gives 0); e < 0 the sum times 2^e
+ * rounded to nearest with ties to even (exactly, for every 32-bit sum),
+ * e <= -32 giving 0; then saturated to 16 bits.
+ * Single rate: y[n] = sum over k = 0..tapsLen-1 of h'[k]*x[n-k], h' the
+ * prepared taps in time order (h'[0] weights the newest sample).  Block,
+ * in-place and one-sample calls in any mix continue one filter and give the
+ * same outputs.  The delay line the accessors and the constructors exchange
+ * holds tapsLen samples, newest first (NULL: zeros).
+ * Multi-rate (nuxsFIRMR...): input x[i] sits at position i*U + upPhase of a
+ * time axis U = upFactor times faster, output y[m] at m*D + downPhase, and
+ *     y[m] = sum of h'[(m*D + downPhase) - (i*U + upPhase)] * x[i]
+ * over the i whose tap index lies in 0..tapsLen-1 (0 when none does), with the
+ * output arithmetic above.  A call of numIters iterations reads numIters*D
+ * samples and writes numIters*U, so that consecutive calls continue one
+ * filter; the delay line holds P = ceil(tapsLen/U) samples, newest first.
+ * There is no one-sample form.
+ * A record lives in one block of the size GetStateSize or MRGetStateSize
+ * gives: InitAlloc takes it from the library allocator, Init lays it out at
+ * the first 16-byte boundary of pBuffer (of that size; the caller keeps the
+ * memory and Free leaves it).  Every call changes the record (the in-place
+ * form of a single-rate record works in its scratch area): one caller at a
+ * time.
+ * Statuses, in the order of the checks, nothing changed on a failure:
+ * GetStateSize: pSize NULL -8, tapsLen < 1 -26, a size beyond 2^31 - 1 -9.
+ * MRGetStateSize: pSize NULL -8, tapsLen < 1 -26, upFactor or downFactor < 1
+ * -29, a size beyond 2^31 - 1 -9.  InitAlloc and Init: ppState or pTaps
+ * (Init also pBuffer) NULL -8, tapsLen < 1 -26, (multi-rate: the factors
+ * -29, upPhase outside [0, U) or downPhase outside [0, D) -28), a size beyond
+ * 2^31 - 1 -9; InitAlloc -9 when memory runs out (nothing stored).  SetTaps
+ * (new taps of the record's length and a new tapsFactor, prepared anew; the
+ * delay line stays): pState or pTaps NULL -8, another record -17.  GetTaps
+ * (the prepared taps in time order and the record's taps factor), SetDlyLine
+ * (pDlyLine NULL clears the history) and GetDlyLine: a NULL pointer -8,
+ * another record -17.  Block filtering: pState, pSrc or pDst (pSrcDst) NULL
+ * -8, numIters < 1 -6, another record -17; the in-place form of a multi-rate
+ * record -9 when its copy of the numIters*D inputs cannot be had (the vector
+ * must hold numIters*max(U, D) samples).  pSrc and pDst must not overlap.
+ * One sample: pState or pDstVal NULL -8, any record but a single-rate one of
+ * the kind -17.  Free: NULL -8, another record -17, else 0 (the block is
+ * released when InitAlloc made it). */
+typedef struct NuxsFIRState32s_16s NuxsFIRState32s_16s;
+typedef struct NuxsFIRState32sc_16sc NuxsFIRState32sc_16sc;
+NUXS_API NuxStatus nuxsFIRGetStateSize32s_16s(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32s_16s(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32s_16s(NuxsFIRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32s_16s(const Nux32s* pTaps, NuxsFIRState32s_16s* pState, int tapsFactor);
+NUXS_API NuxStatus nuxsFIRGetTaps32s_16s(const NuxsFIRState32s_16s* pState, Nux32s* pTaps, int* pTapsFactor);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32s_16s(NuxsFIRState32s_16s* pState, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32s_16s(const NuxsFIRState32s_16s* pState, Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIR32s_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, NuxsFIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32s_16s_ISfs(Nux16s* pSrcDst, int numIters, NuxsFIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32s_16s_Sfs(Nux16s src, Nux16s* pDstVal, NuxsFIRState32s_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRFree32s_16s(NuxsFIRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetStateSize32sc_16sc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   const Nux16sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32sc_16sc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32sc_16sc(NuxsFIRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32sc_16sc(const Nux32sc* pTaps, NuxsFIRState32sc_16sc* pState, int tapsFactor);
+NUXS_API NuxStatus nuxsFIRGetTaps32sc_16sc(const NuxsFIRState32sc_16sc* pState, Nux32sc* pTaps, int* pTapsFactor);
+NUXS_API NuxStatus nuxsFIRSetDlyLine32sc_16sc(NuxsFIRState32sc_16sc* pState, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRGetDlyLine32sc_16sc(const NuxsFIRState32sc_16sc* pState, Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIR32sc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, NuxsFIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32sc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32sc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState32sc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRFree32sc_16sc(NuxsFIRState32sc_16sc* pState);
+
+/* ---- FIR states with 32s taps made from float taps ----
+ * The records above built from 32f taps (16s data) or 32fc taps (16sc data):
+ * filter, exchange delay lines and release them with the 32s_16s and
+ * 32sc_16sc functions.  The float parts (all real and imaginary parts in
+ * memory order) are converted once: M is the largest magnitude (M starts
+ * from part 0, so a first part that is not a number makes it one); k = 0 when
+ * M is 0 or not finite, else the k that puts M*2^-k into [32767/2, 32767];
+ * every part t becomes t*2^-k rounded to single precision, then -/+ 0.5 (by
+ * the sign of t) and truncated to 32 bits; a part that is not finite (or
+ * whose integer leaves the 32-bit range) becomes -2^31.  Single-rate
+ * records keep these integers as their taps with taps factor k; multi-rate
+ * records prepare them as the 32s constructors do (a largest integer of
+ * 32767 gives factor k + 1).  GetTaps returns each stored tap times
+ * 2^(taps factor) rounded to single precision, for records made either way.
+ * GetStateSize returns the 32s size; MRGetStateSize the 32s size plus
+ * 4*tapsLen + 16 (32sc: 8*tapsLen + 16).  Statuses, in order: InitAlloc and
+ * Init: ppState or pTaps (Init also pBuffer) NULL -8, tapsLen < 1 -26, -9 as
+ * the 32s forms.  MRInitAlloc: tapsLen < 1 -26, a factor < 1 -29, pTaps NULL
+ * -8 (ppState NULL too), -9 when the block cannot be had, then a phase out of
+ * range -28 (the block is released).  MRInit: ppState, pBuffer or pTaps
+ * NULL -8, -26, -29, a size beyond 2^31 - 1 -9, -28.  SetTaps: pState or
+ * pTaps NULL -8, another record -17 (either rate; the delay line stays).
+ * GetTaps: pState or pTaps NULL -8, another record -17. */
+NUXS_API NuxStatus nuxsFIRGetStateSize32s_16s32f(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen,
+                                   const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen, const Nux16s* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32s_16s32f(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32s_16s32f(NuxsFIRState32s_16s** ppState, const Nux32f* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32s_16s32f(const Nux32f* pTaps, NuxsFIRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32s_16s32f(const NuxsFIRState32s_16s* pState, Nux32f* pTaps);
+NUXS_API NuxStatus nuxsFIRGetStateSize32sc_16sc32fc(int tapsLen, int* pSize);
+NUXS_API NuxStatus nuxsFIRInitAlloc32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen,
+                                   const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRInit32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, const Nux16sc* pDlyLine,
+                                   Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32sc_16sc32fc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32sc_16sc32fc(NuxsFIRState32sc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor,
+                                   int upPhase, int downFactor, int downPhase, const Nux16sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRSetTaps32sc_16sc32fc(const Nux32fc* pTaps, NuxsFIRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRGetTaps32sc_16sc32fc(const NuxsFIRState32sc_16sc* pState, Nux32fc* pTaps);
+
+/* ---- Direct forms with integer taps on 16-bit data ----
+ * The delay lines of the direct forms above (single rate: 2*tapsLen samples
+ * and an index; multi-rate: ceil(tapsLen/U) samples, newest first), with
+ * 32-bit integer sums modulo 2^32 (products of a sample and a 32s tap keep
+ * their low 32 bits; complex: re = sum of xr*tr - xi*ti, im = sum of
+ * xi*tr + xr*ti) and one shift k per output: k = 0 the sum; k > 0 the sum
+ * shifted left within 32 bits; k < 0 the sum times 2^k rounded to nearest
+ * with ties to even (exactly for every 32-bit sum); then saturated to 16
+ * bits.  The 32s and 32sc forms take taps[k]*2^tapsFactor and shift by
+ * k = tapsFactor - scaleFactor; the Q15 one-sample forms take 16s taps as
+ * fractions of 2^15 and shift by k = -(scaleFactor + 15); k is limited to
+ * [-31, 31] (after the test for 0).  The multi-rate forms walk as the
+ * multi-rate forms with floating-point taps do.
+ * The Q15 block forms (nuxsFIR_Direct_16s_Sfs and _ISfs) filter through a
+ * temporary FIR state with 32s taps (the taps as they are, taps factor -15,
+ * so their outputs follow that state's rule, shift -15 - scaleFactor, 0 from
+ * 32 places on), from the library allocator: they read the window
+ * dly[idx .. idx+tapsLen-1] newest first (dly[idx] the most recent input),
+ * and write it back newest first to dly[0 .. tapsLen-1] with index 0.  The
+ * one-sample Q15 forms and every other single-rate form read the window
+ * oldest first, so a caller that mixes Q15 block and one-sample calls on one
+ * line must reverse the history between them.
+ * Checks, in order, nothing written on a failure: Q15 block: pSrc (pSrcDst),
+ * pTapsQ15, pDlyLine, pDlyLineIndex or pDst NULL -8, numIters < 1 -6,
+ * tapsLen < 1 -26, the index outside [0, tapsLen) -24, -9 without memory for
+ * the temporary state.  Q15 one sample: pDstVal (pSrcDstVal), pTapsQ15,
+ * pDlyLine or pDlyLineIndex NULL -8, tapsLen < 1 -26, the index -24.  The 32s
+ * and 32sc forms: as the single-rate and multi-rate forms with floating-point
+ * taps (the in-place multi-rate forms -9 without memory for their copy). */
+NUXS_API NuxStatus nuxsFIR_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux16s* pTapsQ15,
+                                   int tapsLen, Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux16s* pTapsQ15, int tapsLen,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux16s* pTapsQ15, int tapsLen,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux16s* pTapsQ15, int tapsLen,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32s_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32s* pTaps, int tapsLen,
+                                   int tapsFactor, Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32s_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32s_Direct_16s_Sfs(Nux16s src, Nux16s* pDstVal, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32s_Direct_16s_ISfs(Nux16s* pSrcDstVal, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16s* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32s_Direct_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, const Nux32s* pTaps, int tapsLen,
+                                   int tapsFactor, int upFactor, int upPhase, int downFactor, int downPhase,
+                                   Nux16s* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32s_Direct_16s_ISfs(Nux16s* pSrcDst, int numIters, const Nux32s* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16s* pDlyLine,
+                                   int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32sc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32sc* pTaps, int tapsLen,
+                                   int tapsFactor, Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32sc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32sc_Direct_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIROne32sc_Direct_16sc_ISfs(Nux16sc* pSrcDstVal, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   Nux16sc* pDlyLine, int* pDlyLineIndex, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32sc_Direct_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, const Nux32sc* pTaps, int tapsLen,
+                                   int tapsFactor, int upFactor, int upPhase, int downFactor, int downPhase,
+                                   Nux16sc* pDlyLine, int scaleFactor);
+NUXS_API NuxStatus nuxsFIRMR32sc_Direct_16sc_ISfs(Nux16sc* pSrcDst, int numIters, const Nux32sc* pTaps, int tapsLen, int tapsFactor,
+                                   int upFactor, int upPhase, int downFactor, int downPhase, Nux16sc* pDlyLine,
+                                   int scaleFactor);
+
+/* ---- LMS adaptive filters with 32f taps ----
+ * For each input sample: the output y = sum of t[k]*w[k] over the window w of
+ * the last N inputs (oldest first, the new one included) with the taps t as
+ * they are, then every tap t[k] += w[k]*((ref - y)*(mu + mu)), all in single
+ * precision.  y is summed in four partial sums: sum j takes the products
+ * with k = j mod 4, eight at a time (products k and k+4 added first), the
+ * last N mod 8 products going four, two and one to sums 0.., and
+ * y = (s0 + s2) + (s1 + s3); every form uses this order.  16s outputs are y
+ * rounded to nearest (ties to even, in the default rounding mode) and
+ * saturated (also beyond 2^31); the adaptation uses y unrounded.
+ * One-sample forms: the caller's taps in window order (pTapsInv[N-1] weights
+ * the newest sample) and a doubled delay line of 2*N samples with an index,
+ * as the direct forms keep it.  nuxsFIRLMSOne_DirectQ15_16s is a normalised
+ * LMS with 32s taps and muQ15 in Q15, in double precision: A = sum of
+ * t[k]*w[k], E = sum of w[k]^2, y = A*2^-15; E = 0 gives the output 0 and
+ * leaves the taps; else the output is y rounded and saturated, and
+ * t[k] = t[k] + w[k]*((muQ15*(ref - y))*(1/E)), limited above to 2^31 - 1 and
+ * rounded to nearest (below -2^31: -2^31).
+ * States (NuxsFIRLMSState_32f on 32f data, NuxsFIRLMSState32f_16s on 16s
+ * data): InitAlloc takes the taps in the direct forms' order (pTaps[0]
+ * weights the newest sample; NULL: zeros) and a delay line of N samples with
+ * an index (the window is pDlyLine[index .. N-1] then pDlyLine[0 .. index-1];
+ * NULL: zeros); GetTaps returns the taps in that order; Get/SetDlyLine
+ * exchange the delay line and index likewise (SetDlyLine NULL: zeros).  A
+ * block call continues the filter sample by sample; with fewer than 80 taps
+ * it leaves the index 0 (the window in pDlyLine[0 .. N-1]).  A state serves
+ * one caller at a time; Free (either name) releases a state of either kind.
+ * Statuses, in the order of the checks, nothing changed on a failure:
+ * one-sample forms: pTapsInv, pDlyLine, pDlyLineIndex or pDstVal NULL -8,
+ * tapsLen < 1 -6 (not -26), the index outside [0, tapsLen) -24.
+ * InitAlloc: ppState NULL -8, tapsLen < 1 -6, dlyLineIndex outside
+ * [0, tapsLen) -24, -9 when memory runs out or the state would exceed
+ * 2^31 - 1 bytes.  Block: pState, pSrc, pRef or pDst NULL -8, len < 1 -6,
+ * another record -17.  GetTaps: pState or pOutTaps NULL -8, -17.
+ * SetDlyLine: pState NULL -8, -17, the index -24.  GetDlyLine: pState,
+ * pDlyLine or pDlyLineIndex NULL -8, -17.  Free: NULL 0, a record of another
+ * family -17, else 0. */
+typedef struct NuxsFIRLMSState_32f NuxsFIRLMSState_32f;
+typedef struct NuxsFIRLMSState32f_16s NuxsFIRLMSState32f_16s;
+NUXS_API NuxStatus nuxsFIRLMSOne_Direct_32f(Nux32f src, Nux32f refVal, Nux32f* pDstVal, Nux32f* pTapsInv, int tapsLen,
+                                   Nux32f mu, Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSOne_Direct32f_16s(Nux16s src, Nux16s refVal, Nux16s* pDstVal, Nux32f* pTapsInv,
+                                   int tapsLen, Nux32f mu, Nux16s* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSOne_DirectQ15_16s(Nux16s src, Nux16s refVal, Nux16s* pDstVal, Nux32s* pTapsInv,
+                                   int tapsLen, int muQ15, Nux16s* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSInitAlloc_32f(NuxsFIRLMSState_32f** ppState, const Nux32f* pTaps, int tapsLen,
+                                   const Nux32f* pDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSInitAlloc32f_16s(NuxsFIRLMSState32f_16s** ppState, const Nux32f* pTaps, int tapsLen,
+                                   const Nux16s* pDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMS_32f(const Nux32f* pSrc, const Nux32f* pRef, Nux32f* pDst, int len, Nux32f mu,
+                                   NuxsFIRLMSState_32f* pState);
+NUXS_API NuxStatus nuxsFIRLMS32f_16s(const Nux16s* pSrc, const Nux16s* pRef, Nux16s* pDst, int len, Nux32f mu,
+                                   NuxsFIRLMSState32f_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSGetTaps_32f(const NuxsFIRLMSState_32f* pState, Nux32f* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSGetTaps32f_16s(const NuxsFIRLMSState32f_16s* pState, Nux32f* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSSetDlyLine_32f(NuxsFIRLMSState_32f* pState, const Nux32f* pDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSSetDlyLine32f_16s(NuxsFIRLMSState32f_16s* pState, const Nux16s* pDlyLine,
+                                   int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSGetDlyLine_32f(const NuxsFIRLMSState_32f* pState, Nux32f* pDlyLine, int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSGetDlyLine32f_16s(const NuxsFIRLMSState32f_16s* pState, Nux16s* pDlyLine,
+                                   int* pDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSFree_32f(NuxsFIRLMSState_32f* pState);
+NUXS_API NuxStatus nuxsFIRLMSFree32f_16s(NuxsFIRLMSState32f_16s* pState);
+
+/* ---- Multi-rate LMS filters with 32-bit taps ----
+ * Adaptive FIR filters in integer arithmetic that the caller drives one
+ * sample at a time: 32s taps on 16s data (NuxsFIRLMSMRState32s_16s) and 32sc
+ * taps on 16sc data (NuxsFIRLMSMRState32sc_16sc).  N taps (tapsLen >= 1)
+ * multiply every S-th sample (dlyStep >= 1) of a circular delay line of
+ * L = N*S + D samples, D = updateDly >= 0 being how much further back the
+ * update looks.  x(d) is the sample put d samples before the newest one;
+ * tap i (the caller's order) multiplies x(i*S).  The output uses the upper
+ * 16 bits of each tap, hi(t) = t >> 16 (per part for 32sc):
+ *     One: y = sum over i of hi(tap i) * x(i*S), modulo 2^32
+ * (complex: re = sum of x.re*hi(t.re) - x.im*hi(t.im), im = sum of
+ * x.re*hi(t.im) + x.im*hi(t.re)); PutVal puts a sample, OneVal puts one and
+ * then forms the output.  UpdateTaps with the caller's error e: step =
+ * (mu*e + 16384) >> 15, product and sum modulo 2^32 (per part for 32sc),
+ * then tap i += step * x(D + i*S) (32sc: tap i += conj(x)*step), all modulo
+ * 2^32; mu is Q15 (32768 stands for 1.0), any value accepted; SetMu replaces
+ * it.  Nothing saturates: sums and taps wrap.
+ * The delay line the caller exchanges is the L samples in storage order
+ * with the write position p (0 <= p < L): after SetDlyLine with vector v and
+ * index k, x(d) = v[(k - 1 - d) mod L]; NULL gives zeros.  GetDlyVal with
+ * index k (0..L) gives x((N-1)*S - k) for k <= (N-1)*S, continuing
+ * circularly through the rest of the line (k = L gives what k = 0 gives).
+ * InitAlloc takes the taps in the caller's order (pTaps may be NULL (zeros))
+ * and a delay line with its write position.  GetTapsPointer hands out the
+ * record's own taps array, which holds the caller's taps reversed (element j
+ * is tap N-1-j); SetTaps (NULL: zeros) and GetTaps exchange them in the
+ * caller's order.  Free releases a record of either form (also named
+ * nuxsFIRLMSMRFree32sc_16sc); GetTapsPointer serves either form too (also
+ * named ...32sc_16sc).  A record serves one caller at a time.
+ * Statuses, in the order of the checks, nothing changed on a failure:
+ * InitAlloc: ppState NULL -8; tapsLen < 1, dlyStep < 1, updateDly < 0,
+ * dlyLineIndex < 0 or not below L, or a delay line (2L samples) beyond
+ * 2^31 - 1 bytes -6; -9 when memory runs out (*ppState is then NULL).
+ * Free: NULL 0, a record of another family -17.  GetTapsPointer: pState or
+ * pTaps NULL -8, another record -17.  SetTaps, SetMu, PutVal, UpdateTaps:
+ * pState NULL -8, a record of the other form or another family -17.  GetTaps,
+ * One, OneVal: pState or the output NULL -8, -17.  SetDlyLine: pState NULL
+ * -8, -17, the index outside [0, L) -6.  GetDlyLine: pState, pOutDlyLine or
+ * pOutDlyLineIndex NULL -8, -17.  GetDlyVal: pState or pOutVal NULL -8,
+ * -17, the index outside [0, L] -5. */
+typedef struct NuxsFIRLMSMRState32s_16s NuxsFIRLMSMRState32s_16s;
+typedef struct NuxsFIRLMSMRState32sc_16sc NuxsFIRLMSMRState32sc_16sc;
+NUXS_API NuxStatus nuxsFIRLMSMRInitAlloc32s_16s(NuxsFIRLMSMRState32s_16s** ppState, const Nux32s* pTaps, int tapsLen,
+                                   const Nux16s* pDlyLine, int dlyLineIndex, int dlyStep, int updateDly, int mu);
+NUXS_API NuxStatus nuxsFIRLMSMRFree32s_16s(NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetTaps32s_16s(NuxsFIRLMSMRState32s_16s* pState, const Nux32s* pInTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTaps32s_16s(const NuxsFIRLMSMRState32s_16s* pState, Nux32s* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTapsPointer32s_16s(NuxsFIRLMSMRState32s_16s* pState, Nux32s** pTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRSetDlyLine32s_16s(NuxsFIRLMSMRState32s_16s* pState, const Nux16s* pInDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyLine32s_16s(const NuxsFIRLMSMRState32s_16s* pState, Nux16s* pOutDlyLine, int* pOutDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyVal32s_16s(const NuxsFIRLMSMRState32s_16s* pState, Nux16s* pOutVal, int index);
+NUXS_API NuxStatus nuxsFIRLMSMRPutVal32s_16s(Nux16s val, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROne32s_16s(Nux32s* pDstVal, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROneVal32s_16s(Nux16s val, Nux32s* pDstVal, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRUpdateTaps32s_16s(Nux32s errVal, NuxsFIRLMSMRState32s_16s* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetMu32s_16s(NuxsFIRLMSMRState32s_16s* pState, int mu);
+NUXS_API NuxStatus nuxsFIRLMSMRInitAlloc32sc_16sc(NuxsFIRLMSMRState32sc_16sc** ppState, const Nux32sc* pTaps, int tapsLen,
+                                   const Nux16sc* pDlyLine, int dlyLineIndex, int dlyStep, int updateDly, int mu);
+NUXS_API NuxStatus nuxsFIRLMSMRFree32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetTaps32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, const Nux32sc* pInTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTaps32sc_16sc(const NuxsFIRLMSMRState32sc_16sc* pState, Nux32sc* pOutTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRGetTapsPointer32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, Nux32sc** pTaps);
+NUXS_API NuxStatus nuxsFIRLMSMRSetDlyLine32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, const Nux16sc* pInDlyLine, int dlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyLine32sc_16sc(const NuxsFIRLMSMRState32sc_16sc* pState, Nux16sc* pOutDlyLine, int* pOutDlyLineIndex);
+NUXS_API NuxStatus nuxsFIRLMSMRGetDlyVal32sc_16sc(const NuxsFIRLMSMRState32sc_16sc* pState, Nux16sc* pOutVal, int index);
+NUXS_API NuxStatus nuxsFIRLMSMRPutVal32sc_16sc(Nux16sc val, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROne32sc_16sc(Nux32sc* pDstVal, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMROneVal32sc_16sc(Nux16sc val, Nux32sc* pDstVal, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRUpdateTaps32sc_16sc(Nux32sc errVal, NuxsFIRLMSMRState32sc_16sc* pState);
+NUXS_API NuxStatus nuxsFIRLMSMRSetMu32sc_16sc(NuxsFIRLMSMRState32sc_16sc* pState, int mu);
+
+/* ---- FIR design ----
+ * Linear-phase taps by the window method, written to pTaps[0 .. tapsLen-1]
+ * (tapsLen >= 5): the ideal lowpass (cutoff rFreq), highpass, bandpass or
+ * bandstop (edges rLowFreq < rHighFreq) response, frequencies relative to
+ * the sampling rate in (0, 0.5], truncated, weighted by a window and, when
+ * doNormal is nonzero, scaled to unit gain at frequency 0 (lowpass,
+ * bandstop), 0.5 (highpass) or the band's centre (bandpass).  With
+ * half = tapsLen/2 and m_k = k (odd tapsLen) or k - 1/2 (even), the tap
+ * half-k (k = 1..half) is, before the window:
+ *     lowpass   sin(2pi f m)/(pi m),  centre 2f
+ *     highpass  -sin(2pi f m)/(pi m), centre 1 - 2f (odd); cos(2pi f m)/(pi m) (even)
+ *     bandpass  (sin(2pi fH m) - sin(2pi fL m))/(pi m), centre 2(fH - fL)
+ *     bandstop  (sin(2pi fL m) - sin(2pi fH m))/(pi m), centre 1 - 2(fH - fL) (odd);
+ *               ((-1)^(k+1) + sin(2pi fL m) - sin(2pi fH m))/(pi m) (even)
+ * with the sine values from nuxsTone_Direct_64f (one recurrence, hint 2;
+ * f = 0.5 through the same recurrence), pi*m accumulated from pi (odd) or
+ * pi/2 (even) by pi per step, and the taps above the centre the mirror image
+ * (negated for the even highpass, the one antisymmetric design).  winType:
+ * 0 Bartlett, 1 optimal Blackman, 2 Hamming, 3 Hann (the in-place 64f
+ * windows), any other value none.  The gain is summed over the windowed
+ * lower half and centre; when 1/|gain| is not finite the taps are left
+ * unnormalised (windowed and mirrored) and -10 is returned.
+ * Statuses, in order: pTaps NULL -8; tapsLen < 5 -6; a frequency not above
+ * 0 or above 0.5 (NaN too; band forms: rLowFreq, then rHighFreq, then
+ * rLowFreq not below rHighFreq) -6; -9 without memory for the temporaries
+ * (the taps untouched); -10 as above; else 0. */
+NUXS_API NuxStatus nuxsFIRGenLowpass_64f(Nux64f rFreq, Nux64f* pTaps, int tapsLen, int winType, int doNormal);
+NUXS_API NuxStatus nuxsFIRGenHighpass_64f(Nux64f rFreq, Nux64f* pTaps, int tapsLen, int winType, int doNormal);
+NUXS_API NuxStatus nuxsFIRGenBandpass_64f(Nux64f rLowFreq, Nux64f rHighFreq, Nux64f* pTaps, int tapsLen, int winType,
+                                   int doNormal);
+NUXS_API NuxStatus nuxsFIRGenBandstop_64f(Nux64f rLowFreq, Nux64f rHighFreq, Nux64f* pTaps, int tapsLen, int winType,
+                                   int doNormal);
+
 /* end: FIR direct forms, integer-tap and adaptive filters */
 
 /* ======================================================================== */

@@ -136,6 +136,7 @@ struct Param {
     int belowOneGroup = kLengths;  // lengths: where a count below 1 is checked
     int kindGroup = kCtxFirst;
     bool release = false;  // a record that a successful call releases
+    std::set<std::string> accepts;  // record types besides its own that it takes (no foreign-record case)
 };
 
 enum class Ret { Status, Pointer, OwnedPointer, Plain };

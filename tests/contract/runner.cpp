@@ -522,7 +522,7 @@ bool runQuery(const std::string& name, const std::map<std::string, Record*>& giv
         return false;
     }
     for (const Param& p : plan.params)
-        if (p.role == Role::Out && p.type.elem && p.type.elem->name == "int") {
+        if (p.role == Role::Out && p.type.depth == 1 && p.type.elem && p.type.elem->name == "int") {
             int v;
             std::memcpy(&v, c.bufs[c.mainBuf[p.index]]->data(), sizeof v);
             out = v;
@@ -715,7 +715,9 @@ bool build(const Plan& plan, const Choice& ch, Call& c, std::string& err) {
             long long n;
             if (!size(p, p.size, n)) return false;
             const ElemType& e = *p.type.elem;
-            Buf& b = addBuf(c, p.index, std::size_t(n) * e.size, placement(ch.phase, nth, e.comp));
+            // An output of element pointers holds pointers, not elements.
+            const int unit = p.type.depth == 2 ? int(sizeof(void*)) : e.size;
+            Buf& b = addBuf(c, p.index, std::size_t(n) * unit, placement(ch.phase, nth, p.type.depth == 2 ? unit : e.comp));
             c.mainBuf[p.index] = int(c.bufs.size() - 1);
             b.input = p.role == Role::In;
             if (p.role == Role::Out) {
@@ -1134,7 +1136,7 @@ private:
             check({Mutation::zeroed(p.index)});
             const Kind* other = nullptr;
             for (const auto& [type, k] : kinds()) {
-                if (type == p.type.base) continue;
+                if (type == p.type.base || p.accepts.count(type)) continue;
                 if (!other) other = &k;
                 check({Mutation::foreign(p.index, &k)});
             }

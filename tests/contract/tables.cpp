@@ -507,7 +507,9 @@ Plan classify(const Export& ex, const std::string& family) {
         bool fits = false;
         switch (p.role) {
             case Role::In: fits = t.elem && t.depth == 1; break;
-            case Role::Out:
+            case Role::Out:  // also T**: an output of element pointers (a pointer handed out)
+                fits = t.elem && (t.depth == 1 || t.depth == 2) && !t.constPointee;
+                break;
             case Role::InOut: fits = t.elem && t.depth == 1 && !t.constPointee; break;
             case Role::Ctx: fits = t.record && t.depth == 1; break;
             case Role::New: fits = t.record && (t.depth == 2 || (t.depth == 1 && r->opt("size"))); break;
@@ -592,6 +594,14 @@ Plan classify(const Export& ex, const std::string& family) {
         } else if (rule == "ctx-last") {
             p->kindGroup = kCtxLast;
             p->nullGroup = kPointers;
+        } else if (rule == "accepts" && p->role == Role::Ctx && r.opt("kinds")) {
+            std::size_t start = 0;
+            const std::string& list = *r.opt("kinds");
+            while (start <= list.size()) {
+                const std::size_t bar = std::min(list.find('|', start), list.size());
+                p->accepts.insert(list.substr(start, bar - start));
+                start = bar + 1;
+            }
         } else {
             ok = false;
         }

@@ -1,0 +1,47 @@
+// What every family's wrappers and kernels need of a caller's vectors and of
+// their own records: one element at any address (a vector need not be
+// aligned even to its own element size), element copies in the byte kernels
+// of the frame, and the four-character id words of records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/own.h"
+
+namespace nuxs {
+
+template <class T>
+inline T loadAny(const T* p) {
+    T v;
+    __builtin_memcpy(static_cast<void*>(&v), p, sizeof v);
+    return v;
+}
+template <class T>
+inline void storeAny(T* p, const T& v) {
+    __builtin_memcpy(static_cast<void*>(p), &v, sizeof v);
+}
+
+// Copies, moves and zeroing of n elements; a count below 1 does nothing (the
+// byte kernels need 1 or more).  The copy runs upward in loads-before-stores
+// chunks, so a destination below an overlapping source gets the source's old
+// contents; the move serves any overlap.
+template <class T>
+inline void copyElems(const T* src, T* dst, std::int64_t n) {
+    if (n > 0) ownsCopy_8u(src, dst, std::size_t(n) * sizeof(T));
+}
+template <class T>
+inline void moveElems(const T* src, T* dst, std::int64_t n) {
+    if (n > 0) ownsMove_8u(src, dst, std::size_t(n) * sizeof(T));
+}
+template <class T>
+inline void zeroElems(T* dst, std::int64_t n) {
+    if (n > 0) ownsZero_8u(dst, std::size_t(n) * sizeof(T));
+}
+
+// Four characters, the first one in the most significant byte.
+constexpr Nux32u fourCC(const char (&s)[5]) {
+    return Nux32u(Nux8u(s[0])) << 24 | Nux32u(Nux8u(s[1])) << 16 | Nux32u(Nux8u(s[2])) << 8 | Nux32u(Nux8u(s[3]));
+}
+
+}  // namespace nuxs
