@@ -36,101 +36,61 @@ struct Vectors {
     T* d = nullptr;
 };
 
-template <class T>
-void bytes(benchmark::State& s, int vectors) {
-    s.SetBytesProcessed(int64_t(s.iterations()) * s.range(0) * long(sizeof(T)) * vectors);
+// One benchmark over the three vectors of each size, counting `vectors` of them.
+template <class T, class Work>
+void addOnVectors(const char* name, const char* impl, int vectors, Work work) {
+    nuxs::bench::addRounds<Vectors<T>>(name, impl, kSizes, long(sizeof(T)) * vectors, work);
 }
 
 const bool registered = [] {
-    using nuxs::bench::add;
+    addOnVectors<Nux32f>("AddProduct_32f", "nuxs", 4, [](Vectors<Nux32f>& v) {
+        nuxsAddProduct_32f(v.a, v.b, v.d, v.n);
+    });
+    addOnVectors<Nux32f>("AddProduct_32f", "loop", 4, [](Vectors<Nux32f>& v) {
+        const Nux32f* a = v.a;
+        const Nux32f* b = v.b;
+        Nux32f* d = v.d;
+        for (int i = 0; i < v.n; ++i) d[i] = d[i] + a[i] * b[i];
+    });
 
-    add("AddProduct_32f", "nuxs", [](benchmark::State& s) {
-        Vectors<Nux32f> v(s.range(0));
-        for (auto _ : s) {
-            nuxsAddProduct_32f(v.a, v.b, v.d, v.n);
-            benchmark::ClobberMemory();
+    addOnVectors<Nux16s>("Sqr_16s_Sfs", "nuxs", 2, [](Vectors<Nux16s>& v) {
+        nuxsSqr_16s_Sfs(v.a, v.d, v.n, 2);
+    });
+    addOnVectors<Nux16s>("Sqr_16s_Sfs", "loop", 2, [](Vectors<Nux16s>& v) {
+        const Nux16s* a = v.a;
+        Nux16s* d = v.d;
+        for (int i = 0; i < v.n; ++i) {
+            const int p = a[i] * a[i];
+            const int r = (p + 1 + ((p >> 2) & 1)) >> 2;  // ties to even
+            d[i] = Nux16s(std::min(r, 32767));
         }
-        bytes<Nux32f>(s, 4);
-    }, kSizes);
-    add("AddProduct_32f", "loop", [](benchmark::State& s) {
-        Vectors<Nux32f> v(s.range(0));
-        for (auto _ : s) {
-            const Nux32f* a = v.a;
-            const Nux32f* b = v.b;
-            Nux32f* d = v.d;
-            for (int i = 0; i < v.n; ++i) d[i] = d[i] + a[i] * b[i];
-            benchmark::ClobberMemory();
-        }
-        bytes<Nux32f>(s, 4);
-    }, kSizes);
+    });
 
-    add("Sqr_16s_Sfs", "nuxs", [](benchmark::State& s) {
-        Vectors<Nux16s> v(s.range(0));
-        for (auto _ : s) {
-            nuxsSqr_16s_Sfs(v.a, v.d, v.n, 2);
-            benchmark::ClobberMemory();
-        }
-        bytes<Nux16s>(s, 2);
-    }, kSizes);
-    add("Sqr_16s_Sfs", "loop", [](benchmark::State& s) {
-        Vectors<Nux16s> v(s.range(0));
-        for (auto _ : s) {
-            const Nux16s* a = v.a;
-            Nux16s* d = v.d;
-            for (int i = 0; i < v.n; ++i) {
-                const int p = a[i] * a[i];
-                const int r = (p + 1 + ((p >> 2) & 1)) >> 2;  // ties to even
-                d[i] = Nux16s(std::min(r, 32767));
+    addOnVectors<Nux16s>("RShiftC_16s", "nuxs", 2, [](Vectors<Nux16s>& v) {
+        nuxsRShiftC_16s(v.a, 3, v.d, v.n);
+    });
+    addOnVectors<Nux16s>("RShiftC_16s", "loop", 2, [](Vectors<Nux16s>& v) {
+        const Nux16s* a = v.a;
+        Nux16s* d = v.d;
+        for (int i = 0; i < v.n; ++i) d[i] = Nux16s(a[i] >> 3);
+    });
+
+    addOnVectors<Nux16s>("Div_16s_Sfs", "nuxs", 3, [](Vectors<Nux16s>& v) {
+        nuxsDiv_16s_Sfs(v.b, v.a, v.d, v.n, 0);
+    });
+    addOnVectors<Nux16s>("Div_16s_Sfs", "loop", 3, [](Vectors<Nux16s>& v) {
+        const Nux16s* x = v.b;
+        const Nux16s* y = v.a;
+        Nux16s* d = v.d;
+        for (int i = 0; i < v.n; ++i) {
+            if (x[i] == 0) {
+                d[i] = Nux16s(y[i] > 0 ? 32767 : (y[i] < 0 ? -32768 : 0));
+            } else {
+                const long q = std::lrint(float(y[i]) / float(x[i]));
+                d[i] = Nux16s(std::max(-32768L, std::min(q, 32767L)));
             }
-            benchmark::ClobberMemory();
         }
-        bytes<Nux16s>(s, 2);
-    }, kSizes);
-
-    add("RShiftC_16s", "nuxs", [](benchmark::State& s) {
-        Vectors<Nux16s> v(s.range(0));
-        for (auto _ : s) {
-            nuxsRShiftC_16s(v.a, 3, v.d, v.n);
-            benchmark::ClobberMemory();
-        }
-        bytes<Nux16s>(s, 2);
-    }, kSizes);
-    add("RShiftC_16s", "loop", [](benchmark::State& s) {
-        Vectors<Nux16s> v(s.range(0));
-        for (auto _ : s) {
-            const Nux16s* a = v.a;
-            Nux16s* d = v.d;
-            for (int i = 0; i < v.n; ++i) d[i] = Nux16s(a[i] >> 3);
-            benchmark::ClobberMemory();
-        }
-        bytes<Nux16s>(s, 2);
-    }, kSizes);
-    add("Div_16s_Sfs", "nuxs", [](benchmark::State& s) {
-        Vectors<Nux16s> v(s.range(0));
-        for (auto _ : s) {
-            nuxsDiv_16s_Sfs(v.b, v.a, v.d, v.n, 0);
-            benchmark::ClobberMemory();
-        }
-        bytes<Nux16s>(s, 3);
-    }, kSizes);
-    add("Div_16s_Sfs", "loop", [](benchmark::State& s) {
-        Vectors<Nux16s> v(s.range(0));
-        for (auto _ : s) {
-            const Nux16s* x = v.b;
-            const Nux16s* y = v.a;
-            Nux16s* d = v.d;
-            for (int i = 0; i < v.n; ++i) {
-                if (x[i] == 0) {
-                    d[i] = Nux16s(y[i] > 0 ? 32767 : (y[i] < 0 ? -32768 : 0));
-                } else {
-                    const long q = std::lrint(float(y[i]) / float(x[i]));
-                    d[i] = Nux16s(std::max(-32768L, std::min(q, 32767L)));
-                }
-            }
-            benchmark::ClobberMemory();
-        }
-        bytes<Nux16s>(s, 3);
-    }, kSizes);
+    });
     return true;
 }();
 

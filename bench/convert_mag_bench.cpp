@@ -40,74 +40,48 @@ struct Data {
     Nux32f* out;
 };
 
+// Registers "<family>/<impl>" over the sizes: rounds of fn on one Data,
+// counting bytesPerElement bytes per element.
 template <class Fn>
-void run(benchmark::State& s, Fn fn, long bytesPerElement) {
-    Data d(s.range(0));
-    for (auto _ : s) {
-        fn(d);
-        benchmark::ClobberMemory();
-    }
-    s.SetBytesProcessed(int64_t(s.iterations()) * s.range(0) * bytesPerElement);
+void add(const char* family, const char* impl, long bytesPerElement, Fn fn) {
+    nuxs::bench::addRounds<Data>(family, impl, kSizes, bytesPerElement, fn);
 }
 
 const bool registered = [] {
-    using nuxs::bench::add;
-    add("Magnitude_32fc", "nuxs", [](benchmark::State& s) {
-        run(s, [](Data& d) { nuxsMagnitude_32fc(d.c, d.out, d.n); }, 12);
-    }, kSizes);
-    add("Magnitude_32fc", "loop", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            for (int i = 0; i < d.n; ++i) d.out[i] = std::sqrt(d.c[i].re * d.c[i].re + d.c[i].im * d.c[i].im);
-        }, 12);
-    }, kSizes);
+    add("Magnitude_32fc", "nuxs", 12, [](Data& d) { nuxsMagnitude_32fc(d.c, d.out, d.n); });
+    add("Magnitude_32fc", "loop", 12, [](Data& d) {
+        for (int i = 0; i < d.n; ++i) d.out[i] = std::sqrt(d.c[i].re * d.c[i].re + d.c[i].im * d.c[i].im);
+    });
 #if defined(NUXS_BENCH_HAVE_VOLK)
-    add("Magnitude_32fc", "volk", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            volk_32fc_magnitude_32f(d.out, reinterpret_cast<const lv_32fc_t*>(d.c), unsigned(d.n));
-        }, 12);
-    }, kSizes);
+    add("Magnitude_32fc", "volk", 12, [](Data& d) {
+        volk_32fc_magnitude_32f(d.out, reinterpret_cast<const lv_32fc_t*>(d.c), unsigned(d.n));
+    });
 #endif
 
-    add("Phase_32fc", "nuxs", [](benchmark::State& s) {
-        run(s, [](Data& d) { nuxsPhase_32fc(d.c, d.out, d.n); }, 12);
-    }, kSizes);
-    add("Phase_32fc", "loop", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            for (int i = 0; i < d.n; ++i) d.out[i] = std::atan2(d.c[i].im, d.c[i].re);
-        }, 12);
-    }, kSizes);
+    add("Phase_32fc", "nuxs", 12, [](Data& d) { nuxsPhase_32fc(d.c, d.out, d.n); });
+    add("Phase_32fc", "loop", 12, [](Data& d) {
+        for (int i = 0; i < d.n; ++i) d.out[i] = std::atan2(d.c[i].im, d.c[i].re);
+    });
 #if defined(NUXS_BENCH_HAVE_VOLK)
-    add("Phase_32fc", "volk", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            volk_32fc_s32f_atan2_32f(d.out, reinterpret_cast<const lv_32fc_t*>(d.c), 1.0f, unsigned(d.n));
-        }, 12);
-    }, kSizes);
+    add("Phase_32fc", "volk", 12, [](Data& d) {
+        volk_32fc_s32f_atan2_32f(d.out, reinterpret_cast<const lv_32fc_t*>(d.c), 1.0f, unsigned(d.n));
+    });
 #endif
 
-    add("PowerSpectr_32fc", "nuxs", [](benchmark::State& s) {
-        run(s, [](Data& d) { nuxsPowerSpectr_32fc(d.c, d.out, d.n); }, 12);
-    }, kSizes);
-    add("PowerSpectr_32fc", "loop", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            for (int i = 0; i < d.n; ++i) d.out[i] = d.c[i].re * d.c[i].re + d.c[i].im * d.c[i].im;
-        }, 12);
-    }, kSizes);
+    add("PowerSpectr_32fc", "nuxs", 12, [](Data& d) { nuxsPowerSpectr_32fc(d.c, d.out, d.n); });
+    add("PowerSpectr_32fc", "loop", 12, [](Data& d) {
+        for (int i = 0; i < d.n; ++i) d.out[i] = d.c[i].re * d.c[i].re + d.c[i].im * d.c[i].im;
+    });
 #if defined(NUXS_BENCH_HAVE_VOLK)
-    add("PowerSpectr_32fc", "volk", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            volk_32fc_magnitude_squared_32f(d.out, reinterpret_cast<const lv_32fc_t*>(d.c), unsigned(d.n));
-        }, 12);
-    }, kSizes);
+    add("PowerSpectr_32fc", "volk", 12, [](Data& d) {
+        volk_32fc_magnitude_squared_32f(d.out, reinterpret_cast<const lv_32fc_t*>(d.c), unsigned(d.n));
+    });
 #endif
 
-    add("Threshold_LT_32f", "nuxs", [](benchmark::State& s) {
-        run(s, [](Data& d) { nuxsThreshold_LT_32f(d.f, d.out, d.n, 0.25f); }, 8);
-    }, kSizes);
-    add("Threshold_LT_32f", "loop", [](benchmark::State& s) {
-        run(s, [](Data& d) {
-            for (int i = 0; i < d.n; ++i) d.out[i] = d.f[i] > 0.25f ? d.f[i] : 0.25f;
-        }, 8);
-    }, kSizes);
+    add("Threshold_LT_32f", "nuxs", 8, [](Data& d) { nuxsThreshold_LT_32f(d.f, d.out, d.n, 0.25f); });
+    add("Threshold_LT_32f", "loop", 8, [](Data& d) {
+        for (int i = 0; i < d.n; ++i) d.out[i] = d.f[i] > 0.25f ? d.f[i] : 0.25f;
+    });
     return true;
 }();
 

@@ -23,59 +23,19 @@ struct Buffers {
     Nux32f* b;
 };
 
-void bytes(benchmark::State& s, long n) { s.SetBytesProcessed(int64_t(s.iterations()) * n * 4); }
-
 const bool registered = [] {
-    using nuxs::bench::add;
-    add("Copy_32f", "nuxs", [](benchmark::State& s) {
-        Buffers buf(s.range(0));
-        for (auto _ : s) {
-            nuxsCopy_32f(buf.a, buf.b, buf.n);
-            benchmark::ClobberMemory();
-        }
-        bytes(s, s.range(0));
-    }, kSizes);
-    add("Copy_32f", "memcpy", [](benchmark::State& s) {
-        Buffers buf(s.range(0));
-        for (auto _ : s) {
-            std::memcpy(buf.b, buf.a, std::size_t(buf.n) * 4);
-            benchmark::ClobberMemory();
-        }
-        bytes(s, s.range(0));
-    }, kSizes);
-    add("Set_32f", "nuxs", [](benchmark::State& s) {
-        Buffers buf(s.range(0));
-        for (auto _ : s) {
-            nuxsSet_32f(2.5f, buf.b, buf.n);
-            benchmark::ClobberMemory();
-        }
-        bytes(s, s.range(0));
-    }, kSizes);
-    add("Set_32f", "loop", [](benchmark::State& s) {
-        Buffers buf(s.range(0));
-        for (auto _ : s) {
-            Nux32f* d = buf.b;
-            for (int i = 0; i < buf.n; ++i) d[i] = 2.5f;
-            benchmark::ClobberMemory();
-        }
-        bytes(s, s.range(0));
-    }, kSizes);
-    add("Zero_32f", "nuxs", [](benchmark::State& s) {
-        Buffers buf(s.range(0));
-        for (auto _ : s) {
-            nuxsZero_32f(buf.b, buf.n);
-            benchmark::ClobberMemory();
-        }
-        bytes(s, s.range(0));
-    }, kSizes);
-    add("Zero_32f", "memset", [](benchmark::State& s) {
-        Buffers buf(s.range(0));
-        for (auto _ : s) {
-            std::memset(buf.b, 0, std::size_t(buf.n) * 4);
-            benchmark::ClobberMemory();
-        }
-        bytes(s, s.range(0));
-    }, kSizes);
+    auto add = [](const char* family, const char* impl, auto work) {
+        nuxs::bench::addRounds<Buffers>(family, impl, kSizes, 4, work);
+    };
+    add("Copy_32f", "nuxs", [](Buffers& buf) { nuxsCopy_32f(buf.a, buf.b, buf.n); });
+    add("Copy_32f", "memcpy", [](Buffers& buf) { std::memcpy(buf.b, buf.a, std::size_t(buf.n) * 4); });
+    add("Set_32f", "nuxs", [](Buffers& buf) { nuxsSet_32f(2.5f, buf.b, buf.n); });
+    add("Set_32f", "loop", [](Buffers& buf) {
+        Nux32f* d = buf.b;
+        for (int i = 0; i < buf.n; ++i) d[i] = 2.5f;
+    });
+    add("Zero_32f", "nuxs", [](Buffers& buf) { nuxsZero_32f(buf.b, buf.n); });
+    add("Zero_32f", "memset", [](Buffers& buf) { std::memset(buf.b, 0, std::size_t(buf.n) * 4); });
     return true;
 }();
 

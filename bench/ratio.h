@@ -33,4 +33,20 @@ void add(const std::string& family, const std::string& impl, Fn fn, const std::v
     for (long s : sizes) b->Arg(s);
 }
 
+// Registers "<family>/<impl>" over the given sizes: a run builds Data(size)
+// once, then each round runs work(data); the byte rate counts
+// bytesPerElement bytes per element.
+template <class Data, class Work>
+void addRounds(const std::string& family, const std::string& impl, const std::vector<long>& sizes,
+               long bytesPerElement, Work work) {
+    add(family, impl, [=](benchmark::State& s) {
+        Data data(s.range(0));
+        for (auto _ : s) {
+            work(data);
+            benchmark::ClobberMemory();
+        }
+        s.SetBytesProcessed(int64_t(s.iterations()) * s.range(0) * bytesPerElement);
+    }, sizes);
+}
+
 }  // namespace nuxs::bench

@@ -64,74 +64,71 @@ void run(benchmark::State& s, int vectors, Fn fn) {
     bytes(s, vectors);
 }
 
+// Registers "<family>/<impl>" over the sizes: rounds of fn on one Data.
+template <class Fn>
+void add(const char* family, const char* impl, int vectors, Fn fn) {
+    nuxs::bench::add(family, impl, [=](benchmark::State& s) { run(s, vectors, fn); }, kSizes);
+}
+
 void addRead(const char* family, int vectors) {
-    nuxs::bench::add(family, "read", [vectors](benchmark::State& s) {
-        run(s, vectors, [vectors](Data& d) { return streamRead(d.a, d.n, vectors == 2 ? d.b : nullptr); });
-    }, kSizes);
+    add(family, "read", vectors, [vectors](Data& d) { return streamRead(d.a, d.n, vectors == 2 ? d.b : nullptr); });
 }
 
 const bool registered = [] {
-    using nuxs::bench::add;
     // ---- Sum -----------------------------------------------------------------------------
-    add("Sum_32f", "nuxs", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r; nuxsSum_32f(d.a, d.n, &r, 1); return r; });
-    }, kSizes);
-    add("Sum_32f", "loop", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r = 0; for (int i = 0; i < d.n; ++i) r += d.a[i]; return r; });
-    }, kSizes);
+    add("Sum_32f", "nuxs", 1, [](Data& d) { float r; nuxsSum_32f(d.a, d.n, &r, 1); return r; });
+    add("Sum_32f", "loop", 1, [](Data& d) { float r = 0; for (int i = 0; i < d.n; ++i) r += d.a[i]; return r; });
 #if defined(NUXS_BENCH_HAVE_VOLK)
-    add("Sum_32f", "volk", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r; volk_32f_accumulator_s32f(&r, d.a, unsigned(d.n)); return r; });
-    }, kSizes);
+    add("Sum_32f", "volk", 1, [](Data& d) { float r; volk_32f_accumulator_s32f(&r, d.a, unsigned(d.n)); return r; });
 #endif
     addRead("Sum_32f", 1);
     // ---- DotProd ---------------------------------------------------------------------------
-    add("DotProd_32f", "nuxs", [](benchmark::State& s) {
-        run(s, 2, [](Data& d) { float r; nuxsDotProd_32f(d.a, d.b, d.n, &r); return r; });
-    }, kSizes);
-    add("DotProd_32f", "loop", [](benchmark::State& s) {
-        run(s, 2, [](Data& d) { float r = 0; for (int i = 0; i < d.n; ++i) r += d.a[i] * d.b[i]; return r; });
-    }, kSizes);
+    add("DotProd_32f", "nuxs", 2, [](Data& d) { float r; nuxsDotProd_32f(d.a, d.b, d.n, &r); return r; });
+    add("DotProd_32f", "loop", 2, [](Data& d) {
+        float r = 0;
+        for (int i = 0; i < d.n; ++i) r += d.a[i] * d.b[i];
+        return r;
+    });
 #if defined(NUXS_BENCH_HAVE_VOLK)
-    add("DotProd_32f", "volk", [](benchmark::State& s) {
-        run(s, 2, [](Data& d) { float r; volk_32f_x2_dot_prod_32f(&r, d.a, d.b, unsigned(d.n)); return r; });
-    }, kSizes);
+    add("DotProd_32f", "volk", 2, [](Data& d) {
+        float r;
+        volk_32f_x2_dot_prod_32f(&r, d.a, d.b, unsigned(d.n));
+        return r;
+    });
 #endif
     addRead("DotProd_32f", 2);
     // ---- Max ---------------------------------------------------------------------------------
-    add("Max_32f", "nuxs", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r; nuxsMax_32f(d.a, d.n, &r); return r; });
-    }, kSizes);
-    add("Max_32f", "loop", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r = d.a[0]; for (int i = 1; i < d.n; ++i) r = d.a[i] > r ? d.a[i] : r; return r; });
-    }, kSizes);
+    add("Max_32f", "nuxs", 1, [](Data& d) { float r; nuxsMax_32f(d.a, d.n, &r); return r; });
+    add("Max_32f", "loop", 1, [](Data& d) {
+        float r = d.a[0];
+        for (int i = 1; i < d.n; ++i) r = d.a[i] > r ? d.a[i] : r;
+        return r;
+    });
     addRead("Max_32f", 1);
     // ---- MaxIndx -------------------------------------------------------------------------------
-    add("MaxIndx_32f", "nuxs", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r; int i; nuxsMaxIndx_32f(d.a, d.n, &r, &i); return i; });
-    }, kSizes);
-    add("MaxIndx_32f", "loop", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) {
-            float r = d.a[0];
-            int idx = 0;
-            for (int i = 1; i < d.n; ++i)
-                if (d.a[i] > r) r = d.a[i], idx = i;
-            return idx;
-        });
-    }, kSizes);
+    add("MaxIndx_32f", "nuxs", 1, [](Data& d) { float r; int i; nuxsMaxIndx_32f(d.a, d.n, &r, &i); return i; });
+    add("MaxIndx_32f", "loop", 1, [](Data& d) {
+        float r = d.a[0];
+        int idx = 0;
+        for (int i = 1; i < d.n; ++i)
+            if (d.a[i] > r) r = d.a[i], idx = i;
+        return idx;
+    });
 #if defined(NUXS_BENCH_HAVE_VOLK)
-    add("MaxIndx_32f", "volk", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { std::uint32_t i; volk_32f_index_max_32u(&i, d.a, std::uint32_t(d.n)); return i; });
-    }, kSizes);
+    add("MaxIndx_32f", "volk", 1, [](Data& d) {
+        std::uint32_t i;
+        volk_32f_index_max_32u(&i, d.a, std::uint32_t(d.n));
+        return i;
+    });
 #endif
     addRead("MaxIndx_32f", 1);
     // ---- Norm L2 ---------------------------------------------------------------------------------
-    add("Norm_L2_32f", "nuxs", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r; nuxsNorm_L2_32f(d.a, d.n, &r); return r; });
-    }, kSizes);
-    add("Norm_L2_32f", "loop", [](benchmark::State& s) {
-        run(s, 1, [](Data& d) { float r = 0; for (int i = 0; i < d.n; ++i) r += d.a[i] * d.a[i]; return std::sqrt(r); });
-    }, kSizes);
+    add("Norm_L2_32f", "nuxs", 1, [](Data& d) { float r; nuxsNorm_L2_32f(d.a, d.n, &r); return r; });
+    add("Norm_L2_32f", "loop", 1, [](Data& d) {
+        float r = 0;
+        for (int i = 0; i < d.n; ++i) r += d.a[i] * d.a[i];
+        return std::sqrt(r);
+    });
     addRead("Norm_L2_32f", 1);
     return true;
 }();

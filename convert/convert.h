@@ -10,6 +10,9 @@
 //                                                         driver(src, pDst, len, scaleFactor) on
 //                                                         the source as an Inter16sc or a Split16s
 //                                                         (convert/kernels/cplx_access.h)
+//   NUXS_CONVERT_COMPLEX_TO_REAL_FORMS(Name, driver)      the forms of Magnitude, Phase and
+//                                                         PowerSpectr: 32fc/32f, 64fc/64f,
+//                                                         16sc32f/16s32f, 16sc_Sfs/16s_Sfs
 #pragma once
 
 #include "core/checks.h"
@@ -33,3 +36,8 @@
             len, [&] { driver(nuxs::convert::Split16s{pSrcRe, pSrcIm}, pDst, len, scaleFactor); }, pSrcRe,       \
             pSrcIm, pDst);                                                                                      \
     }
+#define NUXS_CONVERT_COMPLEX_TO_REAL_FORMS(Name, driver)                   \
+    NUXS_CONVERT_COMPLEX_TO_REAL(Name, 32fc, 32f, 32f)                     \
+    NUXS_CONVERT_COMPLEX_TO_REAL(Name, 64fc, 64f, 64f)                     \
+    NUXS_CONVERT_COMPLEX_TO_REAL_AS(Name, 16sc32f, 16s32f, 16sc, 16s, 32f) \
+    NUXS_CONVERT_COMPLEX_TO_16S_SFS(Name, driver)

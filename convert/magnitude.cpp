@@ -77,10 +77,7 @@ void power16Driver(const Src& src, Nux16s* pDst, int len, int sf) {
 
 extern "C" {
 
-NUXS_CONVERT_COMPLEX_TO_REAL(Magnitude, 32fc, 32f, 32f)
-NUXS_CONVERT_COMPLEX_TO_REAL(Magnitude, 64fc, 64f, 64f)
-NUXS_CONVERT_COMPLEX_TO_REAL_AS(Magnitude, 16sc32f, 16s32f, 16sc, 16s, 32f)
-NUXS_CONVERT_COMPLEX_TO_16S_SFS(Magnitude, magnitude16Driver)
+NUXS_CONVERT_COMPLEX_TO_REAL_FORMS(Magnitude, magnitude16Driver)
 NUXS_API NuxStatus nuxsMagnitude_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { magnitude32Driver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }
@@ -89,9 +86,6 @@ NUXS_API NuxStatus nuxsMagSquared_32sc32s_Sfs(const Nux32sc* pSrc, Nux32s* pDst,
         len, [&] { ownsMagSquared_32sc32s_Sfs(pSrc, pDst, len, scaleOf(scaleFactor)); }, pSrc, pDst);
 }
 
-NUXS_CONVERT_COMPLEX_TO_REAL(PowerSpectr, 64fc, 64f, 64f)
-NUXS_CONVERT_COMPLEX_TO_REAL(PowerSpectr, 32fc, 32f, 32f)
-NUXS_CONVERT_COMPLEX_TO_REAL_AS(PowerSpectr, 16sc32f, 16s32f, 16sc, 16s, 32f)
-NUXS_CONVERT_COMPLEX_TO_16S_SFS(PowerSpectr, power16Driver)
+NUXS_CONVERT_COMPLEX_TO_REAL_FORMS(PowerSpectr, power16Driver)
 
 }  // extern "C"

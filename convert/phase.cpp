@@ -110,10 +110,7 @@ NuxStatus cartSplit(const T* pRe, const T* pIm, T* pMagn, T* pPhase, int len,
 
 extern "C" {
 
-NUXS_CONVERT_COMPLEX_TO_REAL(Phase, 64fc, 64f, 64f)
-NUXS_CONVERT_COMPLEX_TO_REAL(Phase, 32fc, 32f, 32f)
-NUXS_CONVERT_COMPLEX_TO_REAL_AS(Phase, 16sc32f, 16s32f, 16sc, 16s, 32f)
-NUXS_CONVERT_COMPLEX_TO_16S_SFS(Phase, phase16Driver)
+NUXS_CONVERT_COMPLEX_TO_REAL_FORMS(Phase, phase16Driver)
 NUXS_API NuxStatus nuxsPhase_32sc_Sfs(const Nux32sc* pSrc, Nux32s* pDst, int len, int scaleFactor) {
     return checkedRun(len, [&] { phase32scDriver(pSrc, pDst, len, scaleFactor); }, pSrc, pDst);
 }

@@ -2,51 +2,47 @@
 //
 //   Copy, Move, Zero: 8u, 16s, 32f = 16sc, 64f = 32fc, 64fc (one entry point per width)
 //   Set: 8u, 16s, 32s, 32f, 16sc, 64s, 64f, 32fc = 32sc, 64sc, 64fc
-#include "core/own.h"
+#include "core/checks.h"
 
 namespace {
 
-// The byte count of len elements; false when it does not fit the address space
-// (only possible on i686), which no vector can have.
-inline bool bytesOf(int len, std::size_t width, std::size_t* bytes) {
+// The pointers, then the length, as every export checks them, and the byte
+// count of len elements of the given width: -6 also when that count does not
+// fit the address space (only possible on i686), which no vector can have.
+template <class... P>
+inline NuxStatus bytesOf(int len, std::size_t width, std::size_t& bytes, const P*... p) {
+    if (NuxStatus st = nuxs::checkArgs(len, p...)) return st;
     const std::uint64_t b = std::uint64_t(unsigned(len)) * width;
-    if (b > std::uint64_t(SIZE_MAX)) return false;
-    *bytes = std::size_t(b);
-    return true;
-}
-
-template <std::size_t Width>
-NuxStatus copy(const void* pSrc, void* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
-    std::size_t n;
-    if (len < 1 || !bytesOf(len, Width, &n)) return nuxStsSizeErr;
-    ownsCopy_8u(pSrc, pDst, n);
+    if (b > std::uint64_t(SIZE_MAX)) return nuxStsSizeErr;
+    bytes = std::size_t(b);
     return nuxStsNoErr;
 }
 
-template <std::size_t Width>
-NuxStatus move(const void* pSrc, void* pDst, int len) {
-    if (pSrc == nullptr || pDst == nullptr) return nuxStsNullPtrErr;
+// Copy and Move: one check over the byte kernel of each.
+template <auto Kernel, std::size_t Width>
+NuxStatus bytesTo(const void* pSrc, void* pDst, int len) {
     std::size_t n;
-    if (len < 1 || !bytesOf(len, Width, &n)) return nuxStsSizeErr;
-    ownsMove_8u(pSrc, pDst, n);
+    if (NuxStatus st = bytesOf(len, Width, n, pSrc, pDst)) return st;
+    Kernel(pSrc, pDst, n);
     return nuxStsNoErr;
 }
+template <std::size_t Width>
+constexpr auto copy = bytesTo<ownsCopy_8u, Width>;
+template <std::size_t Width>
+constexpr auto move = bytesTo<ownsMove_8u, Width>;
 
 template <std::size_t Width>
 NuxStatus zero(void* pDst, int len) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
     std::size_t n;
-    if (len < 1 || !bytesOf(len, Width, &n)) return nuxStsSizeErr;
+    if (NuxStatus st = bytesOf(len, Width, n, pDst)) return st;
     ownsZero_8u(pDst, n);
     return nuxStsNoErr;
 }
 
 template <class T>
 NuxStatus set(const T& val, void* pDst, int len) {
-    if (pDst == nullptr) return nuxStsNullPtrErr;
     std::size_t n;
-    if (len < 1 || !bytesOf(len, sizeof(T), &n)) return nuxStsSizeErr;
+    if (NuxStatus st = bytesOf(len, sizeof(T), n, pDst)) return st;
     if constexpr (sizeof(T) == 1) {
         ownsSet_8u(nuxsBits<Nux8u>(val), pDst, std::size_t(len));
     } else if constexpr (sizeof(T) == 2) {

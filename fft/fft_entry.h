@@ -77,47 +77,62 @@ inline NuxStatus checkTransform(const void* pSpec, Nux32s id, const P*... p) {
     return anyNull(p...) ? nuxStsNullPtrErr : nuxStsNoErr;
 }
 
-// ---- complex, interleaved ----
-template <class P, bool Inv>
-NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
-    NuxStatus st = checkTransform(pSpec, P::kIdC, src, dst);
+// The frame of every transform: the checks, then small(spec) for orders
+// 0..3, which never look at the work buffer, or large(spec, buf) once the
+// buffer is acquired, before any output is written.
+template <class P, class Small, class Large, class... D>
+NuxStatus transform(const void* pSpec, Nux32s id, Nux8u* pBuffer, Small small, Large large, const D*... data) {
+    NuxStatus st = checkTransform(pSpec, id, data...);
     if (st != nuxStsNoErr) return st;
-    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
-    const int order = spec->order;
-    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
-    if (order <= kSmallOrderMax) {
-        (Inv ? P::small().cInv : P::small().cFwd).run(order, scaled, spec->scale, src, dst);
+    const auto& spec = *static_cast<const typename P::Spec*>(pSpec);
+    if (spec.order <= kSmallOrderMax) {
+        small(spec);
         return nuxStsNoErr;
     }
     WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
-    using T = typename P::T;
-    if (P::template route<Inv>(spec, src, dst, order, bufferAs<T>(buf)) && scaled)
-        P::mulC(spec->scale, dst, 2 << order);
+    if ((st = buf.acquire(pBuffer, spec.bufSize)) != nuxStsNoErr) return st;
+    large(spec, bufferAs<typename P::T>(buf));
     return nuxStsNoErr;
+}
+
+// Whether the direction's result is normalised (field 5 of the flag).
+template <bool Inv, class Spec>
+inline bool scaledFor(const Spec& spec) {
+    return Inv ? spec.invScaled : spec.fwdScaled;
+}
+
+// ---- complex, interleaved ----
+template <class P, bool Inv>
+NuxStatus cToC(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
+    return transform<P>(
+        pSpec, P::kIdC, pBuffer,
+        [&](const auto& spec) {
+            (Inv ? P::small().cInv : P::small().cFwd).run(spec.order, scaledFor<Inv>(spec), spec.scale, src, dst);
+        },
+        [&](const auto& spec, auto* buf) {
+            if (P::template route<Inv>(&spec, src, dst, spec.order, buf) && scaledFor<Inv>(spec))
+                P::mulC(spec.scale, dst, 2 << spec.order);
+        },
+        src, dst);
 }
 
 // ---- complex, split ----
 template <class P, bool Inv>
 NuxStatus cToCSplit(const typename P::T* sre, const typename P::T* sim, typename P::T* dre, typename P::T* dim,
                     const void* pSpec, Nux8u* pBuffer) {
-    NuxStatus st = checkTransform(pSpec, P::kIdSplit, sre, sim, dre, dim);
-    if (st != nuxStsNoErr) return st;
-    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
-    const int order = spec->order;
-    const bool scaled = Inv ? spec->invScaled : spec->fwdScaled;
-    if (order <= kSmallOrderMax) {
-        (Inv ? P::small().splitInv : P::small().splitFwd).run(order, scaled, spec->scale, sre, sim, dre, dim);
-        return nuxStsNoErr;
-    }
-    WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
-    using T = typename P::T;
-    if (P::template splitRoute<Inv>(spec, sre, sim, dre, dim, order, bufferAs<T>(buf)) && scaled) {
-        P::mulC(spec->scale, dre, 1 << order);
-        P::mulC(spec->scale, dim, 1 << order);
-    }
-    return nuxStsNoErr;
+    return transform<P>(
+        pSpec, P::kIdSplit, pBuffer,
+        [&](const auto& spec) {
+            (Inv ? P::small().splitInv : P::small().splitFwd)
+                .run(spec.order, scaledFor<Inv>(spec), spec.scale, sre, sim, dre, dim);
+        },
+        [&](const auto& spec, auto* buf) {
+            if (P::template splitRoute<Inv>(&spec, sre, sim, dre, dim, spec.order, buf) && scaledFor<Inv>(spec)) {
+                P::mulC(spec.scale, dre, 1 << spec.order);
+                P::mulC(spec.scale, dim, 1 << spec.order);
+            }
+        },
+        sre, sim, dre, dim);
 }
 
 // ---- real ----
@@ -125,66 +140,67 @@ NuxStatus cToCSplit(const typename P::T* sre, const typename P::T* sim, typename
 // taken in pairs as N/2 complex values, transformed by the complex route of
 // order - 1 and recombined (forward), or recombined and then transformed
 // (inverse).  Every form computes in Perm positions and rearranges in place.
+template <Layout L, class T>
+void fromPerm(T* p, std::ptrdiff_t n) {
+    if constexpr (L == Layout::Pack) permToPack(p, n);
+    if constexpr (L == Layout::CCS) permToCcs(p, n);
+}
+
 template <class P, Layout L>
 NuxStatus realForward(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
     using T = typename P::T;
-    NuxStatus st = checkTransform(pSpec, P::kIdR, src, dst);
-    if (st != nuxStsNoErr) return st;
-    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
-    const int order = spec->order;
-    const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
-    if (order <= kSmallOrderMax) {
-        P::small().rFwd.run(order, spec->fwdScaled, spec->scale, src, dst);
-    } else {
-        WorkBuffer buf;
-        if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
-        if (P::template route<false>(spec, src, dst, order - 1, bufferAs<T>(buf)) && spec->fwdScaled)
-            P::mulC(spec->scale, dst, int(n));
-        const T a = dst[0], b = dst[1];
-        dst[0] = a + b;
-        dst[1] = a - b;
-        P::fwdPost(dst, int(n / 2), P::realFwd(spec));
-    }
-    if constexpr (L == Layout::Pack) permToPack(dst, n);
-    if constexpr (L == Layout::CCS) permToCcs(dst, n);
-    return nuxStsNoErr;
+    return transform<P>(
+        pSpec, P::kIdR, pBuffer,
+        [&](const auto& spec) {
+            P::small().rFwd.run(spec.order, spec.fwdScaled, spec.scale, src, dst);
+            fromPerm<L>(dst, std::ptrdiff_t(1) << spec.order);
+        },
+        [&](const auto& spec, auto* buf) {
+            const std::ptrdiff_t n = std::ptrdiff_t(1) << spec.order;
+            if (P::template route<false>(&spec, src, dst, spec.order - 1, buf) && spec.fwdScaled)
+                P::mulC(spec.scale, dst, int(n));
+            const T a = dst[0], b = dst[1];
+            dst[0] = a + b;
+            dst[1] = a - b;
+            P::fwdPost(dst, int(n / 2), P::realFwd(&spec));
+            fromPerm<L>(dst, n);
+        },
+        src, dst);
 }
 
 template <class P, Layout L>
 NuxStatus realInverse(const typename P::T* src, typename P::T* dst, const void* pSpec, Nux8u* pBuffer) {
     using T = typename P::T;
-    NuxStatus st = checkTransform(pSpec, P::kIdR, src, dst);
-    if (st != nuxStsNoErr) return st;
-    const auto* spec = static_cast<const typename P::Spec*>(pSpec);
-    const int order = spec->order;
-    const std::ptrdiff_t n = std::ptrdiff_t(1) << order;
-    if (order <= kSmallOrderMax) {
-        const T* in = src;
-        if constexpr (L != Layout::Perm) {
-            toPerm<L>(src, dst, n);
-            in = dst;
-        }
-        P::small().rInv.run(order, spec->invScaled, spec->scale, in, dst);
-        return nuxStsNoErr;
-    }
-    WorkBuffer buf;
-    if ((st = buf.acquire(pBuffer, spec->bufSize)) != nuxStsNoErr) return st;
-    // Z[0] (times two) from R0 and R(N/2); both are read before position 0
-    // or 1 is written, and a Pack source is moved into Perm positions first,
-    // from the top down, so that every form may run in place.
-    const T r0 = src[0];
-    const T rNyq = src[L == Layout::Perm ? 1 : L == Layout::Pack ? n - 1 : n];
-    const T* spectrum = src;
-    if constexpr (L == Layout::Pack) {
-        ownsMove_8u(src + 1, dst + 2, std::size_t(n - 2) * sizeof(T));
-        spectrum = dst;
-    }
-    dst[0] = r0 + rNyq;
-    dst[1] = r0 - rNyq;
-    P::invPre(spectrum, dst, int(n / 2), P::realInv(spec));
-    if (P::template route<true>(spec, dst, dst, order - 1, bufferAs<T>(buf)) && spec->invScaled)
-        P::mulC(spec->scale, dst, int(n));
-    return nuxStsNoErr;
+    return transform<P>(
+        pSpec, P::kIdR, pBuffer,
+        [&](const auto& spec) {
+            const T* in = src;
+            if constexpr (L != Layout::Perm) {
+                toPerm<L>(src, dst, std::ptrdiff_t(1) << spec.order);
+                in = dst;
+            }
+            P::small().rInv.run(spec.order, spec.invScaled, spec.scale, in, dst);
+        },
+        [&](const auto& spec, auto* buf) {
+            const std::ptrdiff_t n = std::ptrdiff_t(1) << spec.order;
+            // Z[0] (times two) from R0 and R(N/2); both are read before
+            // position 0 or 1 is written, and a Pack source is moved into Perm
+            // positions first, from the top down, so that every form may run
+            // in place.
+            const T r0 = src[0];
+            const T rNyq = src[L == Layout::Perm ? 1 : L == Layout::Pack ? n - 1 : n];
+            const T* spectrum = src;
+            if constexpr (L == Layout::Pack) {
+                ownsMove_8u(src + 1, dst + 2, std::size_t(n - 2) * sizeof(T));
+                spectrum = dst;
+            }
+            dst[0] = r0 + rNyq;
+            dst[1] = r0 - rNyq;
+            P::invPre(spectrum, dst, int(n / 2), P::realInv(&spec));
+            if (P::template route<true>(&spec, dst, dst, spec.order - 1, buf) && spec.invScaled)
+                P::mulC(spec.scale, dst, int(n));
+        },
+        src, dst);
 }
 
 // ---- creation and release of the three kinds ----

@@ -31,14 +31,14 @@ inline void put(T* p, const T& v) {
 
 // ---- complex dot products with one slot -----------------------------------------------
 // The four sums ar*br, ar*bi, ai*br, ai*bi over all elements in index order,
-// in double lanes; pair(i, a, b) gives element i of both sources as (re, im).
-// Real part sum(ar*br) - sum(ai*bi), imaginary part sum(ar*bi) + sum(ai*br).
-template <class Pair>
-inline Nux64fc complexOneSlot(std::size_t n, Pair pair) {
+// in double lanes; load(p) gives the element at p (its two parts from p[0],
+// p[1]) as (re, im).  Real part sum(ar*br) - sum(ai*bi), imaginary part
+// sum(ar*bi) + sum(ai*br).
+template <class S, class Load>
+inline Nux64fc complexOneSlot(const S* a, const S* b, std::size_t n, Load load) {
     __m128d x = _mm_setzero_pd(), y = x;  // (sum ar*br, sum ai*br), (sum ar*bi, sum ai*bi)
     for (std::size_t i = 0; i < n; ++i) {
-        __m128d va, vb;
-        pair(i, va, vb);
+        const __m128d va = load(a + 2 * i), vb = load(b + 2 * i);
         x = _mm_add_pd(x, _mm_mul_pd(va, _mm_unpacklo_pd(vb, vb)));
         y = _mm_add_pd(y, _mm_mul_pd(va, _mm_unpackhi_pd(vb, vb)));
     }

@@ -47,6 +47,11 @@ inline void copySmall(const u8* s, u8* d, std::size_t n) {
     }
 }
 
+// The bytes a block loop left after its first done.
+inline void copyRest(const u8* s, u8* d, std::size_t n, std::size_t done) {
+    if (n - done) copySmall(s + done, d + done, n - done);
+}
+
 // 64-byte blocks into an aligned destination.
 template <bool AlignedSrc>
 inline std::size_t copyBlocks64(const u8* s, u8* d, std::size_t n) {
@@ -89,7 +94,7 @@ inline void copyStream(const u8* s, u8* d, std::size_t n) {
     std::size_t k = 0;
     for (; k + 16 <= n; k += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), loadu(s + k));
     _mm_sfence();
-    if (n - k) copySmall(s + k, d + k, n - k);
+    copyRest(s, d, n, k);
 }
 
 void copyForward(const u8* s, u8* d, std::size_t n);
@@ -120,33 +125,21 @@ void copyForward(const u8* s, u8* d, std::size_t n) {
         storeu(d, loadu(s));
         const std::size_t step = 16 - (std::uintptr_t(d) & 15);
         s += step, d += step, n -= step;
-        if (n < 64) {
+        if (n < 64)
             copySmall(s, d, n);
-            return;
-        }
-        if ((std::uintptr_t(s) & 15) == 0) {
-            const std::size_t done = copyBlocks64<true>(s, d, n);
-            if (n - done) copySmall(s + done, d + done, n - done);
-            return;
-        }
-        if (n >= kStreamFromBytes) {
+        else if ((std::uintptr_t(s) & 15) == 0)
+            copyRest(s, d, n, copyBlocks64<true>(s, d, n));
+        else if (n >= kStreamFromBytes)
             copyStream(s, d, n);
-            return;
-        }
-        const std::size_t done = copyBlocks64<false>(s, d, n);
-        if (n - done) copySmall(s + done, d + done, n - done);
-        return;
-    }
-    if (n >= kStreamFromBytes) {
+        else
+            copyRest(s, d, n, copyBlocks64<false>(s, d, n));
+    } else if (n >= kStreamFromBytes) {
         copyStream(s, d, n);
-        return;
+    } else if ((std::uintptr_t(s) & 15) == 0) {
+        copyRest(s, d, n, n <= 1024 ? copyBlocks64<true>(s, d, n) : copyBlocks128(s, d, n));
+    } else {
+        copyRest(s, d, n, copyBlocks64<false>(s, d, n));
     }
-    std::size_t done;
-    if ((std::uintptr_t(s) & 15) == 0)
-        done = n <= 1024 ? copyBlocks64<true>(s, d, n) : copyBlocks128(s, d, n);
-    else
-        done = copyBlocks64<false>(s, d, n);
-    if (n - done) copySmall(s + done, d + done, n - done);
 }
 
 // Pieces of 16, 8, 4 and 1 bytes going up (each read before it is written).

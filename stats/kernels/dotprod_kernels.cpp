@@ -234,10 +234,7 @@ void ownsDotProd_32f32fc64fc(const Nux32f* pSrc1, const Nux32fc* pSrc2, int len,
 void ownsDotProd_32fc64fc(const Nux32fc* pSrc1, const Nux32fc* pSrc2, int len, Nux64fc* pDp) {
     const float* a = reinterpret_cast<const float*>(pSrc1);
     const float* b = reinterpret_cast<const float*>(pSrc2);
-    put(pDp, nuxs::stats::complexOneSlot(std::size_t(len), [&](std::size_t k, __m128d& va, __m128d& vb) {
-            va = load2d(a + 2 * k);
-            vb = load2d(b + 2 * k);
-        }));
+    put(pDp, nuxs::stats::complexOneSlot(a, b, std::size_t(len), [](const float* p) { return load2d(p); }));
 }
 void ownsDotProd_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* pDp) {
     put(pDp, dot64f(pSrc1, pSrc2, std::size_t(len)));
@@ -245,10 +242,7 @@ void ownsDotProd_64f(const Nux64f* pSrc1, const Nux64f* pSrc2, int len, Nux64f* 
 void ownsDotProd_64fc(const Nux64fc* pSrc1, const Nux64fc* pSrc2, int len, Nux64fc* pDp) {
     const double* a = reinterpret_cast<const double*>(pSrc1);
     const double* b = reinterpret_cast<const double*>(pSrc2);
-    put(pDp, nuxs::stats::complexOneSlot(std::size_t(len), [&](std::size_t k, __m128d& va, __m128d& vb) {
-            va = _mm_loadu_pd(a + 2 * k);
-            vb = _mm_loadu_pd(b + 2 * k);
-        }));
+    put(pDp, nuxs::stats::complexOneSlot(a, b, std::size_t(len), [](const double* p) { return _mm_loadu_pd(p); }));
 }
 void ownsDotProd_64f64fc(const Nux64f* pSrc1, const Nux64fc* pSrc2, int len, Nux64fc* pDp) {
     put(pDp, dot64f64fc(pSrc1, pSrc2, std::size_t(len)));

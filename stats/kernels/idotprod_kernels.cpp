@@ -153,10 +153,7 @@ void ownsDotProdSum_32s32sc(const Nux32s* a, const Nux32sc* pb, int len, double*
 void ownsDotProdSum_32sc(const Nux32sc* pa, const Nux32sc* pb, int len, double* re, double* im) {
     const Nux32s* a = reinterpret_cast<const Nux32s*>(pa);
     const Nux32s* b = reinterpret_cast<const Nux32s*>(pb);
-    const Nux64fc s = nuxs::stats::complexOneSlot(std::size_t(len), [&](std::size_t i, __m128d& va, __m128d& vb) {
-        va = cvt2(a + 2 * i);
-        vb = cvt2(b + 2 * i);
-    });
+    const Nux64fc s = nuxs::stats::complexOneSlot(a, b, std::size_t(len), [](const Nux32s* p) { return cvt2(p); });
     *re = s.re;
     *im = s.im;
 }

@@ -141,7 +141,7 @@ TEST(AddProduct, Int32RoundsToNearestWhateverTheCallersMode) {
     }
     expectFpControlPreserved([] {
         Nux32s x[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7}, y[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9}, z[9] = {};
-        nuxsAddProduct_32s_Sfs(x, y, z, 9, 3);
+        ASSERT_EQ(nuxsAddProduct_32s_Sfs(x, y, z, 9, 3), nuxStsNoErr);
     });
 }
 

@@ -392,7 +392,7 @@ TEST(MixedTypes, ConversionRoundingModes) {
     ASSERT_EQ(nuxsMulC_Low_32f16s(s, 1.0f, d, 4), 0);
     EXPECT_EQ(d[1], 2);
     EXPECT_EQ(d[2], 3);
-    expectFpControlPreserved([&] { nuxsMulC_32f16s_Sfs(big.data(), 0.3f, out.data(), 30, 2); });
+    expectFpControlPreserved([&] { EXPECT_EQ(nuxsMulC_32f16s_Sfs(big.data(), 0.3f, out.data(), 30, 2), nuxStsNoErr); });
 }
 
 // A product of 2^31 or more saturates by its sign, and NaN takes the upper

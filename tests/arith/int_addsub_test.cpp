@@ -25,12 +25,6 @@ template <class T>
 T diffRef(T a, T b, int sf) {
     return scaleRef<T>(Wide(b) - Wide(a), sf);
 }
-template <class C, class P>
-C partsRef(C a, C b, int sf, bool sub) {
-    if (sub) return {scaleRef<P>(Wide(b.re) - a.re, sf), scaleRef<P>(Wide(b.im) - a.im, sf)};
-    return {scaleRef<P>(Wide(a.re) + b.re, sf), scaleRef<P>(Wide(a.im) + b.im, sf)};
-}
-
 // Constant forms: element op val, or val - element.
 enum class COp { Add, Sub, Rev };
 template <class T>
@@ -43,27 +37,53 @@ C constPartsRef(C x, C val, int sf, COp op) {
     return {constRef<P>(x.re, val.re, sf, op), constRef<P>(x.im, val.im, sf, op)};
 }
 
+// A reference as the harness calls it, ref(a, b, sf), for real and complex
+// elements: on each part of a complex element (the parts never mix).
+template <class Scalar>
+struct PerPart {
+    Scalar scalar;
+    template <class T>
+    T operator()(T a, T b, int sf) const {
+        if constexpr (requires { a.re; })
+            return {scalar(a.re, b.re, sf), scalar(a.im, b.im, sf)};
+        else
+            return scalar(a, b, sf);
+    }
+};
+constexpr PerPart kSum{[](auto a, auto b, int sf) { return sumRef(a, b, sf); }};
+constexpr PerPart kDiff{[](auto a, auto b, int sf) { return diffRef(a, b, sf); }};
+constexpr PerPart kAddC{[](auto x, auto v, int sf) { return constRef(x, v, sf, COp::Add); }};
+constexpr PerPart kSubC{[](auto x, auto v, int sf) { return constRef(x, v, sf, COp::Sub); }};
+constexpr PerPart kSubCRev{[](auto x, auto v, int sf) { return constRef(x, v, sf, COp::Rev); }};
+
+// Add and Sub of one type with a scale factor, out of place and in place
+// (the scale factors of the sums, then of the differences; the trailing
+// arguments are the harness's length thresholds).
+#define NUXS_CHECK_SCALED_VECTORS(T, Ty, addSfs, subSfs, ...)                                                   \
+    checkVectors<T, T, T>("Add_" #Ty "_Sfs", NUXS_VV(nuxsAdd_##Ty##_Sfs), kSum, false, {__VA_ARGS__}, addSfs);  \
+    checkVectors<T, T, T>("Add_" #Ty "_ISfs", NUXS_VI(nuxsAdd_##Ty##_ISfs), kSum, true, {__VA_ARGS__}, addSfs); \
+    checkVectors<T, T, T>("Sub_" #Ty "_Sfs", NUXS_VV(nuxsSub_##Ty##_Sfs), kDiff, false, {__VA_ARGS__}, subSfs); \
+    checkVectors<T, T, T>("Sub_" #Ty "_ISfs", NUXS_VI(nuxsSub_##Ty##_ISfs), kDiff, true, {__VA_ARGS__}, subSfs)
+// AddC, SubC and SubCRev of one type with a scale factor, out of place and
+// in place, over the constants vals.
+#define NUXS_CHECK_SCALED_CONSTS(T, Ty, addSfs, subSfs, vals, ...)                                                             \
+    checkConst<T, T, T>("AddC_" #Ty "_Sfs", NUXS_CV(nuxsAddC_##Ty##_Sfs), kAddC, false, {__VA_ARGS__}, addSfs, vals);          \
+    checkConst<T, T, T>("AddC_" #Ty "_ISfs", NUXS_CI(nuxsAddC_##Ty##_ISfs), kAddC, true, {__VA_ARGS__}, addSfs, vals);         \
+    checkConst<T, T, T>("SubC_" #Ty "_Sfs", NUXS_CV(nuxsSubC_##Ty##_Sfs), kSubC, false, {__VA_ARGS__}, subSfs, vals);          \
+    checkConst<T, T, T>("SubC_" #Ty "_ISfs", NUXS_CI(nuxsSubC_##Ty##_ISfs), kSubC, true, {__VA_ARGS__}, subSfs, vals);         \
+    checkConst<T, T, T>("SubCRev_" #Ty "_Sfs", NUXS_CV(nuxsSubCRev_##Ty##_Sfs), kSubCRev, false, {__VA_ARGS__}, subSfs, vals); \
+    checkConst<T, T, T>("SubCRev_" #Ty "_ISfs", NUXS_CI(nuxsSubCRev_##Ty##_ISfs), kSubCRev, true, {__VA_ARGS__}, subSfs, vals)
+
 const std::vector<int> kUnscaled = {0};
 
 // ---- 8u ---------------------------------------------------------------------------------
 TEST(IntAddSub8u, EveryExportAgainstTheReference) {
     const auto sums = scaleFactors(9, -7), diffs = scaleFactors(8, -7);
     using T = Nux8u;
-    checkVectors<T, T, T>("Add_8u_Sfs", NUXS_VV(nuxsAdd_8u_Sfs), sumRef<T>, false, {31, 47}, sums);
-    checkVectors<T, T, T>("Add_8u_ISfs", NUXS_VI(nuxsAdd_8u_ISfs), sumRef<T>, true, {31, 47}, sums);
-    checkVectors<T, T, T>("Sub_8u_Sfs", NUXS_VV(nuxsSub_8u_Sfs), diffRef<T>, false, {31, 47}, diffs);
-    checkVectors<T, T, T>("Sub_8u_ISfs", NUXS_VI(nuxsSub_8u_ISfs), diffRef<T>, true, {31, 47}, diffs);
+    NUXS_CHECK_SCALED_VECTORS(T, 8u, sums, diffs, 31, 47);
 
     const std::vector<T> vals = {0, 1, 2, 3, 100, 128, 200, 254, 255};
-    auto add = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Add); };
-    auto sub = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Sub); };
-    auto rev = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Rev); };
-    checkConst<T, T, T>("AddC_8u_Sfs", NUXS_CV(nuxsAddC_8u_Sfs), add, false, {31, 47}, sums, vals);
-    checkConst<T, T, T>("AddC_8u_ISfs", NUXS_CI(nuxsAddC_8u_ISfs), add, true, {31, 47}, sums, vals);
-    checkConst<T, T, T>("SubC_8u_Sfs", NUXS_CV(nuxsSubC_8u_Sfs), sub, false, {31, 47}, diffs, vals);
-    checkConst<T, T, T>("SubC_8u_ISfs", NUXS_CI(nuxsSubC_8u_ISfs), sub, true, {31, 47}, diffs, vals);
-    checkConst<T, T, T>("SubCRev_8u_Sfs", NUXS_CV(nuxsSubCRev_8u_Sfs), rev, false, {31, 47}, diffs, vals);
-    checkConst<T, T, T>("SubCRev_8u_ISfs", NUXS_CI(nuxsSubCRev_8u_ISfs), rev, true, {31, 47}, diffs, vals);
+    NUXS_CHECK_SCALED_CONSTS(T, 8u, sums, diffs, vals, 31, 47);
 
     checkVectors<T, T, Nux16u>("Add_8u16u", NUXS_VV0(nuxsAdd_8u16u),
                                [](T a, T b, int) { return Nux16u(Wide(a) + b); }, false, {39}, kUnscaled);
@@ -132,41 +152,17 @@ TEST(IntAddSub16s, EveryExportAgainstTheReference) {
     checkVectors<T, T, T>("Add_16s_I", NUXS_VI0(nuxsAdd_16s_I), sumRef<T>, true, {15, 23}, kUnscaled);
     checkVectors<T, T, T>("Sub_16s", NUXS_VV0(nuxsSub_16s), diffRef<T>, false, {15, 23}, kUnscaled);
     checkVectors<T, T, T>("Sub_16s_I", NUXS_VI0(nuxsSub_16s_I), diffRef<T>, true, {15, 23}, kUnscaled);
-    checkVectors<T, T, T>("Add_16s_Sfs", NUXS_VV(nuxsAdd_16s_Sfs), sumRef<T>, false, {15, 23}, sfs);
-    checkVectors<T, T, T>("Add_16s_ISfs", NUXS_VI(nuxsAdd_16s_ISfs), sumRef<T>, true, {15, 23}, sfs);
-    checkVectors<T, T, T>("Sub_16s_Sfs", NUXS_VV(nuxsSub_16s_Sfs), diffRef<T>, false, {15, 23}, sfs);
-    checkVectors<T, T, T>("Sub_16s_ISfs", NUXS_VI(nuxsSub_16s_ISfs), diffRef<T>, true, {15, 23}, sfs);
+    NUXS_CHECK_SCALED_VECTORS(T, 16s, sfs, sfs, 15, 23);
 
-    auto csum = [](C a, C b, int sf) { return partsRef<C, T>(a, b, sf, false); };
-    auto cdiff = [](C a, C b, int sf) { return partsRef<C, T>(a, b, sf, true); };
-    checkVectors<C, C, C>("Add_16sc_Sfs", NUXS_VV(nuxsAdd_16sc_Sfs), csum, false, {8, 12}, sfs);
-    checkVectors<C, C, C>("Add_16sc_ISfs", NUXS_VI(nuxsAdd_16sc_ISfs), csum, true, {8, 12}, sfs);
-    checkVectors<C, C, C>("Sub_16sc_Sfs", NUXS_VV(nuxsSub_16sc_Sfs), cdiff, false, {8, 12}, sfs);
-    checkVectors<C, C, C>("Sub_16sc_ISfs", NUXS_VI(nuxsSub_16sc_ISfs), cdiff, true, {8, 12}, sfs);
+    NUXS_CHECK_SCALED_VECTORS(C, 16sc, sfs, sfs, 8, 12);
 
     const std::vector<T> vals = {0, 1, -1, 2, 3, -3, 1000, -32768, 32767, 12345};
-    auto add = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Add); };
-    auto sub = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Sub); };
-    auto rev = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Rev); };
-    checkConst<T, T, T>("AddC_16s_I", NUXS_CI0(nuxsAddC_16s_I), add, true, {15, 23}, kUnscaled, vals);
-    checkConst<T, T, T>("SubC_16s_I", NUXS_CI0(nuxsSubC_16s_I), sub, true, {15, 23}, kUnscaled, vals);
-    checkConst<T, T, T>("AddC_16s_Sfs", NUXS_CV(nuxsAddC_16s_Sfs), add, false, {15, 23}, sfs, vals);
-    checkConst<T, T, T>("AddC_16s_ISfs", NUXS_CI(nuxsAddC_16s_ISfs), add, true, {15, 23}, sfs, vals);
-    checkConst<T, T, T>("SubC_16s_Sfs", NUXS_CV(nuxsSubC_16s_Sfs), sub, false, {15, 23}, sfs, vals);
-    checkConst<T, T, T>("SubC_16s_ISfs", NUXS_CI(nuxsSubC_16s_ISfs), sub, true, {15, 23}, sfs, vals);
-    checkConst<T, T, T>("SubCRev_16s_Sfs", NUXS_CV(nuxsSubCRev_16s_Sfs), rev, false, {15, 23}, sfs, vals);
-    checkConst<T, T, T>("SubCRev_16s_ISfs", NUXS_CI(nuxsSubCRev_16s_ISfs), rev, true, {15, 23}, sfs, vals);
+    checkConst<T, T, T>("AddC_16s_I", NUXS_CI0(nuxsAddC_16s_I), kAddC, true, {15, 23}, kUnscaled, vals);
+    checkConst<T, T, T>("SubC_16s_I", NUXS_CI0(nuxsSubC_16s_I), kSubC, true, {15, 23}, kUnscaled, vals);
+    NUXS_CHECK_SCALED_CONSTS(T, 16s, sfs, sfs, vals, 15, 23);
 
     const std::vector<C> cvals = {{0, 0}, {1, -1}, {-32768, 32767}, {3, 0}, {0, -32768}, {-5, 7}, {32767, 32767}};
-    auto cadd = [](C x, C v, int sf) { return constPartsRef<C, T>(x, v, sf, COp::Add); };
-    auto csub = [](C x, C v, int sf) { return constPartsRef<C, T>(x, v, sf, COp::Sub); };
-    auto crev = [](C x, C v, int sf) { return constPartsRef<C, T>(x, v, sf, COp::Rev); };
-    checkConst<C, C, C>("AddC_16sc_Sfs", NUXS_CV(nuxsAddC_16sc_Sfs), cadd, false, {7, 11}, sfs, cvals);
-    checkConst<C, C, C>("AddC_16sc_ISfs", NUXS_CI(nuxsAddC_16sc_ISfs), cadd, true, {7, 11}, sfs, cvals);
-    checkConst<C, C, C>("SubC_16sc_Sfs", NUXS_CV(nuxsSubC_16sc_Sfs), csub, false, {7, 11}, sfs, cvals);
-    checkConst<C, C, C>("SubC_16sc_ISfs", NUXS_CI(nuxsSubC_16sc_ISfs), csub, true, {7, 11}, sfs, cvals);
-    checkConst<C, C, C>("SubCRev_16sc_Sfs", NUXS_CV(nuxsSubCRev_16sc_Sfs), crev, false, {7, 11}, sfs, cvals);
-    checkConst<C, C, C>("SubCRev_16sc_ISfs", NUXS_CI(nuxsSubCRev_16sc_ISfs), crev, true, {7, 11}, sfs, cvals);
+    NUXS_CHECK_SCALED_CONSTS(C, 16sc, sfs, sfs, cvals, 7, 11);
 }
 
 // A dense grid of 16s values (the ends of the range, zero, powers of two and
@@ -253,41 +249,17 @@ TEST(IntAddSub32s, EveryExportAgainstTheReference) {
     using T = Nux32s;
     using C = Nux32sc;
     const auto sfs = scaleFactors(32, -30);
-    checkVectors<T, T, T>("Add_32s_Sfs", NUXS_VV(nuxsAdd_32s_Sfs), sumRef<T>, false, {11}, sfs);
-    checkVectors<T, T, T>("Add_32s_ISfs", NUXS_VI(nuxsAdd_32s_ISfs), sumRef<T>, true, {11}, sfs);
-    checkVectors<T, T, T>("Sub_32s_Sfs", NUXS_VV(nuxsSub_32s_Sfs), diffRef<T>, false, {11}, sfs);
-    checkVectors<T, T, T>("Sub_32s_ISfs", NUXS_VI(nuxsSub_32s_ISfs), diffRef<T>, true, {11}, sfs);
-    auto csum = [](C a, C b, int sf) { return partsRef<C, T>(a, b, sf, false); };
-    auto cdiff = [](C a, C b, int sf) { return partsRef<C, T>(a, b, sf, true); };
-    checkVectors<C, C, C>("Add_32sc_Sfs", NUXS_VV(nuxsAdd_32sc_Sfs), csum, false, {6}, sfs);
-    checkVectors<C, C, C>("Add_32sc_ISfs", NUXS_VI(nuxsAdd_32sc_ISfs), csum, true, {6}, sfs);
-    checkVectors<C, C, C>("Sub_32sc_Sfs", NUXS_VV(nuxsSub_32sc_Sfs), cdiff, false, {6}, sfs);
-    checkVectors<C, C, C>("Sub_32sc_ISfs", NUXS_VI(nuxsSub_32sc_ISfs), cdiff, true, {6}, sfs);
+    NUXS_CHECK_SCALED_VECTORS(T, 32s, sfs, sfs, 11);
+    NUXS_CHECK_SCALED_VECTORS(C, 32sc, sfs, sfs, 6);
     checkVectors<Nux32u, Nux32u, Nux32u>(
         "Add_32u", NUXS_VV0(nuxsAdd_32u), [](Nux32u a, Nux32u b, int) { return saturateRef<Nux32u>(Wide(a) + b); },
         false, {11}, kUnscaled);
 
     const std::vector<T> vals = {0, 1, -1, 2, 3, INT_MIN, INT_MAX, 1 << 30, -12345678};
-    auto add = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Add); };
-    auto sub = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Sub); };
-    auto rev = [](T x, T v, int sf) { return constRef<T>(x, v, sf, COp::Rev); };
-    checkConst<T, T, T>("AddC_32s_Sfs", NUXS_CV(nuxsAddC_32s_Sfs), add, false, {11}, sfs, vals);
-    checkConst<T, T, T>("AddC_32s_ISfs", NUXS_CI(nuxsAddC_32s_ISfs), add, true, {11}, sfs, vals);
-    checkConst<T, T, T>("SubC_32s_Sfs", NUXS_CV(nuxsSubC_32s_Sfs), sub, false, {11}, sfs, vals);
-    checkConst<T, T, T>("SubC_32s_ISfs", NUXS_CI(nuxsSubC_32s_ISfs), sub, true, {11}, sfs, vals);
-    checkConst<T, T, T>("SubCRev_32s_Sfs", NUXS_CV(nuxsSubCRev_32s_Sfs), rev, false, {11}, sfs, vals);
-    checkConst<T, T, T>("SubCRev_32s_ISfs", NUXS_CI(nuxsSubCRev_32s_ISfs), rev, true, {11}, sfs, vals);
+    NUXS_CHECK_SCALED_CONSTS(T, 32s, sfs, sfs, vals, 11);
 
     const std::vector<C> cvals = {{0, 0}, {INT_MAX, INT_MIN}, {1, -1}, {-3, 2}, {INT_MIN, INT_MIN}, {5, INT_MAX}};
-    auto cadd = [](C x, C v, int sf) { return constPartsRef<C, T>(x, v, sf, COp::Add); };
-    auto csub = [](C x, C v, int sf) { return constPartsRef<C, T>(x, v, sf, COp::Sub); };
-    auto crev = [](C x, C v, int sf) { return constPartsRef<C, T>(x, v, sf, COp::Rev); };
-    checkConst<C, C, C>("AddC_32sc_Sfs", NUXS_CV(nuxsAddC_32sc_Sfs), cadd, false, {5}, sfs, cvals);
-    checkConst<C, C, C>("AddC_32sc_ISfs", NUXS_CI(nuxsAddC_32sc_ISfs), cadd, true, {5}, sfs, cvals);
-    checkConst<C, C, C>("SubC_32sc_Sfs", NUXS_CV(nuxsSubC_32sc_Sfs), csub, false, {5}, sfs, cvals);
-    checkConst<C, C, C>("SubC_32sc_ISfs", NUXS_CI(nuxsSubC_32sc_ISfs), csub, true, {5}, sfs, cvals);
-    checkConst<C, C, C>("SubCRev_32sc_Sfs", NUXS_CV(nuxsSubCRev_32sc_Sfs), crev, false, {5}, sfs, cvals);
-    checkConst<C, C, C>("SubCRev_32sc_ISfs", NUXS_CI(nuxsSubCRev_32sc_ISfs), crev, true, {5}, sfs, cvals);
+    NUXS_CHECK_SCALED_CONSTS(C, 32sc, sfs, sfs, cvals, 5);
 }
 
 // The 32-bit lanes reach the 33-bit result by splitting the operands; ties

@@ -335,7 +335,7 @@ TEST(IntMul, DoubleRouteRoundingMode) {
             _mm_setcsr(mode);
         }
     }
-    expectFpControlPreserved([&] { nuxsMul_32s_ISfs(a.data(), d.data(), n, 3); });
+    expectFpControlPreserved([&] { EXPECT_EQ(nuxsMul_32s_ISfs(a.data(), d.data(), n, 3), nuxStsNoErr); });
 }
 
 // The two routes agree for every scale factor up to 22 and every product

@@ -157,8 +157,8 @@ TEST(Companding, FloatSamples) {
         // mu-law takes its sign from the float: -0.0 is positive, a NaN negative.
         ASSERT_EQ(m[i], muLawMagnitudeRef(x) | (f[i] >= 0.0f ? 0x80 : 0)) << "mu-law of " << f[i];
     }
-    auto alaw = [](float v) { Nux8u c; nuxsLinToALaw_32f8u(&v, &c, 1); return c; };
-    auto mulaw = [](float v) { Nux8u c; nuxsLinToMuLaw_32f8u(&v, &c, 1); return c; };
+    auto alaw = [](float v) { Nux8u c; EXPECT_EQ(nuxsLinToALaw_32f8u(&v, &c, 1), nuxStsNoErr); return c; };
+    auto mulaw = [](float v) { Nux8u c; EXPECT_EQ(nuxsLinToMuLaw_32f8u(&v, &c, 1), nuxStsNoErr); return c; };
     EXPECT_EQ(alaw(2.0f), 0xaa);
     EXPECT_EQ(alaw(std::numeric_limits<float>::quiet_NaN()), 0x2a);
     EXPECT_EQ(alaw(15.5f / 32768), 0xd4);

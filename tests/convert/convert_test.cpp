@@ -234,7 +234,7 @@ TEST(ConvertToFloat, WorkedValues) {
         decltype(fn(v)) r = fn(v);
         return r;
     };
-    auto c32s32f = [](Nux32s v) { Nux32f r; nuxsConvert_32s32f(&v, &r, 1); return r; };
+    auto c32s32f = [](Nux32s v) { Nux32f r; EXPECT_EQ(nuxsConvert_32s32f(&v, &r, 1), nuxStsNoErr); return r; };
     EXPECT_EQ(one(c32s32f, 16777217), 16777216.0f);
     EXPECT_EQ(one(c32s32f, INT_MIN), -2147483648.0f);
     EXPECT_EQ(one(c32s32f, INT_MAX), 2147483648.0f);
@@ -243,7 +243,7 @@ TEST(ConvertToFloat, WorkedValues) {
         EXPECT_EQ(one(c32s32f, 16777219), 16777218.0f);
         EXPECT_EQ(one(c32s32f, INT_MAX), 2147483520.0f);
     }
-    auto c64f32f = [](Nux64f v) { Nux32f r; nuxsConvert_64f32f(&v, &r, 1); return r; };
+    auto c64f32f = [](Nux64f v) { Nux32f r; EXPECT_EQ(nuxsConvert_64f32f(&v, &r, 1), nuxStsNoErr); return r; };
     EXPECT_EQ(c64f32f(1e300), FLT_MAX);
     EXPECT_EQ(c64f32f(-double(kInf)), -FLT_MAX);
     EXPECT_EQ(c64f32f(double(kNaN)), FLT_MAX);
@@ -504,11 +504,11 @@ TEST(ConvertToInt, ScaleFactorGrid) {
 }
 
 TEST(ConvertToInt, WorkedValues) {
-    auto to16s = [](float x, int rnd, int sf) { Nux16s r; nuxsConvert_32f16s_Sfs(&x, &r, 1, rnd, sf); return r; };
-    auto to8u = [](float x) { Nux8u r; nuxsConvert_32f8u_Sfs(&x, &r, 1, 1, 0); return r; };
-    auto to16u = [](float x) { Nux16u r; nuxsConvert_32f16u_Sfs(&x, &r, 1, 1, 0); return r; };
-    auto to32s = [](float x, int sf) { Nux32s r; nuxsConvert_32f32s_Sfs(&x, &r, 1, 1, sf); return r; };
-    auto d32s = [](double x, int rnd, int sf) { Nux32s r; nuxsConvert_64f32s_Sfs(&x, &r, 1, rnd, sf); return r; };
+    auto to16s = [](float x, int rnd, int sf) { Nux16s r; EXPECT_EQ(nuxsConvert_32f16s_Sfs(&x, &r, 1, rnd, sf), nuxStsNoErr); return r; };
+    auto to8u = [](float x) { Nux8u r; EXPECT_EQ(nuxsConvert_32f8u_Sfs(&x, &r, 1, 1, 0), nuxStsNoErr); return r; };
+    auto to16u = [](float x) { Nux16u r; EXPECT_EQ(nuxsConvert_32f16u_Sfs(&x, &r, 1, 1, 0), nuxStsNoErr); return r; };
+    auto to32s = [](float x, int sf) { Nux32s r; EXPECT_EQ(nuxsConvert_32f32s_Sfs(&x, &r, 1, 1, sf), nuxStsNoErr); return r; };
+    auto d32s = [](double x, int rnd, int sf) { Nux32s r; EXPECT_EQ(nuxsConvert_64f32s_Sfs(&x, &r, 1, rnd, sf), nuxStsNoErr); return r; };
     EXPECT_EQ(to16s(2.7f, 0, 0), 2);
     EXPECT_EQ(to16s(-2.7f, 0, 0), -2);
     EXPECT_EQ(to16s(2.5f, 7, 0), 2);
@@ -618,23 +618,23 @@ TEST(ConvertToInt, SubnormalsUnderTheCallersSettings) {
     Nux16s r;
     {
         ScopedMxcsr m(0x1FC0);  // DAZ, nearest
-        nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160), nuxStsNoErr);
         EXPECT_EQ(r, 0);
-        nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 0, -160);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 0, -160), nuxStsNoErr);
         EXPECT_EQ(r, 0);
     }
     {
         ScopedMxcsr m(0x7FC0);  // DAZ, toward zero: nearest clears DAZ for the call
-        nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&tiny, &r, 1, 1, -160), nuxStsNoErr);
         EXPECT_EQ(r, 2048);
     }
     {
         ScopedMxcsr m(0x9F80);  // FTZ: a product that underflows is 0 anyway
         const float x = 3.0f;
-        nuxsConvert_32f16s_Sfs(&x, &r, 1, 1, 140);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&x, &r, 1, 1, 140), nuxStsNoErr);
         EXPECT_EQ(r, 0);
         const float big = ldexpf(1.5f, 127);
-        nuxsConvert_32f16s_Sfs(&big, &r, 1, 1, 127);
+        ASSERT_EQ(nuxsConvert_32f16s_Sfs(&big, &r, 1, 1, 127), nuxStsNoErr);
         EXPECT_EQ(r, 2);
     }
 }

@@ -309,7 +309,7 @@ TEST(Half, ControlRegister) {
         ScopedMxcsr m(0x7F80);
         const Nux16s v = 2051;
         Nux16f o;
-        nuxsConvert_16s16f(&v, &o, 1, 1);
+        ASSERT_EQ(nuxsConvert_16s16f(&v, &o, 1, 1), nuxStsNoErr);
         EXPECT_EQ(o, 0x6802);
         EXPECT_EQ(nuxs::test::mxcsr(), 0x7F80u);
     }

@@ -192,9 +192,13 @@ TEST(Packed24, WorkedValues) {
         unsigned char b[3];
         int i = 0;
         for (unsigned x : bytes) b[i++] = (unsigned char)x;
-        if (isSigned) { Nux32s r; nuxsConvert_24s32s(b, &r, 1); return (long long)r; }
-        Nux32u r;
-        nuxsConvert_24u32u(b, &r, 1);
+        if (isSigned) {
+            Nux32s r = 0;
+            EXPECT_EQ(nuxsConvert_24s32s(b, &r, 1), nuxStsNoErr);
+            return (long long)r;
+        }
+        Nux32u r = 0;
+        EXPECT_EQ(nuxsConvert_24u32u(b, &r, 1), nuxStsNoErr);
         return (long long)r;
     };
     EXPECT_EQ(w({0xff, 0xff, 0x7f}, true), 8388607);
@@ -202,9 +206,9 @@ TEST(Packed24, WorkedValues) {
     EXPECT_EQ(w({0x00, 0x00, 0x80}, false), 8388608);
     EXPECT_EQ(w({0xff, 0xff, 0xff}, true), -1);
     EXPECT_EQ(w({0xff, 0xff, 0xff}, false), 16777215);
-    auto s24 = [](Nux32s v, int sf) { unsigned char b[3]; nuxsConvert_32s24s_Sfs(&v, b, 1, sf); return unpacked(b, true); };
-    auto u24 = [](Nux32u v, int sf) { unsigned char b[3]; nuxsConvert_32u24u_Sfs(&v, b, 1, sf); return unpacked(b, false); };
-    auto f24 = [](float v, int sf) { unsigned char b[3]; nuxsConvert_32f24s_Sfs(&v, b, 1, sf); return unpacked(b, true); };
+    auto s24 = [](Nux32s v, int sf) { unsigned char b[3]; EXPECT_EQ(nuxsConvert_32s24s_Sfs(&v, b, 1, sf), nuxStsNoErr); return unpacked(b, true); };
+    auto u24 = [](Nux32u v, int sf) { unsigned char b[3]; EXPECT_EQ(nuxsConvert_32u24u_Sfs(&v, b, 1, sf), nuxStsNoErr); return unpacked(b, false); };
+    auto f24 = [](float v, int sf) { unsigned char b[3]; EXPECT_EQ(nuxsConvert_32f24s_Sfs(&v, b, 1, sf), nuxStsNoErr); return unpacked(b, true); };
     EXPECT_EQ(s24(9000000, 0), 8388607);
     EXPECT_EQ(s24(-9000000, 0), -8388608);
     EXPECT_EQ(s24(3, 1), 2);
@@ -231,7 +235,7 @@ TEST(Packed24, WorkedValues) {
     EXPECT_EQ(f24(0.0f, -200), 0);
     unsigned char b[6] = {1, 2, 3, 4, 5, 6};
     float x = -3.0f;
-    nuxsConvert_32f24u_Sfs(&x, b, 1, 0);
+    ASSERT_EQ(nuxsConvert_32f24u_Sfs(&x, b, 1, 0), nuxStsNoErr);
     EXPECT_EQ(unpacked(b, false), 0);
     EXPECT_EQ(b[3], 4);
 }

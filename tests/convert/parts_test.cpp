@@ -217,12 +217,12 @@ TEST(SwapBytes, SixteenAndThirtyTwoBits) {
     nuxs::test::expectPointerAndLengthChecks<Nux32u, Nux32u>("SwapBytes_32u", nuxsSwapBytes_32u);
     const Nux16u x = 0x1234;
     Nux16u y;
-    nuxsSwapBytes_16u(&x, &y, 1);
+    ASSERT_EQ(nuxsSwapBytes_16u(&x, &y, 1), nuxStsNoErr);
     EXPECT_EQ(y, 0x3412);
     const Nux8u b[4] = {0x11, 0x22, 0x33, 0x44};
     Nux32u w;
     std::memcpy(&w, b, 4);
-    nuxsSwapBytes_32u_I(&w, 1);
+    ASSERT_EQ(nuxsSwapBytes_32u_I(&w, 1), nuxStsNoErr);
     Nux8u o[4];
     std::memcpy(o, &w, 4);
     EXPECT_TRUE(o[0] == 0x44 && o[1] == 0x33 && o[2] == 0x22 && o[3] == 0x11);

@@ -492,20 +492,20 @@ TEST(Phase, FlagEpilogues) {
         unsigned before, after;  // caller's flags, flags afterwards
     };
     const Row rows[] = {
-        {"Phase_32f", [&] { nuxsPhase_32f(f, f, o32, 1); }, 0x11, 0x00},
-        {"Phase_32f", [&] { nuxsPhase_32f(f, f, o32, 1); }, 0x10 | 0x02, 0x02},
-        {"Phase_32f", [&] { nuxsPhase_32f(f, f, o32, 1); }, 0x04, 0x04},
-        {"Phase_64f", [&] { nuxsPhase_64f(d, d, o64, 1); }, 0x03, 0x00},
-        {"Phase_64f", [&] { nuxsPhase_64f(d, d, o64, 1); }, 0x01, 0x01},
-        {"Phase_64f", [&] { nuxsPhase_64f(d, d, o64, 1); }, 0x19, 0x08},
-        {"Phase_16sc32f", [&] { nuxsPhase_16sc32f(c16, o32, 1); }, 0x11, 0x00},
-        {"Phase_16sc32f", [&] { nuxsPhase_16sc32f(c16, o32, 1); }, 0x10, 0x10},
-        {"Phase_16sc_Sfs 0", [&] { nuxsPhase_16sc_Sfs(c16, o16, 1, 0); }, 0x13, 0x02},
-        {"Phase_16sc_Sfs -2", [&] { nuxsPhase_16sc_Sfs(c16, o16, 1, -2); }, 0x08 | 0x10, 0x00},
-        {"Phase_16sc_Sfs -2", [&] { nuxsPhase_16sc_Sfs(c16, o16, 1, -2); }, 0x10 | 0x02, 0x12},
-        {"Phase_32sc_Sfs 0", [&] { nuxsPhase_32sc_Sfs(c32, o32s, 1, 0); }, 0x12, 0x00},
-        {"Phase_32sc_Sfs -2", [&] { nuxsPhase_32sc_Sfs(c32, o32s, 1, -2); }, 0x01, 0x00},
-        {"Phase_32sc_Sfs -2", [&] { nuxsPhase_32sc_Sfs(c32, o32s, 1, -2); }, 0x10, 0x10},
+        {"Phase_32f", [&] { EXPECT_EQ(nuxsPhase_32f(f, f, o32, 1), nuxStsNoErr); }, 0x11, 0x00},
+        {"Phase_32f", [&] { EXPECT_EQ(nuxsPhase_32f(f, f, o32, 1), nuxStsNoErr); }, 0x10 | 0x02, 0x02},
+        {"Phase_32f", [&] { EXPECT_EQ(nuxsPhase_32f(f, f, o32, 1), nuxStsNoErr); }, 0x04, 0x04},
+        {"Phase_64f", [&] { EXPECT_EQ(nuxsPhase_64f(d, d, o64, 1), nuxStsNoErr); }, 0x03, 0x00},
+        {"Phase_64f", [&] { EXPECT_EQ(nuxsPhase_64f(d, d, o64, 1), nuxStsNoErr); }, 0x01, 0x01},
+        {"Phase_64f", [&] { EXPECT_EQ(nuxsPhase_64f(d, d, o64, 1), nuxStsNoErr); }, 0x19, 0x08},
+        {"Phase_16sc32f", [&] { EXPECT_EQ(nuxsPhase_16sc32f(c16, o32, 1), nuxStsNoErr); }, 0x11, 0x00},
+        {"Phase_16sc32f", [&] { EXPECT_EQ(nuxsPhase_16sc32f(c16, o32, 1), nuxStsNoErr); }, 0x10, 0x10},
+        {"Phase_16sc_Sfs 0", [&] { EXPECT_EQ(nuxsPhase_16sc_Sfs(c16, o16, 1, 0), nuxStsNoErr); }, 0x13, 0x02},
+        {"Phase_16sc_Sfs -2", [&] { EXPECT_EQ(nuxsPhase_16sc_Sfs(c16, o16, 1, -2), nuxStsNoErr); }, 0x08 | 0x10, 0x00},
+        {"Phase_16sc_Sfs -2", [&] { EXPECT_EQ(nuxsPhase_16sc_Sfs(c16, o16, 1, -2), nuxStsNoErr); }, 0x10 | 0x02, 0x12},
+        {"Phase_32sc_Sfs 0", [&] { EXPECT_EQ(nuxsPhase_32sc_Sfs(c32, o32s, 1, 0), nuxStsNoErr); }, 0x12, 0x00},
+        {"Phase_32sc_Sfs -2", [&] { EXPECT_EQ(nuxsPhase_32sc_Sfs(c32, o32s, 1, -2), nuxStsNoErr); }, 0x01, 0x00},
+        {"Phase_32sc_Sfs -2", [&] { EXPECT_EQ(nuxsPhase_32sc_Sfs(c32, o32s, 1, -2), nuxStsNoErr); }, 0x10, 0x10},
     };
     for (const Row& r : rows) {
         ScopedMxcsr env(0x1F80 | r.before);

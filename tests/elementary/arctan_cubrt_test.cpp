@@ -86,8 +86,8 @@ TEST(Arctan, SpecialValuesAtEveryPosition) {
                 std::vector<double> xd(n, 0.5), yd(n);
                 xf[p] = std::isnan(r.x) ? f32(std::uint32_t(bits(r.x) >> 32) | 1) : float(r.x);
                 xd[p] = r.x;
-                nuxsArctan_32f(xf.data(), yf.data(), n);
-                nuxsArctan_64f(xd.data(), yd.data(), n);
+                ASSERT_EQ(nuxsArctan_32f(xf.data(), yf.data(), n), nuxStsNoErr);
+                ASSERT_EQ(nuxsArctan_64f(xd.data(), yd.data(), n), nuxStsNoErr);
                 EXPECT_EQ(bits(yf[p]), r.want32) << r.x << " len " << n << " at " << p;
                 EXPECT_EQ(bits(yd[p]), r.want64) << r.x << " len " << n << " at " << p;
                 for (int j = 0; j < n; ++j) {
@@ -99,14 +99,14 @@ TEST(Arctan, SpecialValuesAtEveryPosition) {
     // 64f tests the upper word for zero: 2^-1050 gives +0, 2^-1030 itself.
     const double tiny[] = {std::ldexp(1.0, -1050), std::ldexp(1.0, -1030), 1e300, -1e300, 1, 2, 3};
     double out[7];
-    nuxsArctan_64f(tiny, out, 7);
+    ASSERT_EQ(nuxsArctan_64f(tiny, out, 7), nuxStsNoErr);
     EXPECT_EQ(bits(out[0]), 0u);
     EXPECT_EQ(out[1], tiny[1]);
     EXPECT_EQ(bits(out[2]), 0x3FF921FB54442D18u);
     EXPECT_EQ(bits(out[3]), 0xBFF921FB54442D18u);
     const float big[] = {3.0e38f, 1.0f};
     float fo[2];
-    nuxsArctan_32f(big, fo, 2);
+    ASSERT_EQ(nuxsArctan_32f(big, fo, 2), nuxStsNoErr);
     EXPECT_EQ(bits(fo[0]), 0x3FC90FDBu);
     EXPECT_EQ(bits(fo[1]), 0x3F490FDBu);  // the scalar form gives the float nearest pi/4
 }
@@ -114,7 +114,7 @@ TEST(Arctan, SpecialValuesAtEveryPosition) {
 TEST(Arctan, FloatEnvironment) {
     std::vector<float> x = {1, 2, 0, 4, 5, -6, 7, HUGE_VALF, 9, 10};
     std::vector<float> y(x.size());
-    nuxs::test::expectFpControlPreserved([&] { nuxsArctan_32f(x.data(), y.data(), int(x.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsArctan_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr); });
 }
 
 // ---------------------------------------------------------------- cube root
@@ -162,7 +162,7 @@ TEST(Cubrt, ValuesAtEveryPosition) {
     std::vector<float> x = {1, -8, 27, 0, 1e-41f, 3, 5};
     std::vector<float> y(x.size());
     nuxs::test::ScopedMxcsr m(0x1F80 | 0x11);
-    nuxsCubrt_32f(x.data(), y.data(), int(x.size()));
+    ASSERT_EQ(nuxsCubrt_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr);
     EXPECT_EQ(nuxs::test::mxcsr() & 0x11u, 0u);
 }
 
@@ -186,11 +186,11 @@ TEST(Cubrt, Int32To16WithScaleFactor) {
     const Nux32s e[] = {INT32_MAX, INT32_MIN, 0, 5};
     Nux16s o[4];
     for (int n : {3, 4}) {
-        nuxsCubrt_32s16s_Sfs(e, o, n, 0);
+        ASSERT_EQ(nuxsCubrt_32s16s_Sfs(e, o, n, 0), nuxStsNoErr);
         EXPECT_EQ(o[0], 1290);
         EXPECT_EQ(o[1], -1290);
         EXPECT_EQ(o[2], 0);
-        nuxsCubrt_32s16s_Sfs(e, o, n, -22);
+        ASSERT_EQ(nuxsCubrt_32s16s_Sfs(e, o, n, -22), nuxStsNoErr);
         EXPECT_EQ(o[0], 32767);
         EXPECT_EQ(o[1], -32768);
     }

@@ -140,13 +140,13 @@ TEST(Exp, Float64SpecialValues) {
     // -708.5 lies in the subnormal range.
     double y;
     const double x = -708.5;
-    nuxsExp_64f(&x, &y, 1);
+    ASSERT_EQ(nuxsExp_64f(&x, &y, 1), nuxStsNoErr);
     EXPECT_LT(y, DBL_MIN);
     EXPECT_GT(y, 0.0);
     // 32f64f: its limit is the single-precision 709.78271484375.
     const float xf[] = {709.78f, 709.7828f, -709.7828f, f32(0xFFC00001)};
     double yf[4];
-    nuxsExp_32f64f(xf, yf, 4);
+    ASSERT_EQ(nuxsExp_32f64f(xf, yf, 4), nuxStsNoErr);
     EXPECT_TRUE(std::isfinite(yf[0]));
     EXPECT_EQ(bits(yf[1]), 0x7FF0000000000000u);
     EXPECT_EQ(bits(yf[2]), 0u);
@@ -159,12 +159,12 @@ TEST(Exp, Float64LimitElementsKeepTheGroups) {
     std::vector<double> x(13);
     for (int i = 0; i < 13; ++i) x[i] = 0.37 * i - 2;
     std::vector<double> ref(13), got(13);
-    nuxsExp_64f(x.data(), ref.data(), 13);
+    ASSERT_EQ(nuxsExp_64f(x.data(), ref.data(), 13), nuxStsNoErr);
     for (int p : {0, 5, 12}) {
         std::vector<double> y = x;
         y.insert(y.begin() + p, HUGE_VAL);
         std::vector<double> out(14);
-        nuxsExp_64f(y.data(), out.data(), 14);
+        ASSERT_EQ(nuxsExp_64f(y.data(), out.data(), 14), nuxStsNoErr);
         EXPECT_EQ(bits(out[p]), 0x7FF0000000000000u);
         out.erase(out.begin() + p);
         for (int i = 0; i < 13; ++i) EXPECT_LE(ulps(out[i], expl((long double)x[i])), kExp64fUlps);
@@ -176,16 +176,16 @@ TEST(Exp, FloatEnvironment) {
     std::vector<float> y(x.size());
     {
         nuxs::test::ScopedMxcsr m(0x1F80 | 0x11);  // stale invalid and underflow flags
-        nuxsExp_32f(x.data(), y.data(), int(x.size()));
+        ASSERT_EQ(nuxsExp_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr);
         EXPECT_EQ(nuxs::test::mxcsr() & 0x11u, 0u);
     }
-    nuxs::test::expectFpControlPreserved([&] { nuxsExp_32f(x.data(), y.data(), int(x.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsExp_32f(x.data(), y.data(), int(x.size())), nuxStsNoErr); });
     std::vector<double> xd = {1.0, 2.0, 3.0, 700.0, -800.0, 4.0};
     std::vector<double> yd(xd.size());
-    nuxs::test::expectFpControlPreserved([&] { nuxsExp_64f(xd.data(), yd.data(), int(xd.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsExp_64f(xd.data(), yd.data(), int(xd.size())), nuxStsNoErr); });
     std::vector<Nux64s> xs = {1, 2, 40, -3};
     std::vector<Nux64s> ys(4);
-    nuxs::test::expectFpControlPreserved([&] { nuxsExp_64s_Sfs(xs.data(), ys.data(), 4, 7); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsExp_64s_Sfs(xs.data(), ys.data(), 4, 7), nuxStsNoErr); });
 }
 
 // ---------------------------------------------------------------- integers
@@ -213,15 +213,15 @@ TEST(ExpInt, Exp16sEveryScaleFactor) {
     }
     const Nux16s one[] = {0, 10, 11, -1, 20, 24, -12};
     Nux16s out[7];
-    nuxsExp_16s_Sfs(one, out, 7, 0);
+    ASSERT_EQ(nuxsExp_16s_Sfs(one, out, 7, 0), nuxStsNoErr);
     EXPECT_EQ(out[0], 1);
     EXPECT_EQ(out[1], 22026);
     EXPECT_EQ(out[2], 32767);
     EXPECT_EQ(out[3], 0);
-    nuxsExp_16s_Sfs(one, out, 7, 17);
+    ASSERT_EQ(nuxsExp_16s_Sfs(one, out, 7, 17), nuxStsNoErr);
     EXPECT_EQ(out[4], 3702);
     EXPECT_EQ(out[5], 32767);
-    nuxsExp_16s_Sfs(one, out, 7, -17);
+    ASSERT_EQ(nuxsExp_16s_Sfs(one, out, 7, -17), nuxStsNoErr);
     EXPECT_EQ(out[6], 1);
 }
 
@@ -237,13 +237,13 @@ TEST(ExpInt, Exp32sEveryScaleFactor) {
     }
     const Nux32s v[] = {21, 22, -22, -23, 44};
     Nux32s out[5];
-    nuxsExp_32s_Sfs(v, out, 5, 0);
+    ASSERT_EQ(nuxsExp_32s_Sfs(v, out, 5, 0), nuxStsNoErr);
     EXPECT_EQ(out[0], 1318815734);
     EXPECT_EQ(out[1], 2147483647);
-    nuxsExp_32s_Sfs(v, out, 5, -31);
+    ASSERT_EQ(nuxsExp_32s_Sfs(v, out, 5, -31), nuxStsNoErr);
     EXPECT_EQ(out[2], 1);
     EXPECT_EQ(out[3], 0);
-    nuxsExp_32s_Sfs(v, out, 5, 40);
+    ASSERT_EQ(nuxsExp_32s_Sfs(v, out, 5, 40), nuxStsNoErr);
     EXPECT_EQ(out[4], 11688462);
 }
 
@@ -267,7 +267,7 @@ TEST(ExpInt, Exp64sTableRows) {
     // Rows 0 and -1 below 43 agree with the exact rounding where not doubly rounded.
     for (Nux64s x = 0; x <= 43; ++x) {
         Nux64s y;
-        nuxsExp_64s_Sfs(&x, &y, 1, 0);
+        ASSERT_EQ(nuxsExp_64s_Sfs(&x, &y, 1, 0), nuxStsNoErr);
         EXPECT_EQ((long double)y, expRef(x, 0)) << x;
     }
 }
@@ -291,7 +291,7 @@ TEST(ExpInt, Exp64sKernel) {
     }
     const Nux64s v = 44;
     Nux64s y;
-    nuxsExp_64s_Sfs(&v, &y, 1, 10);
+    ASSERT_EQ(nuxsExp_64s_Sfs(&v, &y, 1, 10), nuxStsNoErr);
     EXPECT_NEAR(double(y), 12550390736679012.0, 4.0);
 }
 

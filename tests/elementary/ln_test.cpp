@@ -132,11 +132,11 @@ TEST(Ln, SpecialValues) {
     // Subnormal arguments on the x87 tail get their true logarithm.
     const float sub = f32(0x00000100);
     float ys;
-    nuxsLn_32f(&sub, &ys, 1);
+    ASSERT_EQ(nuxsLn_32f(&sub, &ys, 1), nuxStsNoErr);
     EXPECT_LE(ulps(ys, logl((long double)sub)), 1);
     const double big = 1e300;
     float yb;
-    nuxsLn_64f32f(&big, &yb, 1);
+    ASSERT_EQ(nuxsLn_64f32f(&big, &yb, 1), nuxStsNoErr);
     EXPECT_NEAR(yb, 690.7755f, 1e-3f);
 }
 
@@ -173,15 +173,15 @@ TEST(Ln, WhichElementDecidesTheWarning) {
 TEST(Ln, FloatEnvironment) {
     std::vector<double> x = {1, 2, 3, 0, -1, 5, 6, 7, 8};
     std::vector<double> y(x.size());
-    nuxs::test::expectFpControlPreserved([&] { nuxsLn_64f(x.data(), y.data(), int(x.size())); });
+    nuxs::test::expectFpControlPreserved([&] { EXPECT_EQ(nuxsLn_64f(x.data(), y.data(), int(x.size())), nuxStsLnZeroArg); });
     std::vector<Nux32s> xi = {0, -5, 7, 1, 100, 2147483647, 3};
     std::vector<Nux32s> yi(xi.size());
     nuxs::test::ScopedMxcsr m(0x1F80 | 0x11);
-    nuxsLn_32s_Sfs(xi.data(), yi.data(), int(xi.size()), -40);
+    ASSERT_EQ(nuxsLn_32s_Sfs(xi.data(), yi.data(), int(xi.size()), -40), nuxStsLnZeroArg);
     EXPECT_EQ(nuxs::test::mxcsr() & 0x11u, 0u);
     nuxs::test::setX87Control(nuxs::test::x87Control());
     _mm_setcsr(0x1F80 | 0x11);
-    nuxs10Log10_32s_Sfs(xi.data(), yi.data(), int(xi.size()), -40);
+    ASSERT_EQ(nuxs10Log10_32s_Sfs(xi.data(), yi.data(), int(xi.size()), -40), nuxStsLnZeroArg);
     EXPECT_EQ(nuxs::test::mxcsr() & 0x11u, 0u);
 }
 
@@ -274,9 +274,9 @@ TEST(LnInt, Ln32sAndLevelNegativeScale) {
         for (int len : {1, 4, 5}) {
             std::vector<Nux32s> v(len, r.x), y(len), z(len);
             std::vector<Nux16s> y16(len);
-            nuxsLn_32s_Sfs(v.data(), y.data(), len, r.sf);
-            nuxsLn_32s16s_Sfs(v.data(), y16.data(), len, r.sf);
-            nuxs10Log10_32s_Sfs(v.data(), z.data(), len, r.sf);
+            ASSERT_EQ(nuxsLn_32s_Sfs(v.data(), y.data(), len, r.sf), nuxStsNoErr);
+            ASSERT_EQ(nuxsLn_32s16s_Sfs(v.data(), y16.data(), len, r.sf), nuxStsNoErr);
+            ASSERT_EQ(nuxs10Log10_32s_Sfs(v.data(), z.data(), len, r.sf), nuxStsNoErr);
             for (int i = 0; i < len; ++i) {
                 if (r.ln >= 0) { EXPECT_EQ(y[i], r.ln) << r.x << " sf " << r.sf; }
                 EXPECT_EQ(y16[i], r.ln16) << r.x << " sf " << r.sf;
@@ -337,7 +337,7 @@ TEST(LnInt, Ln16sExhaustive) {
         for (int ms : {0, 1}) {
             Guarded<Nux16s> a(std::vector<Nux16s>{r.x, r.x}, std::size_t(ms));
             Guarded<Nux16s> b(2, std::size_t(ms));
-            nuxsLn_16s_Sfs(a.data(), b.data(), 2, r.sf);
+            ASSERT_EQ(nuxsLn_16s_Sfs(a.data(), b.data(), 2, r.sf), nuxStsNoErr);
             EXPECT_EQ(b[0], r.want) << r.x << " sf " << r.sf;
             EXPECT_EQ(b[1], r.want) << r.x << " sf " << r.sf;
         }
@@ -345,9 +345,9 @@ TEST(LnInt, Ln16sExhaustive) {
     for (auto [v, want] : {std::pair<Nux16s, Nux16s>{200, 11}, {464, 12}}) {
         Guarded<Nux16s> a(std::vector<Nux16s>{5, 5, v}, 0);
         Guarded<Nux16s> b(3, 0);
-        nuxsLn_16s_Sfs(a.data(), b.data(), 3, -1);
+        ASSERT_EQ(nuxsLn_16s_Sfs(a.data(), b.data(), 3, -1), nuxStsNoErr);
         EXPECT_EQ(b[2], want);
-        nuxsLn_16s_ISfs(a.data(), 3, -1);
+        ASSERT_EQ(nuxsLn_16s_ISfs(a.data(), 3, -1), nuxStsNoErr);
         EXPECT_EQ(a[2], want);
     }
 }

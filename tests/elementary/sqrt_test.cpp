@@ -114,7 +114,7 @@ TEST(Sqrt, RealSpecialValues) {
     for (int p = 0; p < 12; ++p) {
         std::vector<double> xd(12, 2.0), yd(12);
         xd[p] = f64(0x000000000000ABCD);
-        nuxsSqrt_64f(xd.data(), yd.data(), 12);
+        ASSERT_EQ(nuxsSqrt_64f(xd.data(), yd.data(), 12), nuxStsNoErr);
         EXPECT_EQ(bits(yd[p]), bits(exact64(xd[p])));
     }
 }
@@ -282,7 +282,7 @@ TEST(Sqrt, ComplexSpecialValues) {
     // 64fc at the top of the range.
     const Nux64fc big{DBL_MAX, DBL_MAX};
     Nux64fc w;
-    nuxsSqrt_64fc(&big, &w, 1);
+    ASSERT_EQ(nuxsSqrt_64fc(&big, &w, 1), nuxStsNoErr);
     EXPECT_TRUE(closeRoot(w.re, w.im, refRoot(big.re, big.im), 4));
 }
 
@@ -473,7 +473,7 @@ TEST(SqrtInt, Sqrt16sc) {
     }
     const Nux16sc v[] = {{-32768, -32768}, {0, 1}, {2, 0}};
     Nux16sc o[3];
-    nuxsSqrt_16sc_Sfs(v, o, 3, 0);
+    ASSERT_EQ(nuxsSqrt_16sc_Sfs(v, o, 3, 0), nuxStsNoErr);
     EXPECT_EQ(o[0].re, 82);
     EXPECT_EQ(o[0].im, -199);
     EXPECT_EQ(o[1].re, 1);

@@ -47,17 +47,17 @@ struct Context16 {
     }
     ~Context16() {
         if (p == nullptr) return;
-        if (kind == Kind::C16sc) nuxsFFTFree_C_16sc(static_cast<NuxsFFTSpec_C_16sc*>(p));
-        if (kind == Kind::C16s) nuxsFFTFree_C_16s(static_cast<NuxsFFTSpec_C_16s*>(p));
-        if (kind == Kind::R16s) nuxsFFTFree_R_16s(static_cast<NuxsFFTSpec_R_16s*>(p));
+        if (kind == Kind::C16sc) { EXPECT_EQ(nuxsFFTFree_C_16sc(static_cast<NuxsFFTSpec_C_16sc*>(p)), nuxStsNoErr); }
+        if (kind == Kind::C16s) { EXPECT_EQ(nuxsFFTFree_C_16s(static_cast<NuxsFFTSpec_C_16s*>(p)), nuxStsNoErr); }
+        if (kind == Kind::R16s) { EXPECT_EQ(nuxsFFTFree_R_16s(static_cast<NuxsFFTSpec_R_16s*>(p)), nuxStsNoErr); }
     }
     Context16(const Context16&) = delete;
     Context16& operator=(const Context16&) = delete;
     int bufSize() const {
         int s = -1;
-        if (kind == Kind::C16sc) nuxsFFTGetBufSize_C_16sc(static_cast<const NuxsFFTSpec_C_16sc*>(p), &s);
-        if (kind == Kind::C16s) nuxsFFTGetBufSize_C_16s(static_cast<const NuxsFFTSpec_C_16s*>(p), &s);
-        if (kind == Kind::R16s) nuxsFFTGetBufSize_R_16s(static_cast<const NuxsFFTSpec_R_16s*>(p), &s);
+        if (kind == Kind::C16sc) { EXPECT_EQ(nuxsFFTGetBufSize_C_16sc(static_cast<const NuxsFFTSpec_C_16sc*>(p), &s), nuxStsNoErr); }
+        if (kind == Kind::C16s) { EXPECT_EQ(nuxsFFTGetBufSize_C_16s(static_cast<const NuxsFFTSpec_C_16s*>(p), &s), nuxStsNoErr); }
+        if (kind == Kind::R16s) { EXPECT_EQ(nuxsFFTGetBufSize_R_16s(static_cast<const NuxsFFTSpec_R_16s*>(p), &s), nuxStsNoErr); }
         return s;
     }
     const FFTSpec_16s* record() const { return static_cast<const FFTSpec_16s*>(p); }
@@ -578,9 +578,9 @@ TEST(Fft16sContext, RoutesFieldsAndBufferSizes) {
         const long long n = 1ll << c.order;
         int inner = 0;
         if (r->inner != nullptr) {
-            if (c.kind == Kind::C16sc) nuxsFFTGetBufSize_C_32fc(static_cast<const NuxsFFTSpec_C_32fc*>(r->inner), &inner);
-            if (c.kind == Kind::C16s) nuxsFFTGetBufSize_C_32f(static_cast<const NuxsFFTSpec_C_32f*>(r->inner), &inner);
-            if (c.kind == Kind::R16s) nuxsFFTGetBufSize_R_32f(static_cast<const NuxsFFTSpec_R_32f*>(r->inner), &inner);
+            if (c.kind == Kind::C16sc) { EXPECT_EQ(nuxsFFTGetBufSize_C_32fc(static_cast<const NuxsFFTSpec_C_32fc*>(r->inner), &inner), nuxStsNoErr); }
+            if (c.kind == Kind::C16s) { EXPECT_EQ(nuxsFFTGetBufSize_C_32f(static_cast<const NuxsFFTSpec_C_32f*>(r->inner), &inner), nuxStsNoErr); }
+            if (c.kind == Kind::R16s) { EXPECT_EQ(nuxsFFTGetBufSize_R_32f(static_cast<const NuxsFFTSpec_R_32f*>(r->inner), &inner), nuxStsNoErr); }
         }
         const long long want = c.bufSize >= 0 ? c.bufSize : (c.kind == Kind::R16s ? 4 * n + 24 : 8 * n + 16) + inner;
         EXPECT_EQ(ctx.bufSize(), want) << "kind " << int(c.kind) << " order " << c.order;

@@ -194,22 +194,22 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
                 long double exact = 0, mag = 0;
                 for (int i = 0; i < n; ++i) exact += (long double)a[i] * b[i], mag += std::fabs((long double)a[i] * b[i]);
                 ASSERT_LE(std::fabs(r - exact), (n + 2) * FLT_EPSILON * mag);
-                nuxsDotProd_32f64f(va.data(), vb.data(), n, &d);
+                ASSERT_EQ(nuxsDotProd_32f64f(va.data(), vb.data(), n, &d), nuxStsNoErr);
                 ASSERT_EQ(bitsOf(d), bitsOf(model32f64f(a, b)));
                 ASSERT_LE(std::fabs(d - exact), (n + 2) * DBL_EPSILON * mag);
-                nuxsDotProd_32f32fc(va.data(), vbc.data(), n, &c);
+                ASSERT_EQ(nuxsDotProd_32f32fc(va.data(), vbc.data(), n, &c), nuxStsNoErr);
                 const Nux32fc m1 = model32f32fc(a, bc, va.addr(), vbc.addr());
                 ASSERT_EQ(bitsOf(c.re), bitsOf(m1.re)) << "n " << n << " offsets " << oa << " " << ob;
                 ASSERT_EQ(bitsOf(c.im), bitsOf(m1.im));
-                nuxsDotProd_32fc(vac.data(), vbc.data(), n, &c);
+                ASSERT_EQ(nuxsDotProd_32fc(vac.data(), vbc.data(), n, &c), nuxStsNoErr);
                 const Nux32fc m2 = model32fc(ac, bc, vac.addr(), vbc.addr());
                 ASSERT_EQ(bitsOf(c.re), bitsOf(m2.re)) << "n " << n << " offsets " << oa << " " << ob;
                 ASSERT_EQ(bitsOf(c.im), bitsOf(m2.im));
-                nuxsDotProd_32f32fc64fc(va.data(), vbc.data(), n, &cd);
+                ASSERT_EQ(nuxsDotProd_32f32fc64fc(va.data(), vbc.data(), n, &cd), nuxStsNoErr);
                 const Nux64fc m3 = model32f32fc64fc(a, bc, va.addr());
                 ASSERT_EQ(bitsOf(cd.re), bitsOf(m3.re));
                 ASSERT_EQ(bitsOf(cd.im), bitsOf(m3.im));
-                nuxsDotProd_32fc64fc(vac.data(), vbc.data(), n, &cd);
+                ASSERT_EQ(nuxsDotProd_32fc64fc(vac.data(), vbc.data(), n, &cd), nuxStsNoErr);
                 const Nux64fc m4 = modelComplexOneSlot<Nux32fc, double>(ac, bc);
                 ASSERT_EQ(bitsOf(cd.re), bitsOf(m4.re));
                 ASSERT_EQ(bitsOf(cd.im), bitsOf(m4.im));
@@ -223,13 +223,13 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
                 auto& [a, b, ac, bc, va, vb, vac, vbc] = o;
                 double d;
                 Nux64fc cd;
-                nuxsDotProd_64f(va.data(), vb.data(), n, &d);
+                ASSERT_EQ(nuxsDotProd_64f(va.data(), vb.data(), n, &d), nuxStsNoErr);
                 ASSERT_EQ(bitsOf(d), bitsOf(model64f(a, b, va.addr(), vb.addr()))) << "n " << n << " offsets " << oa << " " << ob;
-                nuxsDotProd_64fc(vac.data(), vbc.data(), n, &cd);
+                ASSERT_EQ(nuxsDotProd_64fc(vac.data(), vbc.data(), n, &cd), nuxStsNoErr);
                 const Nux64fc m1 = modelComplexOneSlot<Nux64fc, double>(ac, bc);
                 ASSERT_EQ(bitsOf(cd.re), bitsOf(m1.re));
                 ASSERT_EQ(bitsOf(cd.im), bitsOf(m1.im));
-                nuxsDotProd_64f64fc(va.data(), vbc.data(), n, &cd);
+                ASSERT_EQ(nuxsDotProd_64f64fc(va.data(), vbc.data(), n, &cd), nuxStsNoErr);
                 const Nux64fc m2 = model64f64fc(a, bc, vbc.addr());
                 ASSERT_EQ(bitsOf(cd.re), bitsOf(m2.re)) << "n " << n << " offsets " << oa << " " << ob;
                 ASSERT_EQ(bitsOf(cd.im), bitsOf(m2.im));
@@ -240,35 +240,35 @@ TEST(DotProd, FloatFormsFollowTheirSchemes) {
 
 TEST(DotProd, FloatWorkedCases) {
     float ones3[3] = {1, 1, 1}, big3[3] = {16777216.0f, 1, 1}, r;
-    nuxsDotProd_32f(ones3, big3, 3, &r);
+    ASSERT_EQ(nuxsDotProd_32f(ones3, big3, 3, &r), nuxStsNoErr);
     EXPECT_EQ(r, 16777218.0f);
     std::vector<float> ones(16, 1.0f), big(16, 1.0f);
     big[0] = 16777216.0f;
     Buffer<float> a(ones, 0), b0(big, 0), b4(big, 4);
-    nuxsDotProd_32f(a.data(), b0.data(), 16, &r);
+    ASSERT_EQ(nuxsDotProd_32f(a.data(), b0.data(), 16, &r), nuxStsNoErr);
     EXPECT_EQ(r, 16777216.0f + 14);
-    nuxsDotProd_32f(a.data(), b4.data(), 16, &r);
+    ASSERT_EQ(nuxsDotProd_32f(a.data(), b4.data(), 16, &r), nuxStsNoErr);
     EXPECT_EQ(r, 16777216.0f + 6) << "three head elements";
     Nux32fc i32[1] = {{0, 1}}, c;
-    nuxsDotProd_32fc(i32, i32, 1, &c);
+    ASSERT_EQ(nuxsDotProd_32fc(i32, i32, 1, &c), nuxStsNoErr);
     EXPECT_EQ(c.re, -1.0f);
     EXPECT_EQ(c.im, 0.0f);
     Nux64fc i64[1] = {{0, 1}}, cd;
-    nuxsDotProd_64fc(i64, i64, 1, &cd);
+    ASSERT_EQ(nuxsDotProd_64fc(i64, i64, 1, &cd), nuxStsNoErr);
     EXPECT_EQ(cd.re, -1.0);
-    nuxsDotProd_32fc64fc(i32, i32, 1, &cd);
+    ASSERT_EQ(nuxsDotProd_32fc64fc(i32, i32, 1, &cd), nuxStsNoErr);
     EXPECT_EQ(cd.re, -1.0);
     float x1[1] = {3.0f}, y1[1] = {1.0f / 3.0f};
     double d;
-    nuxsDotProd_32f64f(x1, y1, 1, &d);
+    ASSERT_EQ(nuxsDotProd_32f64f(x1, y1, 1, &d), nuxStsNoErr);
     EXPECT_EQ(d, 3.0 * double(1.0f / 3.0f)) << "the exact double product";
     float mz[4] = {-0.0f, -0.0f, -0.0f, -0.0f}, pz[4] = {1, 1, 1, 1};
-    nuxsDotProd_32f(mz, pz, 4, &r);
+    ASSERT_EQ(nuxsDotProd_32f(mz, pz, 4, &r), nuxStsNoErr);
     EXPECT_SAME_BITS(r, 0.0f);
     // A real element that is infinite does not spill NaN into other slots.
     float inf1[1] = {INFINITY};
     Nux32fc one[1] = {{1, 2}};
-    nuxsDotProd_32f32fc(inf1, one, 1, &c);
+    ASSERT_EQ(nuxsDotProd_32f32fc(inf1, one, 1, &c), nuxStsNoErr);
     EXPECT_EQ(c.re, INFINITY);
     EXPECT_EQ(c.im, INFINITY);
 }
@@ -301,47 +301,50 @@ TEST(DotProd, SixteenBitFamilyIsExact) {
             Buffer<Nux16sc> vac(ac, off), vbc(bc, (off + 4) % 16);
             Nux64s r64;
             Nux64sc c64;
-            nuxsDotProd_16s64s(va.data(), vb.data(), n, &r64);
+            ASSERT_EQ(nuxsDotProd_16s64s(va.data(), vb.data(), n, &r64), nuxStsNoErr);
             ASSERT_EQ(Wide(r64), s) << "n " << n;
-            nuxsDotProd_16sc64sc(vac.data(), vbc.data(), n, &c64);
+            ASSERT_EQ(nuxsDotProd_16sc64sc(vac.data(), vbc.data(), n, &c64), nuxStsNoErr);
             ASSERT_EQ(Wide(c64.re), cre) << "n " << n;
             ASSERT_EQ(Wide(c64.im), cim) << "n " << n;
-            nuxsDotProd_16s16sc64sc(va.data(), vbc.data(), n, &c64);
+            ASSERT_EQ(nuxsDotProd_16s16sc64sc(va.data(), vbc.data(), n, &c64), nuxStsNoErr);
             ASSERT_EQ(Wide(c64.re), mre) << "n " << n;
             ASSERT_EQ(Wide(c64.im), mim);
             float f;
             Nux32fc fc;
-            nuxsDotProd_16s32f(va.data(), vb.data(), n, &f);
+            ASSERT_EQ(nuxsDotProd_16s32f(va.data(), vb.data(), n, &f), nuxStsNoErr);
             ASSERT_EQ(f, float((long double)s));
-            nuxsDotProd_16sc32fc(vac.data(), vbc.data(), n, &fc);
+            ASSERT_EQ(nuxsDotProd_16sc32fc(vac.data(), vbc.data(), n, &fc), nuxStsNoErr);
             ASSERT_EQ(fc.re, float((long double)cre));
             ASSERT_EQ(fc.im, float((long double)cim));
-            nuxsDotProd_16s16sc32fc(va.data(), vbc.data(), n, &fc);
+            ASSERT_EQ(nuxsDotProd_16s16sc32fc(va.data(), vbc.data(), n, &fc), nuxStsNoErr);
             ASSERT_EQ(fc.re, float((long double)mre));
+            ASSERT_EQ(fc.im, float((long double)mim));
             for (int sf : sfs) {
                 const int k = std::min(sf, 31);  // a scale factor above 31 acts as 31
                 Nux32s r32;
                 Nux16s r16;
                 Nux32sc c32;
                 Nux16sc c16;
-                nuxsDotProd_16s32s_Sfs(va.data(), vb.data(), n, &r32, sf);
+                ASSERT_EQ(nuxsDotProd_16s32s_Sfs(va.data(), vb.data(), n, &r32, sf), nuxStsNoErr);
                 ASSERT_EQ(r32, scaleRef<Nux32s>(s, k)) << "n " << n << " sf " << sf;
-                nuxsDotProd_16s_Sfs(va.data(), vb.data(), n, &r16, sf);
+                ASSERT_EQ(nuxsDotProd_16s_Sfs(va.data(), vb.data(), n, &r16, sf), nuxStsNoErr);
                 ASSERT_EQ(r16, scaleRef<Nux16s>(s, k)) << "n " << n << " sf " << sf;
-                nuxsDotProd_16sc32sc_Sfs(vac.data(), vbc.data(), n, &c32, sf);
+                ASSERT_EQ(nuxsDotProd_16sc32sc_Sfs(vac.data(), vbc.data(), n, &c32, sf), nuxStsNoErr);
                 ASSERT_EQ(c32.re, scaleRef<Nux32s>(cre, k));
                 ASSERT_EQ(c32.im, scaleRef<Nux32s>(cim, k));
-                nuxsDotProd_16sc_Sfs(vac.data(), vbc.data(), n, &c16, sf);
+                ASSERT_EQ(nuxsDotProd_16sc_Sfs(vac.data(), vbc.data(), n, &c16, sf), nuxStsNoErr);
                 ASSERT_EQ(c16.re, scaleRef<Nux16s>(cre, k));
                 ASSERT_EQ(c16.im, scaleRef<Nux16s>(cim, k));
-                nuxsDotProd_16s16sc32sc_Sfs(va.data(), vbc.data(), n, &c32, sf);
+                ASSERT_EQ(nuxsDotProd_16s16sc32sc_Sfs(va.data(), vbc.data(), n, &c32, sf), nuxStsNoErr);
                 ASSERT_EQ(c32.re, scaleRef<Nux32s>(mre, k));
                 ASSERT_EQ(c32.im, scaleRef<Nux32s>(mim, k));
-                nuxsDotProd_16s16sc_Sfs(va.data(), vbc.data(), n, &c16, sf);
+                ASSERT_EQ(nuxsDotProd_16s16sc_Sfs(va.data(), vbc.data(), n, &c16, sf), nuxStsNoErr);
                 ASSERT_EQ(c16.re, scaleRef<Nux16s>(mre, k));
                 ASSERT_EQ(c16.im, scaleRef<Nux16s>(mim, k));
             }
             EXPECT_GUARDS(va);
+            EXPECT_GUARDS(vb);
+            EXPECT_GUARDS(vac);
             EXPECT_GUARDS(vbc);
         }
 }
@@ -387,9 +390,9 @@ TEST(DotProd, ThirtyTwoBitFamily) {
                 for (int i = 0; i < n; ++i) p[i] = double(a[i]) * double(b[i]), q[i] = double(h[i]) * double(b[i]);
                 Nux32s r;
                 Nux32sc c;
-                nuxsDotProd_32s_Sfs(va.data(), vb.data(), n, &r, sf);
+                ASSERT_EQ(nuxsDotProd_32s_Sfs(va.data(), vb.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, scaleRef32(model32s(p), sf)) << "n " << n << " sf " << sf;
-                nuxsDotProd_16s32s32s_Sfs(vh.data(), vb.data(), n, &r, sf);
+                ASSERT_EQ(nuxsDotProd_16s32s32s_Sfs(vh.data(), vb.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, scaleRef32(model16s32s(q, vh.addr()), sf)) << "n " << n << " offset " << off << " sf " << sf;
                 // Real by complex: slots A (0, 2) and B (1, 3) per block of four, the last 4 to 7 into A.
                 double A[2] = {}, B[2] = {};
@@ -400,7 +403,7 @@ TEST(DotProd, ThirtyTwoBitFamily) {
                         s[0] += double(a[i + k]) * bc[i + k].re, s[1] += double(a[i + k]) * bc[i + k].im;
                     }
                 for (; i < n; ++i) A[0] += double(a[i]) * bc[i].re, A[1] += double(a[i]) * bc[i].im;
-                nuxsDotProd_32s32sc_Sfs(va.data(), vbc.data(), n, &c, sf);
+                ASSERT_EQ(nuxsDotProd_32s32sc_Sfs(va.data(), vbc.data(), n, &c, sf), nuxStsNoErr);
                 ASSERT_EQ(c.re, scaleRef32(A[0] + B[0], sf)) << "n " << n << " sf " << sf;
                 ASSERT_EQ(c.im, scaleRef32(A[1] + B[1], sf));
                 double rr = 0, ri = 0, ir = 0, ii = 0;
@@ -408,7 +411,7 @@ TEST(DotProd, ThirtyTwoBitFamily) {
                     rr += double(ac[k].re) * bc[k].re, ri += double(ac[k].re) * bc[k].im;
                     ir += double(ac[k].im) * bc[k].re, ii += double(ac[k].im) * bc[k].im;
                 }
-                nuxsDotProd_32sc_Sfs(vac.data(), vbc.data(), n, &c, sf);
+                ASSERT_EQ(nuxsDotProd_32sc_Sfs(vac.data(), vbc.data(), n, &c, sf), nuxStsNoErr);
                 ASSERT_EQ(c.re, scaleRef32(rr - ii, sf));
                 ASSERT_EQ(c.im, scaleRef32(ri + ir, sf));
             }
@@ -417,9 +420,9 @@ TEST(DotProd, ThirtyTwoBitFamily) {
 TEST(DotProd, IntegerWorkedCases) {
     Nux16s m[2] = {-32768, -32768};
     Nux64s r64;
-    nuxsDotProd_16s64s(m, m, 2, &r64);
+    ASSERT_EQ(nuxsDotProd_16s64s(m, m, 2, &r64), nuxStsNoErr);
     EXPECT_EQ(r64, 2147483648LL);
-    auto d16 = [](Nux16s a, Nux16s b, int sf) { Nux16s r; nuxsDotProd_16s_Sfs(&a, &b, 1, &r, sf); return int(r); };
+    auto d16 = [](Nux16s a, Nux16s b, int sf) { Nux16s r; EXPECT_EQ(nuxsDotProd_16s_Sfs(&a, &b, 1, &r, sf), nuxStsNoErr); return int(r); };
     EXPECT_EQ(d16(3, 1, 1), 2);
     EXPECT_EQ(d16(5, 1, 1), 2);
     EXPECT_EQ(d16(-3, 1, 1), -2);
@@ -430,26 +433,26 @@ TEST(DotProd, IntegerWorkedCases) {
     EXPECT_EQ(d16(0, 5, INT_MIN), 0);
     std::vector<Nux16s> k(1024, -32768);
     Nux32s r32, r31;
-    nuxsDotProd_16s32s_Sfs(k.data(), k.data(), 1024, &r32, 40);
-    nuxsDotProd_16s32s_Sfs(k.data(), k.data(), 1024, &r31, 31);
+    ASSERT_EQ(nuxsDotProd_16s32s_Sfs(k.data(), k.data(), 1024, &r32, 40), nuxStsNoErr);
+    ASSERT_EQ(nuxsDotProd_16s32s_Sfs(k.data(), k.data(), 1024, &r31, 31), nuxStsNoErr);
     EXPECT_EQ(r32, 512);
     EXPECT_EQ(r31, 512);
     Nux32s big[2] = {INT_MAX, INT_MAX}, neg[2] = {INT_MIN, INT_MAX};
-    nuxsDotProd_32s_Sfs(big, big, 2, &r32, 0);
+    ASSERT_EQ(nuxsDotProd_32s_Sfs(big, big, 2, &r32, 0), nuxStsNoErr);
     EXPECT_EQ(r32, INT_MAX);
-    nuxsDotProd_32s_Sfs(neg, big, 2, &r32, 0);
+    ASSERT_EQ(nuxsDotProd_32s_Sfs(neg, big, 2, &r32, 0), nuxStsNoErr);
     EXPECT_EQ(r32, INT_MIN);
     Nux16sc i16[1] = {{0, 1}};
     Nux32sc c32;
-    nuxsDotProd_16sc32sc_Sfs(i16, i16, 1, &c32, 0);
+    ASSERT_EQ(nuxsDotProd_16sc32sc_Sfs(i16, i16, 1, &c32, 0), nuxStsNoErr);
     EXPECT_EQ(c32.re, -1);
     EXPECT_EQ(c32.im, 0);
     Nux32sc i32[1] = {{0, 1}};
-    nuxsDotProd_32sc_Sfs(i32, i32, 1, &c32, 0);
+    ASSERT_EQ(nuxsDotProd_32sc_Sfs(i32, i32, 1, &c32, 0), nuxStsNoErr);
     EXPECT_EQ(c32.re, -1);
     Nux16s p[2] = {4096, 4097}, q[2] = {4096, 1};
     float f;
-    nuxsDotProd_16s32f(p, q, 2, &f);
+    ASSERT_EQ(nuxsDotProd_16s32f(p, q, 2, &f), nuxStsNoErr);
     EXPECT_EQ(f, float(16777216 + 4097)) << "the nearest float above 2^24";
 }
 
@@ -461,12 +464,12 @@ TEST(DotProd, ThirtyTwoBitFamilyRoundsToNearest) {
     for (unsigned mode : {0x0000u, 0x2000u, 0x4000u, 0x6000u}) {
         ScopedMxcsr mx(0x1F80 | mode);
         Nux32s r;
-        nuxsDotProd_32s_Sfs(a, b, 3, &r, 1);
+        ASSERT_EQ(nuxsDotProd_32s_Sfs(a, b, 3, &r, 1), nuxStsNoErr);
         EXPECT_EQ(r, 4) << std::hex << mode;
-        nuxsDotProd_16s32s32s_Sfs(h, b, 3, &r, 1);
+        ASSERT_EQ(nuxsDotProd_16s32s32s_Sfs(h, b, 3, &r, 1), nuxStsNoErr);
         EXPECT_EQ(r, 4);
         Nux32s c[1] = {7}, d[1] = {1};
-        nuxsDotProd_32s_Sfs(c, d, 1, &r, 1);  // 3.5 -> 4
+        ASSERT_EQ(nuxsDotProd_32s_Sfs(c, d, 1, &r, 1), nuxStsNoErr);  // 3.5 -> 4
         EXPECT_EQ(r, 4);
         EXPECT_EQ(mxcsr() & 0xFFC0u, 0x1F80u | mode);
     }

@@ -134,11 +134,11 @@ TEST(Extrema, ExtremeAtEveryPosition16s) {
                 std::vector<Nux16s> x(n, 0);
                 x[pos] = 32767;
                 Buffer<Nux16s> a(x, off), r(1, 0);
-                nuxsMax_16s(a.data(), n, r.data());
+                ASSERT_EQ(nuxsMax_16s(a.data(), n, r.data()), nuxStsNoErr);
                 ASSERT_EQ(r.get(0), 32767) << n << " " << pos;
                 x[pos] = -32768;
                 Buffer<Nux16s> b(x, off);
-                nuxsMin_16s(b.data(), n, r.data());
+                ASSERT_EQ(nuxsMin_16s(b.data(), n, r.data()), nuxStsNoErr);
                 ASSERT_EQ(r.get(0), -32768) << n << " " << pos;
             }
 }
@@ -187,7 +187,7 @@ TEST(Extrema, WorkedCases) {
     // 64f (+0, -0): +0 on a 16-byte boundary, -0 eight bytes past one.
     for (std::size_t off : {0u, 8u}) {
         Buffer<double> a(std::vector<double>{0.0, -0.0}, off), res(1, 0);
-        nuxsMax_64f(a.data(), 2, res.data());
+        ASSERT_EQ(nuxsMax_64f(a.data(), 2, res.data()), nuxStsNoErr);
         EXPECT_SAME_BITS(res.get(0), off ? -0.0 : 0.0);
     }
 }
@@ -203,9 +203,9 @@ TEST(Extrema, FirstNaNIsTheResult) {
                 x[first] = nanf(0x1000 + first, rep == 1);
                 for (int k = first + 1; k < n; k += 3) x[k] = nanf(0x2000 + k);
                 Buffer<float> a(x, off), res(1, 0);
-                nuxsMax_32f(a.data(), n, res.data());
+                ASSERT_EQ(nuxsMax_32f(a.data(), n, res.data()), nuxStsNoErr);
                 ASSERT_EQ(bitsOf(res.get(0)), bitsOf(x[first])) << "n " << n << " offset " << off;
-                nuxsMin_32f(a.data(), n, res.data());
+                ASSERT_EQ(nuxsMin_32f(a.data(), n, res.data()), nuxStsNoErr);
                 ASSERT_EQ(bitsOf(res.get(0)), bitsOf(x[first])) << "n " << n << " offset " << off;
             }
         }
@@ -215,15 +215,15 @@ TEST(Extrema, FirstNaNIsTheResult) {
             const int first = rng.uniformInt<int>(0, n - 1);
             x[first] = nand(0x1000 + first, true);
             Buffer<double> a(x, off), res(1, 0);
-            nuxsMax_64f(a.data(), n, res.data());
+            ASSERT_EQ(nuxsMax_64f(a.data(), n, res.data()), nuxStsNoErr);
             ASSERT_EQ(bitsOf(res.get(0)), bitsOf(x[first])) << "n " << n << " offset " << off;
-            nuxsMin_64f(a.data(), n, res.data());
+            ASSERT_EQ(nuxsMin_64f(a.data(), n, res.data()), nuxStsNoErr);
             ASSERT_EQ(bitsOf(res.get(0)), bitsOf(x[first])) << "n " << n << " offset " << off;
         }
     // The vector from the description of the fault: the NaN no longer hides 100.
     const float nf = nanf(1);
     Buffer<float> a(std::vector<float>{1, 100, nf, 2}, 0), res(1, 0);
-    nuxsMax_32f(a.data(), 4, res.data());
+    ASSERT_EQ(nuxsMax_32f(a.data(), 4, res.data()), nuxStsNoErr);
     EXPECT_TRUE(std::isnan(res.get(0)));
 }
 

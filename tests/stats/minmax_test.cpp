@@ -173,13 +173,13 @@ TEST(MinMax, SignedZerosFollowTheLaneOrder) {
             }
     float pm[2] = {0.0f, -0.0f}, mp[2] = {-0.0f, 0.0f}, lo, hi;
     int il, ih;
-    nuxsMinMax_32f(pm, 2, &lo, &hi);
+    ASSERT_EQ(nuxsMinMax_32f(pm, 2, &lo, &hi), nuxStsNoErr);
     EXPECT_SAME_BITS(lo, -0.0f);
     EXPECT_SAME_BITS(hi, -0.0f);
-    nuxsMinMax_32f(mp, 2, &lo, &hi);
+    ASSERT_EQ(nuxsMinMax_32f(mp, 2, &lo, &hi), nuxStsNoErr);
     EXPECT_SAME_BITS(lo, 0.0f);
     EXPECT_SAME_BITS(hi, 0.0f);
-    nuxsMinMaxIndx_32f(pm, 2, &lo, &il, &hi, &ih);
+    ASSERT_EQ(nuxsMinMaxIndx_32f(pm, 2, &lo, &il, &hi, &ih), nuxStsNoErr);
     EXPECT_SAME_BITS(lo, -0.0f);
     EXPECT_EQ(il, 0) << "the index points to +0, which compares equal";
     EXPECT_EQ(ih, 0);
@@ -197,7 +197,7 @@ TEST(MinMax, FirstNaNIsBothExtremes) {
             Buffer<float> a(x, off);
             float lo, hi;
             int il, ih;
-            nuxsMinMaxIndx_32f(a.data(), n, &lo, &il, &hi, &ih);
+            ASSERT_EQ(nuxsMinMaxIndx_32f(a.data(), n, &lo, &il, &hi, &ih), nuxStsNoErr);
             ASSERT_EQ(bitsOf(lo), bitsOf(x[first])) << "n " << n << " offset " << off;
             ASSERT_EQ(bitsOf(hi), bitsOf(x[first]));
             ASSERT_EQ(il, first);
@@ -206,7 +206,7 @@ TEST(MinMax, FirstNaNIsBothExtremes) {
             d[first] = nand(0x33 + first);
             Buffer<double> b(d, off * 2);
             double lod, hid;
-            nuxsMinMaxIndx_64f(b.data(), n, &lod, &il, &hid, &ih);
+            ASSERT_EQ(nuxsMinMaxIndx_64f(b.data(), n, &lod, &il, &hid, &ih), nuxStsNoErr);
             ASSERT_EQ(bitsOf(lod), bitsOf(d[first]));
             ASSERT_EQ(bitsOf(hid), bitsOf(d[first]));
             ASSERT_EQ(il, first);
@@ -214,11 +214,11 @@ TEST(MinMax, FirstNaNIsBothExtremes) {
         }
     // The vector of the fault: 100 is no longer lost.
     float v[4] = {1, 100, nanf(1), 2}, lo, hi;
-    nuxsMinMax_32f(v, 4, &lo, &hi);
+    ASSERT_EQ(nuxsMinMax_32f(v, 4, &lo, &hi), nuxStsNoErr);
     EXPECT_TRUE(std::isnan(lo));
     EXPECT_TRUE(std::isnan(hi));
     float w[4] = {1, 100, -5, 2};
-    nuxsMinMax_32f(w, 4, &lo, &hi);
+    ASSERT_EQ(nuxsMinMax_32f(w, 4, &lo, &hi), nuxStsNoErr);
     EXPECT_EQ(lo, -5.0f);
     EXPECT_EQ(hi, 100.0f);
 }
@@ -262,29 +262,29 @@ TEST(Indx, FirstPositionOnEveryPath) {
 TEST(Indx, WorkedCases) {
     Nux16s a[4] = {5, -2, 7, -2}, r;
     int i;
-    nuxsMinIndx_16s(a, 4, &r, &i);
+    ASSERT_EQ(nuxsMinIndx_16s(a, 4, &r, &i), nuxStsNoErr);
     EXPECT_EQ(r, -2);
     EXPECT_EQ(i, 1);
-    nuxsMaxIndx_16s(a, 4, &r, &i);
+    ASSERT_EQ(nuxsMaxIndx_16s(a, 4, &r, &i), nuxStsNoErr);
     EXPECT_EQ(r, 7);
     EXPECT_EQ(i, 2);
     std::vector<Nux16s> big(5000, 0);
     big[4100] = big[4500] = -32768;
-    nuxsMinIndx_16s(big.data(), 5000, &r, &i);
+    ASSERT_EQ(nuxsMinIndx_16s(big.data(), 5000, &r, &i), nuxStsNoErr);
     EXPECT_EQ(r, -32768);
     EXPECT_EQ(i, 4100);
     big[0] = -32768;
-    nuxsMinIndx_16s(big.data(), 5000, &r, &i);
+    ASSERT_EQ(nuxsMinIndx_16s(big.data(), 5000, &r, &i), nuxStsNoErr);
     EXPECT_EQ(i, 0) << "a later block whose minimum only equals the running one is not searched";
     float f[3] = {3, 1, 1}, fr;
-    nuxsMinIndx_32f(f, 3, &fr, &i);
+    ASSERT_EQ(nuxsMinIndx_32f(f, 3, &fr, &i), nuxStsNoErr);
     EXPECT_EQ(fr, 1.0f);
     EXPECT_EQ(i, 1);
     float z[2] = {0.0f, -0.0f};
-    nuxsMinIndx_32f(z, 2, &fr, &i);
+    ASSERT_EQ(nuxsMinIndx_32f(z, 2, &fr, &i), nuxStsNoErr);
     EXPECT_SAME_BITS(fr, 0.0f);
     EXPECT_EQ(i, 0);
-    nuxsMaxIndx_32f(z, 2, &fr, &i);
+    ASSERT_EQ(nuxsMaxIndx_32f(z, 2, &fr, &i), nuxStsNoErr);
     EXPECT_SAME_BITS(fr, 0.0f);
     EXPECT_EQ(i, 0);
     // A block whose minimum is a zero of both signs: the pattern the block's
@@ -294,7 +294,7 @@ TEST(Indx, WorkedCases) {
     ones[9] = -0.0f;
     for (auto [off, wantIdx, neg] : {std::tuple{0u, 9, true}, std::tuple{8u, 1, false}, std::tuple{1u, 1, false}}) {
         Buffer<float> v(ones, off);
-        nuxsMinIndx_32f(v.data(), 40, &fr, &i);
+        ASSERT_EQ(nuxsMinIndx_32f(v.data(), 40, &fr, &i), nuxStsNoErr);
         EXPECT_EQ(i, wantIdx) << "offset " << off;
         EXPECT_SAME_BITS(fr, neg ? -0.0f : 0.0f);
     }
@@ -335,7 +335,7 @@ TEST(Indx, BlockwiseZerosFollowTheBlockLanes) {
                 if (x[k] < r) r = x[k], idx = k;
             float got;
             int gi;
-            nuxsMinIndx_32f(a.data(), n, &got, &gi);
+            ASSERT_EQ(nuxsMinIndx_32f(a.data(), n, &got, &gi), nuxStsNoErr);
             ASSERT_EQ(gi, idx) << "n " << n;
             ASSERT_EQ(bitsOf(got), bitsOf(r)) << "n " << n;
         }

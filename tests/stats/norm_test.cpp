@@ -194,34 +194,34 @@ TEST(Norm, IntegerFormsAreExact) {
             float f;
             ASSERT_EQ(nuxsNorm_Inf_16s32f(a.data(), n, &f), nuxStsNoErr);
             ASSERT_EQ(f, float(M));
-            nuxsNorm_L1_16s32f(a.data(), n, &f);
+            ASSERT_EQ(nuxsNorm_L1_16s32f(a.data(), n, &f), nuxStsNoErr);
             ASSERT_EQ(f, float((long double)L)) << "n " << n;
-            nuxsNorm_L2_16s32f(a.data(), n, &f);
+            ASSERT_EQ(nuxsNorm_L2_16s32f(a.data(), n, &f), nuxStsNoErr);
             ASSERT_EQ(f, float(sqrtl((long double)Q))) << "n " << n;
-            nuxsNormDiff_Inf_16s32f(a.data(), b.data(), n, &f);
+            ASSERT_EQ(nuxsNormDiff_Inf_16s32f(a.data(), b.data(), n, &f), nuxStsNoErr);
             ASSERT_EQ(f, float(Md));
-            nuxsNormDiff_L2_16s32f(a.data(), b.data(), n, &f);
+            ASSERT_EQ(nuxsNormDiff_L2_16s32f(a.data(), b.data(), n, &f), nuxStsNoErr);
             ASSERT_EQ(f, float(sqrtl((long double)Qd)));
-            nuxsNormDiff_L1_16s32f(a.data(), b.data(), n, &f);
+            ASSERT_EQ(nuxsNormDiff_L1_16s32f(a.data(), b.data(), n, &f), nuxStsNoErr);
             if (n > 65536 || Ld < (Wide(1) << 31))
                 ASSERT_EQ(f, float((long double)Ld)) << "n " << n;
             else  // read as signed and corrected by 2^32: two roundings
                 ASSERT_EQ(f, float(float(std::int32_t(std::uint32_t(Ld))) + 4294967296.0f));
             for (int sf : {0, 1, 2, 15, 31, 40, 64, 100, -1, -3, -16, -31, -40, INT_MIN, INT_MAX}) {
                 Nux32s r;
-                nuxsNorm_Inf_16s32s_Sfs(a.data(), n, &r, sf);
+                ASSERT_EQ(nuxsNorm_Inf_16s32s_Sfs(a.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, truncScaled(M, sf)) << "sf " << sf;
-                nuxsNorm_L1_16s32s_Sfs(a.data(), n, &r, sf);
+                ASSERT_EQ(nuxsNorm_L1_16s32s_Sfs(a.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, truncScaled(L, sf)) << "n " << n << " sf " << sf;
-                nuxsNormDiff_Inf_16s32s_Sfs(a.data(), b.data(), n, &r, sf);
+                ASSERT_EQ(nuxsNormDiff_Inf_16s32s_Sfs(a.data(), b.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, truncScaled(Md, sf));
-                nuxsNormDiff_L1_16s32s_Sfs(a.data(), b.data(), n, &r, sf);
+                ASSERT_EQ(nuxsNormDiff_L1_16s32s_Sfs(a.data(), b.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, truncScaled(Ld, sf)) << "n " << n << " sf " << sf;
                 const long double k = ldexpl(1.0L, -std::clamp(sf, -200, 200));
                 const long double v = sqrtl((long double)Q) * k, vd = sqrtl((long double)Qd) * k;
-                nuxsNorm_L2_16s32s_Sfs(a.data(), n, &r, sf);
+                ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(a.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, Q == 0 ? 0 : v > INT_MAX ? INT_MAX : Nux32s(double(v))) << "n " << n << " sf " << sf;
-                nuxsNormDiff_L2_16s32s_Sfs(a.data(), b.data(), n, &r, sf);
+                ASSERT_EQ(nuxsNormDiff_L2_16s32s_Sfs(a.data(), b.data(), n, &r, sf), nuxStsNoErr);
                 ASSERT_EQ(r, Qd == 0 ? 0 : vd > INT_MAX ? INT_MAX : Nux32s(double(vd))) << "n " << n << " sf " << sf;
             }
             EXPECT_GUARDS(a);
@@ -233,57 +233,57 @@ TEST(Norm, WorkedCases) {
     Nux16s m32768[1] = {-32768};
     float f;
     Nux32s r;
-    nuxsNorm_Inf_16s32f(m32768, 1, &f);
+    ASSERT_EQ(nuxsNorm_Inf_16s32f(m32768, 1, &f), nuxStsNoErr);
     EXPECT_EQ(f, 32768.0f);
     const int sfs[] = {0, 1, 32, -16};
     const Nux32s want[] = {32768, 16384, 0, INT_MAX};
     for (int i = 0; i < 4; ++i) {
-        nuxsNorm_Inf_16s32s_Sfs(m32768, 1, &r, sfs[i]);
+        ASSERT_EQ(nuxsNorm_Inf_16s32s_Sfs(m32768, 1, &r, sfs[i]), nuxStsNoErr);
         EXPECT_EQ(r, want[i]);
     }
     std::vector<Nux16s> big(65537, -32768), pos(65536, 32767);
-    nuxsNorm_L1_16s32s_Sfs(big.data(), 65536, &r, 0);
+    ASSERT_EQ(nuxsNorm_L1_16s32s_Sfs(big.data(), 65536, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, INT_MAX);
-    nuxsNorm_L1_16s32s_Sfs(big.data(), 65536, &r, 1);
+    ASSERT_EQ(nuxsNorm_L1_16s32s_Sfs(big.data(), 65536, &r, 1), nuxStsNoErr);
     EXPECT_EQ(r, 1073741824);
-    nuxsNorm_L1_16s32f(big.data(), 65537, &f);
+    ASSERT_EQ(nuxsNorm_L1_16s32f(big.data(), 65537, &f), nuxStsNoErr);
     EXPECT_EQ(f, 2147483648.0f + 32768.0f);
     Nux16s ones[3] = {1, 1, 1}, t34[2] = {3, 4}, t11[2] = {1, 1};
-    nuxsNorm_L1_16s32s_Sfs(ones, 3, &r, 1);
+    ASSERT_EQ(nuxsNorm_L1_16s32s_Sfs(ones, 3, &r, 1), nuxStsNoErr);
     EXPECT_EQ(r, 1);
-    nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, 0);
+    ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, 5);
-    nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, 1);
+    ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, 1), nuxStsNoErr);
     EXPECT_EQ(r, 2);
-    nuxsNorm_L2_16s32s_Sfs(t11, 2, &r, 0);
+    ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(t11, 2, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, 1);
-    nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, 40);
+    ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, 40), nuxStsNoErr);
     EXPECT_EQ(r, 0);
-    nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, -40);
+    ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(t34, 2, &r, -40), nuxStsNoErr);
     EXPECT_EQ(r, INT_MAX);
     Nux16s zeros[2] = {0, 0};
-    nuxsNorm_L2_16s32s_Sfs(zeros, 2, &r, INT_MIN);
+    ASSERT_EQ(nuxsNorm_L2_16s32s_Sfs(zeros, 2, &r, INT_MIN), nuxStsNoErr);
     EXPECT_EQ(r, 0) << "a zero norm stays 0 at every scale factor";
-    nuxsNorm_L2_16s32f(t34, 2, &f);
+    ASSERT_EQ(nuxsNorm_L2_16s32f(t34, 2, &f), nuxStsNoErr);
     EXPECT_EQ(f, 5.0f);
     float t34f[2] = {3, 4};
-    nuxsNorm_L2_32f(t34f, 2, &f);
+    ASSERT_EQ(nuxsNorm_L2_32f(t34f, 2, &f), nuxStsNoErr);
     EXPECT_EQ(f, 5.0f);
     Nux16s a1[1] = {32767}, b1[1] = {-32768};
-    nuxsNormDiff_Inf_16s32s_Sfs(a1, b1, 1, &r, 0);
+    ASSERT_EQ(nuxsNormDiff_Inf_16s32s_Sfs(a1, b1, 1, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, 65535);
-    nuxsNormDiff_Inf_16s32f(a1, b1, 1, &f);
+    ASSERT_EQ(nuxsNormDiff_Inf_16s32f(a1, b1, 1, &f), nuxStsNoErr);
     EXPECT_EQ(f, 65535.0f);
-    nuxsNormDiff_L2_16s32f(a1, b1, 1, &f);
+    ASSERT_EQ(nuxsNormDiff_L2_16s32f(a1, b1, 1, &f), nuxStsNoErr);
     EXPECT_EQ(f, 65535.0f);
-    nuxsNormDiff_L1_16s32s_Sfs(pos.data(), big.data(), 65536, &r, 0);
+    ASSERT_EQ(nuxsNormDiff_L1_16s32s_Sfs(pos.data(), big.data(), 65536, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, INT_MAX);
-    nuxsNormDiff_L1_16s32s_Sfs(pos.data(), big.data(), 65536, &r, 1);
+    ASSERT_EQ(nuxsNormDiff_L1_16s32s_Sfs(pos.data(), big.data(), 65536, &r, 1), nuxStsNoErr);
     EXPECT_EQ(r, 2147450880);
-    nuxsNormDiff_L1_16s32f(pos.data(), big.data(), 65536, &f);
+    ASSERT_EQ(nuxsNormDiff_L1_16s32f(pos.data(), big.data(), 65536, &f), nuxStsNoErr);
     EXPECT_EQ(f, 65535.0f * 65536.0f);
     Nux16s p30[2] = {3, 0}, p04[2] = {0, 4};
-    nuxsNormDiff_L2_16s32s_Sfs(p30, p04, 2, &r, 0);
+    ASSERT_EQ(nuxsNormDiff_L2_16s32s_Sfs(p30, p04, 2, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, 5);
     float v[5] = {1.5f, -2, 3, 0, 8};
     const NormFn<float> n32[] = {nuxsNorm_Inf_32f, nuxsNorm_L1_32f, nuxsNorm_L2_32f};
@@ -293,7 +293,7 @@ TEST(Norm, WorkedCases) {
         EXPECT_SAME_BITS(f, 0.0f) << "a vector against itself";
     }
     float mz[1] = {-0.0f};
-    nuxsNorm_L1_32f(mz, 1, &f);
+    ASSERT_EQ(nuxsNorm_L1_32f(mz, 1, &f), nuxStsNoErr);
     EXPECT_SAME_BITS(f, 0.0f);
     float withInf[3] = {1, -INFINITY, 2};
     for (auto fn : n32) {
@@ -314,17 +314,17 @@ TEST(Norm, NaNMagnitudes) {
             if (first + 2 < n) x[first + 2] = nanf(0x7);
             Buffer<float> a(x, off);
             float r;
-            nuxsNorm_Inf_32f(a.data(), n, &r);
+            ASSERT_EQ(nuxsNorm_Inf_32f(a.data(), n, &r), nuxStsNoErr);
             ASSERT_EQ(bitsOf(r), bitsOf(x[first]) & 0x7FFFFFFF) << "n " << n << " offset " << off;
-            nuxsNorm_L1_32f(a.data(), n, &r);
+            ASSERT_EQ(nuxsNorm_L1_32f(a.data(), n, &r), nuxStsNoErr);
             ASSERT_TRUE(std::isnan(r));
-            nuxsNorm_L2_32f(a.data(), n, &r);
+            ASSERT_EQ(nuxsNorm_L2_32f(a.data(), n, &r), nuxStsNoErr);
             ASSERT_TRUE(std::isnan(r));
             std::vector<double> d(x.begin(), x.end());
             d[first] = nand(0x100 + first, true);
             Buffer<double> b(d, off / 4 * 8 % 32);
             double rd;
-            nuxsNorm_Inf_64f(b.data(), n, &rd);
+            ASSERT_EQ(nuxsNorm_Inf_64f(b.data(), n, &rd), nuxStsNoErr);
             ASSERT_EQ(bitsOf(rd), bitsOf(d[first]) & 0x7FFFFFFFFFFFFFFFull);
         }
     // The examples of the lane order: the NaN no longer drops out.
@@ -332,16 +332,16 @@ TEST(Norm, NaNMagnitudes) {
     for (std::size_t off : {0u, 4u}) {
         Buffer<float> a(std::vector<float>(v, v + 8), off);
         float r;
-        nuxsNorm_Inf_32f(a.data(), 8, &r);
+        ASSERT_EQ(nuxsNorm_Inf_32f(a.data(), 8, &r), nuxStsNoErr);
         EXPECT_TRUE(std::isnan(r)) << off;
     }
     float one[1] = {nanf(2)}, inf1[1] = {INFINITY};
     float r;
-    nuxsNorm_Inf_32f(one, 1, &r);
+    ASSERT_EQ(nuxsNorm_Inf_32f(one, 1, &r), nuxStsNoErr);
     EXPECT_TRUE(std::isnan(r));
-    nuxsNormDiff_Inf_32f(inf1, inf1, 1, &r);
+    ASSERT_EQ(nuxsNormDiff_Inf_32f(inf1, inf1, 1, &r), nuxStsNoErr);
     EXPECT_TRUE(std::isnan(r)) << "Inf - Inf";
-    nuxsNormDiff_L1_32f(inf1, inf1, 1, &r);
+    ASSERT_EQ(nuxsNormDiff_L1_32f(inf1, inf1, 1, &r), nuxStsNoErr);
     EXPECT_TRUE(std::isnan(r));
 }
 
@@ -410,22 +410,22 @@ TEST(Norm, ComplexWorkedCases) {
     Nux32fc t34[1] = {{3, 4}};
     float f;
     double d;
-    nuxsNorm_Inf_32fc32f(t34, 1, &f);
+    ASSERT_EQ(nuxsNorm_Inf_32fc32f(t34, 1, &f), nuxStsNoErr);
     EXPECT_EQ(f, 5.0f);
-    nuxsNorm_L2_32fc64f(t34, 1, &d);
+    ASSERT_EQ(nuxsNorm_L2_32fc64f(t34, 1, &d), nuxStsNoErr);
     EXPECT_EQ(d, 5.0);
     Nux32fc ones[4] = {{1, 0}, {1, 0}, {1, 0}, {1, 0}};
-    nuxsNorm_L2_32fc64f(ones, 4, &d);
+    ASSERT_EQ(nuxsNorm_L2_32fc64f(ones, 4, &d), nuxStsNoErr);
     EXPECT_EQ(d, 2.0);
     Nux32fc withZero[4] = {{3, 4}, {0, 0}, {3, 4}, {3, 4}}, four[4] = {{3, 4}, {3, 4}, {3, 4}, {3, 4}};
-    nuxsNorm_L1_32fc64f(withZero, 4, &d);
+    ASSERT_EQ(nuxsNorm_L1_32fc64f(withZero, 4, &d), nuxStsNoErr);
     EXPECT_EQ(d, 15.0) << "a group with a zero takes exact roots";
-    nuxsNorm_L1_32fc64f(four, 4, &d);
+    ASSERT_EQ(nuxsNorm_L1_32fc64f(four, 4, &d), nuxStsNoErr);
     EXPECT_NEAR(d, 20.0, 20 * 4 * FLT_EPSILON);
     Nux64fc p[2] = {{3, 4}, {-6, 8}}, q1[1] = {{4, 6}}, q2[1] = {{1, 2}};
-    nuxsNorm_Inf_64fc64f(p, 2, &d);
+    ASSERT_EQ(nuxsNorm_Inf_64fc64f(p, 2, &d), nuxStsNoErr);
     EXPECT_EQ(d, 10.0);
-    nuxsNormDiff_L1_64fc64f(q1, q2, 1, &d);
+    ASSERT_EQ(nuxsNormDiff_L1_64fc64f(q1, q2, 1, &d), nuxStsNoErr);
     EXPECT_EQ(d, 5.0);
 }
 
@@ -446,8 +446,8 @@ TEST(Norm, ComplexGroupsOutsideTheEstimateRange) {
             Buffer<Nux32fc> a(row.x, off);
             double l1;
             float inf;
-            nuxsNorm_L1_32fc64f(a.data(), 4, &l1);
-            nuxsNorm_Inf_32fc32f(a.data(), 4, &inf);
+            ASSERT_EQ(nuxsNorm_L1_32fc64f(a.data(), 4, &l1), nuxStsNoErr);
+            ASSERT_EQ(nuxsNorm_Inf_32fc32f(a.data(), 4, &inf), nuxStsNoErr);
             ASSERT_FALSE(std::isnan(l1));
             ASSERT_FALSE(std::isnan(inf));
             if (std::isinf(row.l1)) {
@@ -469,7 +469,7 @@ TEST(Norm, ComplexFormsClearInvalidAndUnderflow) {
     {
         ScopedMxcsr mx(0x1F80 | callerFlags);
         double d;
-        nuxsNorm_Inf_64fc64f(nanElem, 1, &d);
+        ASSERT_EQ(nuxsNorm_Inf_64fc64f(nanElem, 1, &d), nuxStsNoErr);
         EXPECT_TRUE(std::isnan(d));
         EXPECT_EQ(mxcsr() & 0x11u, 0u);
         EXPECT_EQ(mxcsr() & 0x08u, 0x08u) << "the overflow flag stays";
@@ -478,7 +478,7 @@ TEST(Norm, ComplexFormsClearInvalidAndUnderflow) {
     {
         ScopedMxcsr mx(0x1F80 | callerFlags);
         double d;
-        nuxsNormDiff_L2_32fc64f(vals, vals + 1, 4, &d);
+        ASSERT_EQ(nuxsNormDiff_L2_32fc64f(vals, vals + 1, 4, &d), nuxStsNoErr);
         EXPECT_EQ(mxcsr() & 0x11u, 0u);
         EXPECT_EQ(mxcsr() & 0x08u, 0x08u);
     }

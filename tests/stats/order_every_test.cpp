@@ -90,8 +90,8 @@ TEST(MaxOrder, OverLengthsAndOffsets) {
 }
 
 TEST(MaxOrder, WorkedCases) {
-    auto o16 = [](Nux16s v) { int r; nuxsMaxOrder_16s(&v, 1, &r); return r; };
-    auto o32 = [](Nux32s v) { int r; nuxsMaxOrder_32s(&v, 1, &r); return r; };
+    auto o16 = [](Nux16s v) { int r; EXPECT_EQ(nuxsMaxOrder_16s(&v, 1, &r), nuxStsNoErr); return r; };
+    auto o32 = [](Nux32s v) { int r; EXPECT_EQ(nuxsMaxOrder_32s(&v, 1, &r), nuxStsNoErr); return r; };
     EXPECT_EQ(o16(0), 0);
     EXPECT_EQ(o16(1), 1);
     EXPECT_EQ(o16(-1), 1);
@@ -205,24 +205,24 @@ TEST(Every, SameRuleAtEveryAddress) {
 
 TEST(Every, WorkedCases) {
     Nux16s s16 = -32768, d16 = 32767;
-    nuxsMinEvery_16s_I(&s16, &d16, 1);
+    ASSERT_EQ(nuxsMinEvery_16s_I(&s16, &d16, 1), nuxStsNoErr);
     EXPECT_EQ(d16, -32768);
     Nux32s s32 = INT_MIN, d32 = INT_MAX;
-    nuxsMaxEvery_32s_I(&s32, &d32, 1);
+    ASSERT_EQ(nuxsMaxEvery_32s_I(&s32, &d32, 1), nuxStsNoErr);
     EXPECT_EQ(d32, INT_MAX);
     float s = 0.0f, d = -0.0f;
-    nuxsMaxEvery_32f_I(&s, &d, 1);
+    ASSERT_EQ(nuxsMaxEvery_32f_I(&s, &d, 1), nuxStsNoErr);
     EXPECT_SAME_BITS(d, -0.0f);
     s = -0.0f, d = 0.0f;
-    nuxsMaxEvery_32f_I(&s, &d, 1);
+    ASSERT_EQ(nuxsMaxEvery_32f_I(&s, &d, 1), nuxStsNoErr);
     EXPECT_SAME_BITS(d, 0.0f);
     s = -INFINITY, d = nanf(9);
-    nuxsMinEvery_32f_I(&s, &d, 1);
+    ASSERT_EQ(nuxsMinEvery_32f_I(&s, &d, 1), nuxStsNoErr);
     EXPECT_SAME_BITS(d, nanf(9));
     // The same vector as both operands changes nothing.
     std::vector<float> v = {3, -1, nanf(4), -0.0f, 2, 5, 6, 7, 8};
     const std::vector<float> w = v;
-    nuxsMinEvery_32f_I(v.data(), v.data(), int(v.size()));
+    ASSERT_EQ(nuxsMinEvery_32f_I(v.data(), v.data(), int(v.size())), nuxStsNoErr);
     for (std::size_t i = 0; i < v.size(); ++i) EXPECT_SAME_BITS(v[i], w[i]);
 }
 

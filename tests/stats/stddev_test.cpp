@@ -180,15 +180,15 @@ TEST(StdDev, Integer) {
 TEST(StdDev, WorkedCases) {
     for (int hint : {0, 1, 7}) {
         Buffer<float> a(std::vector<float>{1, 2, 3, 4}, 0), r(1, 0);
-        nuxsStdDev_32f(a.data(), 4, r.data(), hint);
+        ASSERT_EQ(nuxsStdDev_32f(a.data(), 4, r.data(), hint), nuxStsNoErr);
         EXPECT_EQ(r.get(0), float(std::sqrt(5.0L / 3.0L)));
         Buffer<float> c(std::vector<float>{3, 3, 3}, 0);
-        nuxsStdDev_32f(c.data(), 3, r.data(), hint);
+        ASSERT_EQ(nuxsStdDev_32f(c.data(), 3, r.data(), hint), nuxStsNoErr);
         EXPECT_SAME_BITS(r.get(0), 0.0f);
     }
     auto dev = [](std::vector<Nux16s> x, int sf) {
-        Nux32s r;
-        nuxsStdDev_16s32s_Sfs(x.data(), int(x.size()), &r, sf);
+        Nux32s r = 0;
+        EXPECT_EQ(nuxsStdDev_16s32s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr);
         return r;
     };
     EXPECT_EQ(dev({0, 1, 2}, 0), 1);
@@ -202,7 +202,7 @@ TEST(StdDev, WorkedCases) {
     EXPECT_EQ(dev({5, 5, 5}, -20000), 0) << "a zero deviation stays 0 under an infinite factor";
     EXPECT_EQ(dev({5, 6}, INT_MIN), INT_MAX);
     Nux16s x[2] = {-32768, 32767}, r16;
-    nuxsStdDev_16s_Sfs(x, 2, &r16, 0);
+    ASSERT_EQ(nuxsStdDev_16s_Sfs(x, 2, &r16, 0), nuxStsNoErr);
     EXPECT_EQ(r16, 32767);
 }
 

@@ -242,43 +242,43 @@ TEST(Sum, WorkedCases) {
     const std::vector<float> big = {F, 0, 0, 0, F, 0, 0, 0, -F, 0, 0, 0};
     {
         Buffer<float> a(big, 0), b(big, 4), r(1, 0);
-        nuxsSum_32f(a.data(), 12, r.data(), 1);
+        ASSERT_EQ(nuxsSum_32f(a.data(), 12, r.data(), 1), nuxStsNoErr);
         EXPECT_EQ(r.get(0), INFINITY) << "a single-precision lane overflows";
-        nuxsSum_32f(a.data(), 12, r.data(), 0);
+        ASSERT_EQ(nuxsSum_32f(a.data(), 12, r.data(), 0), nuxStsNoErr);
         EXPECT_EQ(r.get(0), F);
-        nuxsSum_32f(b.data(), 12, r.data(), 1);
+        ASSERT_EQ(nuxsSum_32f(b.data(), 12, r.data(), 1), nuxStsNoErr);
         EXPECT_EQ(r.get(0), F) << "4 bytes past a 16-byte boundary every addition is on the x87 unit";
     }
     {
         Buffer<double> a(std::vector<double>{1e16, 1.0, -1e16}, 0), b(std::vector<double>{1e16, 1.0, -1e16}, 8), r(1, 0);
-        nuxsSum_64f(a.data(), 3, r.data());
+        ASSERT_EQ(nuxsSum_64f(a.data(), 3, r.data()), nuxStsNoErr);
         EXPECT_EQ(r.get(0), 1.0);
-        nuxsSum_64f(b.data(), 3, r.data());
+        ASSERT_EQ(nuxsSum_64f(b.data(), 3, r.data()), nuxStsNoErr);
         EXPECT_EQ(r.get(0), 0.0);
     }
     {
         Buffer<Nux64fc> c(std::vector<Nux64fc>(49, Nux64fc{1, 0}), 0), m(1, 0);
-        nuxsMean_64fc(c.data(), 49, m.data());
+        ASSERT_EQ(nuxsMean_64fc(c.data(), 49, m.data()), nuxStsNoErr);
         EXPECT_EQ(m.get(0).re, 0.9999999999999999);
         Buffer<double> d(std::vector<double>(49, 1.0), 0);
         Buffer<double> md(1, 0);
-        nuxsMean_64f(d.data(), 49, md.data());
+        ASSERT_EQ(nuxsMean_64f(d.data(), 49, md.data()), nuxStsNoErr);
         EXPECT_EQ(md.get(0), 1.0);
         Buffer<float> f(std::vector<float>(49, 1.0f), 0), mf(1, 0);
-        nuxsMean_32f(f.data(), 49, mf.data(), 0);
+        ASSERT_EQ(nuxsMean_32f(f.data(), 49, mf.data(), 0), nuxStsNoErr);
         EXPECT_EQ(mf.get(0), 1.0f);
     }
     // A single -0: +0 from every form that adds it, (-0, +0) from the shifted 64fc form.
     {
         Buffer<float> a(std::vector<float>{-0.0f}, 0), r(1, 0);
-        nuxsSum_32f(a.data(), 1, r.data(), 0);
+        ASSERT_EQ(nuxsSum_32f(a.data(), 1, r.data(), 0), nuxStsNoErr);
         EXPECT_SAME_BITS(r.get(0), 0.0f);
         Buffer<double> d(std::vector<double>{-0.0}, 0), rd(1, 0);
-        nuxsSum_64f(d.data(), 1, rd.data());
+        ASSERT_EQ(nuxsSum_64f(d.data(), 1, rd.data()), nuxStsNoErr);
         EXPECT_SAME_BITS(rd.get(0), 0.0);
         for (std::size_t off : {0u, 8u}) {
             Buffer<Nux64fc> c(std::vector<Nux64fc>{{-0.0, -0.0}}, off), rc(1, 0);
-            nuxsSum_64fc(c.data(), 1, rc.data());
+            ASSERT_EQ(nuxsSum_64fc(c.data(), 1, rc.data()), nuxStsNoErr);
             EXPECT_SAME_BITS(rc.get(0).re, off ? -0.0 : 0.0);
             EXPECT_SAME_BITS(rc.get(0).im, 0.0);
         }
@@ -300,14 +300,14 @@ TEST(Sum, SpecialValues) {
                 std::vector<float> x = row.x;
                 x.resize(x.size() + 40, 1.0f);  // through the block kernel too
                 Buffer<float> a(x, off), r(1, 0);
-                nuxsSum_32f(a.data(), int(x.size()), r.data(), hint);
+                ASSERT_EQ(nuxsSum_32f(a.data(), int(x.size()), r.data(), hint), nuxStsNoErr);
                 if (row.isNan)
                     EXPECT_TRUE(std::isnan(r.get(0)));
                 else
                     EXPECT_EQ(r.get(0), row.value);
                 std::vector<double> d(x.begin(), x.end());
                 Buffer<double> b(d, off / 4 * 8), rd(1, 0);
-                nuxsSum_64f(b.data(), int(d.size()), rd.data());
+                ASSERT_EQ(nuxsSum_64f(b.data(), int(d.size()), rd.data()), nuxStsNoErr);
                 if (row.isNan)
                     EXPECT_TRUE(std::isnan(rd.get(0)));
                 else
@@ -348,21 +348,21 @@ TEST(SumInt, ExactOverLengthsAndOffsets) {
                 Nux16s r16;
                 Nux32sc rc32;
                 Nux16sc rc16;
-                nuxsSum_16s32s_Sfs(a.data(), n, &r32, sf);
+                ASSERT_EQ(nuxsSum_16s32s_Sfs(a.data(), n, &r32, sf), nuxStsNoErr);
                 ASSERT_EQ(r32, scaleRef<Nux32s>(s, sf)) << "n " << n << " sf " << sf;
-                nuxsSum_16s_Sfs(a.data(), n, &r16, sf);
+                ASSERT_EQ(nuxsSum_16s_Sfs(a.data(), n, &r16, sf), nuxStsNoErr);
                 ASSERT_EQ(r16, saturateRef<Nux16s>(scaleRef<Nux32s>(s, sf)));
-                nuxsSum_16sc32sc_Sfs(b.data(), n, &rc32, sf);
+                ASSERT_EQ(nuxsSum_16sc32sc_Sfs(b.data(), n, &rc32, sf), nuxStsNoErr);
                 ASSERT_EQ(rc32.re, scaleRef<Nux32s>(sre, sf));
                 ASSERT_EQ(rc32.im, scaleRef<Nux32s>(sim, sf));
-                nuxsSum_16sc_Sfs(b.data(), n, &rc16, sf);
+                ASSERT_EQ(nuxsSum_16sc_Sfs(b.data(), n, &rc16, sf), nuxStsNoErr);
                 ASSERT_EQ(rc16.re, saturateRef<Nux16s>(scaleRef<Nux32s>(sre, sf)));
                 ASSERT_EQ(rc16.im, saturateRef<Nux16s>(scaleRef<Nux32s>(sim, sf)));
-                nuxsSum_32s_Sfs(d.data(), n, &r32, sf);
+                ASSERT_EQ(nuxsSum_32s_Sfs(d.data(), n, &r32, sf), nuxStsNoErr);
                 ASSERT_EQ(r32, scaleRef<Nux32s>(sw, sf)) << "n " << n << " sf " << sf;
-                nuxsMean_16s_Sfs(a.data(), n, &r16, sf);
+                ASSERT_EQ(nuxsMean_16s_Sfs(a.data(), n, &r16, sf), nuxStsNoErr);
                 ASSERT_EQ(r16, meanRef(s, sf, n)) << "n " << n << " sf " << sf;
-                nuxsMean_16sc_Sfs(b.data(), n, &rc16, sf);
+                ASSERT_EQ(nuxsMean_16sc_Sfs(b.data(), n, &rc16, sf), nuxStsNoErr);
                 ASSERT_EQ(rc16.re, meanRef(sre, sf, n));
                 ASSERT_EQ(rc16.im, meanRef(sim, sf, n));
             }
@@ -373,10 +373,10 @@ TEST(SumInt, ExactOverLengthsAndOffsets) {
 }
 
 TEST(SumInt, WorkedCases) {
-    auto sum16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; nuxsSum_16s_Sfs(x.data(), int(x.size()), &r, sf); return int(r); };
-    auto sum1632 = [](std::vector<Nux16s> x, int sf) { Nux32s r; nuxsSum_16s32s_Sfs(x.data(), int(x.size()), &r, sf); return r; };
-    auto mean16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; nuxsMean_16s_Sfs(x.data(), int(x.size()), &r, sf); return int(r); };
-    auto sum32 = [](std::vector<Nux32s> x, int sf) { Nux32s r; nuxsSum_32s_Sfs(x.data(), int(x.size()), &r, sf); return r; };
+    auto sum16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; EXPECT_EQ(nuxsSum_16s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return int(r); };
+    auto sum1632 = [](std::vector<Nux16s> x, int sf) { Nux32s r; EXPECT_EQ(nuxsSum_16s32s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return r; };
+    auto mean16 = [](std::vector<Nux16s> x, int sf) { Nux16s r; EXPECT_EQ(nuxsMean_16s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return int(r); };
+    auto sum32 = [](std::vector<Nux32s> x, int sf) { Nux32s r; EXPECT_EQ(nuxsSum_32s_Sfs(x.data(), int(x.size()), &r, sf), nuxStsNoErr); return r; };
     EXPECT_EQ(sum16({1}, 1), 0);
     EXPECT_EQ(sum16({3}, 1), 2);
     EXPECT_EQ(sum16({5}, 1), 2);
@@ -402,7 +402,7 @@ TEST(SumInt, WorkedCases) {
     EXPECT_EQ(sum32({-5}, -40), INT_MIN);
     EXPECT_EQ(sum32({0}, -40), 0);
     Nux16sc c{-32768, 32767}, m;
-    nuxsMean_16sc_Sfs(&c, 1, &m, -1);
+    ASSERT_EQ(nuxsMean_16sc_Sfs(&c, 1, &m, -1), nuxStsNoErr);
     EXPECT_EQ(m.re, -32768);
     EXPECT_EQ(m.im, 32767);
 }
@@ -412,11 +412,11 @@ TEST(SumInt, RoundingFollowsTheCallerMode) {
     Nux16s x[2] = {2, 3};
     Nux16s r;
     ScopedMxcsr mx(0x1F80 | 0x6000);  // toward zero
-    nuxsMean_16s_Sfs(x, 2, &r, 0);
+    ASSERT_EQ(nuxsMean_16s_Sfs(x, 2, &r, 0), nuxStsNoErr);
     EXPECT_EQ(r, 2);
     Nux16s y[1] = {5};
     Nux32s r32;
-    nuxsSum_16s32s_Sfs(y, 1, &r32, 1);
+    ASSERT_EQ(nuxsSum_16s32s_Sfs(y, 1, &r32, 1), nuxStsNoErr);
     EXPECT_EQ(r32, 2);
 }
 
