@@ -4,6 +4,12 @@
 // InitAlloc) at 1024 taps, on one thread and on the default team.  Beside
 // them: a plain loop, liquid-dsp's firfilt_rrrf, and an overlap-save filter
 // over FFTW plans of the same FFT length (FFTW_MEASURE, one thread).
+//
+// Multi-rate filtering of 32f data with 64 taps over 64 Ki input samples:
+// decimation by 4 and interpolation by 3, on one thread and on the default
+// team, beside a plain polyphase loop (only the outputs that survive, only
+// the taps that meet a sample) and liquid-dsp's firdecim_rrrf and
+// firinterp_rrrf.
 #include <algorithm>
 #include <complex>
 #include <cstring>
@@ -135,6 +141,91 @@ void fftwOverlapSave(benchmark::State& s) {
 }
 #endif
 
+// ---- multi-rate -----------------------------------------------------------------------
+// The argument is the rate factor: decimation (Decimate) or interpolation.
+template <bool Decimate, bool OneThread>
+void nuxsMultiRate(benchmark::State& s) {
+    const int factor = int(s.range(0)), taps = 64;
+    Team team(OneThread);
+    const std::vector<float> h = signal(std::size_t(taps), 3), x = signal(kSamples, 5);
+    const int iters = Decimate ? kSamples / factor : kSamples;
+    std::vector<float> y(std::size_t(Decimate ? iters : iters * factor));
+    NuxsFIRState_32f* st = nullptr;
+    if (nuxsFIRMRInitAlloc_32f(&st, h.data(), taps, Decimate ? 1 : factor, 0, Decimate ? factor : 1, 0, nullptr) !=
+        nuxStsNoErr) {
+        s.SkipWithError("nuxsFIRMRInitAlloc_32f failed");
+        return;
+    }
+    for (auto _ : s) {
+        if (nuxsFIR_32f(x.data(), y.data(), iters, st) != nuxStsNoErr) {
+            s.SkipWithError("nuxsFIR_32f failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    samples(s);
+    nuxsFIRFree_32f(st);
+}
+
+// What a user writes first: each surviving output summed over the taps that
+// meet an input sample, the history kept in front of the input.
+template <bool Decimate>
+void plainPolyphase(benchmark::State& s) {
+    const int factor = int(s.range(0)), taps = 64;
+    const std::vector<float> h = signal(std::size_t(taps), 3), x = signal(kSamples, 5);
+    const int hist = taps;  // enough history for both directions
+    std::vector<float> run(std::size_t(hist + kSamples));
+    std::vector<float> y(std::size_t(Decimate ? kSamples / factor : kSamples * factor));
+    for (auto _ : s) {
+        std::copy(run.end() - hist, run.end(), run.begin());
+        std::copy(x.begin(), x.end(), run.begin() + hist);
+        const float* in = run.data() + hist;
+        if (Decimate) {
+            for (int m = 0; m < kSamples / factor; ++m) {
+                const float* newest = in + m * factor + factor - 1;
+                float acc = 0;
+                for (int k = 0; k < taps; ++k) acc += h[std::size_t(k)] * newest[-k];
+                y[std::size_t(m)] = acc;
+            }
+        } else {
+            for (int i = 0; i < kSamples; ++i)
+                for (int p = 0; p < factor; ++p) {
+                    float acc = 0;
+                    for (int k = p, j = 0; k < taps; k += factor, ++j) acc += h[std::size_t(k)] * in[i - j];
+                    y[std::size_t(i * factor + p)] = acc;
+                }
+        }
+        benchmark::ClobberMemory();
+    }
+    samples(s);
+}
+
+#if defined(NUXS_BENCH_HAVE_LIQUID)
+void liquidDecim(benchmark::State& s) {
+    const int factor = int(s.range(0)), taps = 64;
+    std::vector<float> h = signal(std::size_t(taps), 3), x = signal(kSamples, 5), y(std::size_t(kSamples / factor));
+    firdecim_rrrf q = firdecim_rrrf_create(unsigned(factor), h.data(), unsigned(taps));
+    for (auto _ : s) {
+        firdecim_rrrf_execute_block(q, x.data(), unsigned(kSamples / factor), y.data());
+        benchmark::ClobberMemory();
+    }
+    samples(s);
+    firdecim_rrrf_destroy(q);
+}
+
+void liquidInterp(benchmark::State& s) {
+    const int factor = int(s.range(0)), taps = 64;
+    std::vector<float> h = signal(std::size_t(taps), 3), x = signal(kSamples, 5), y(std::size_t(kSamples * factor));
+    firinterp_rrrf q = firinterp_rrrf_create(unsigned(factor), h.data(), unsigned(taps));
+    for (auto _ : s) {
+        firinterp_rrrf_execute_block(q, x.data(), unsigned(kSamples), y.data());
+        benchmark::ClobberMemory();
+    }
+    samples(s);
+    firinterp_rrrf_destroy(q);
+}
+#endif
+
 const bool registered = [] {
     using nuxs::bench::add;
     for (int round = 0; round < kRounds; ++round) {
@@ -161,6 +252,19 @@ const bool registered = [] {
             add(family, "loop", plainLoop, size);
 #if defined(NUXS_BENCH_HAVE_LIQUID)
             add(family, "liquid", liquid, size);
+#endif
+        }
+        for (bool one : {true, false}) {
+            const std::vector<long> by4 = {4}, by3 = {3};
+            const char* dec = one ? "FIR_32f_decimate_1thread" : "FIR_32f_decimate_team";
+            const char* interp = one ? "FIR_32f_interpolate_1thread" : "FIR_32f_interpolate_team";
+            add(dec, "nuxs", one ? nuxsMultiRate<true, true> : nuxsMultiRate<true, false>, by4);
+            add(dec, "loop", plainPolyphase<true>, by4);
+            add(interp, "nuxs", one ? nuxsMultiRate<false, true> : nuxsMultiRate<false, false>, by3);
+            add(interp, "loop", plainPolyphase<false>, by3);
+#if defined(NUXS_BENCH_HAVE_LIQUID)
+            add(dec, "liquid", liquidDecim, by4);
+            add(interp, "liquid", liquidInterp, by3);
 #endif
         }
     }

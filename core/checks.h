@@ -12,6 +12,8 @@
 //   checkedInPlace<Kernel>(pSrcDst, len, extra...)        cannot fail
 //   NUXS_EXPORT_CHECKED, NUXS_EXPORT_CHECKED_I,   export lists of those wrappers
 //   NUXS_EXPORT_CHECKED_AND_I
+//   checkMultiRateShape(tapsLen, up, down)       a multi-rate filter's taps
+//   checkMultiRatePhases(up, upPh, down, downPh)  count, factors and phases
 //
 // checkLengthFirst is the one other order: a family whose documented order
 // tests the length before the pointers says so by calling it, next to the
@@ -87,5 +89,18 @@ inline NuxStatus checkLengthFirst(int len, const P*... p) {
 // 32-bit value, so that a len of 2^30 or more arrives negative there and
 // fails the real form's length check instead of wrapping to a valid count.
 constexpr int doubledLength(int len) { return int(2u * unsigned(len)); }
+
+// A multi-rate filter of the FIR families: tapsLen below 1 (-26), then an
+// up or down factor below 1 (-29); its phases (checked after the shape):
+// upPhase outside 0 .. upFactor-1, then downPhase outside 0 .. downFactor-1 (-28).
+constexpr NuxStatus checkMultiRateShape(int tapsLen, int upFactor, int downFactor) {
+    if (tapsLen < 1) return nuxStsFIRLenErr;
+    if (upFactor < 1 || downFactor < 1) return nuxStsFIRMRFactorErr;
+    return nuxStsNoErr;
+}
+constexpr NuxStatus checkMultiRatePhases(int upFactor, int upPhase, int downFactor, int downPhase) {
+    if (upPhase < 0 || upPhase >= upFactor || downPhase < 0 || downPhase >= downFactor) return nuxStsFIRMRPhaseErr;
+    return nuxStsNoErr;
+}
 
 }  // namespace nuxs

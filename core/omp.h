@@ -7,6 +7,8 @@
 #include <omp.h>
 #endif
 
+#include "core/fpu.h"
+
 namespace nuxs {
 
 // The maximum thread count: the default team size of a region opened now.
@@ -22,15 +24,29 @@ inline int maxThreads() {
 // runtime's default team, or at most `cap` threads when cap > 0.  When the
 // runtime declines to fork (a nested region) the body runs once on the
 // calling thread as a team of one.
+//
+// Every thread of the team works under the caller's MXCSR controls (rounding
+// field, flush-to-zero, denormals-are-zero, masks) for the region: the
+// runtime's workers keep whatever they were started with, and the sums and
+// roundings of a share must not depend on the thread that computes it.
+// Each worker gets its own controls back afterwards.
 template <class Body>
 inline void parallelRegion(int cap, Body&& body) {
 #ifdef _OPENMP
+    const unsigned controls = getMxcsr() & ~kMxcsrFlags;
+    auto inTeam = [&] {
+        const unsigned own = getMxcsr();
+        const bool differs = (own & ~kMxcsrFlags) != controls;
+        if (differs) setMxcsr((own & kMxcsrFlags) | controls);
+        body(omp_get_thread_num(), omp_get_num_threads());
+        if (differs) setMxcsr((getMxcsr() & kMxcsrFlags) | (own & ~kMxcsrFlags));
+    };
     if (cap > 0) {
 #pragma omp parallel num_threads(cap)
-        body(omp_get_thread_num(), omp_get_num_threads());
+        inTeam();
     } else {
 #pragma omp parallel
-        body(omp_get_thread_num(), omp_get_num_threads());
+        inTeam();
     }
 #else
     (void)cap;

@@ -84,6 +84,14 @@ inline T* at(void* base, std::int64_t bytes) {
     return static_cast<T*>(static_cast<void*>(static_cast<Nux8u*>(base) + bytes));
 }
 
+// Inside a parallelRegion body (core/omp.h): every thread of the team
+// waits for the others.
+inline void teamBarrier() {
+#ifdef _OPENMP
+#pragma omp barrier
+#endif
+}
+
 // ---- taps types --------------------------------------------------------------------
 // What differs between the four taps types: the element, the FFT kind and its
 // operations, the thresholds, and the size terms of construction.

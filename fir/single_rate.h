@@ -42,32 +42,48 @@ inline void divideOutputs(int R, Share&& share) {
 }
 
 // ---- the direct path ------------------------------------------------------------------------
-// n outputs from n inputs of the taps type.  Only the first M = L rounded up
-// to a multiple of 4 outputs read the history: they come from the staging
-// area behind the window, the rest straight from the caller's input.
-template <class Tp>
-NuxStatus directPath(State* s, const Tp* src, Tp* dst, int n) {
+// n outputs from n inputs, formed in `work` (taps-type elements) and stored
+// by the data side Io: the destination itself for data of the taps type.
+// Only the first M = L rounded up to a multiple of 4 outputs read the
+// history: they come from the staging area behind the window, the rest from
+// a kernel that reads the caller's input (and converts it as it loads it).
+// Every input the block needs (staging, the new window, the kernels' runs)
+// is read before the first output is stored, so src may equal dst when the
+// outputs are formed apart from it.
+template <class Tp, class Io>
+void directBlock(State* s, const typename Io::D* src, typename Io::D* dst, int n, Tp* work, const Io& io) {
+    using D = typename Io::D;
     const int L = s->tapsLen;
     const int M = (L + 3) & ~3;
     Tp* dly = static_cast<Tp*>(s->pDlyBuf);
     Tp* w = dly + s->dlyOffset;
     s->dlyOffset = 0;
     if (n <= s->stageLen) {
-        copyElems(src, w + L, n);
-        directKernel(s, w + 1, dst, n);
+        io.toBlock(src, w + L, n);
+        directKernel(s, w + 1, work, n);
         copyElems(w + n, dly, L);  // downward over an overlapping source
-        return nuxStsNoErr;
+        io.fromWork(work, dst, n);
+        return;
     }
-    copyElems(src, w + L, s->stageLen);
-    directKernel(s, w + 1, dst, M);
-    copyElems(src + (n - L), dly, L);
+    io.toBlock(src, w + L, s->stageLen);
+    directKernel(s, w + 1, work, M);
+    io.toDelay(src + (n - L), dly, L);
     const int R = n - M;
-    const Tp* from = src + (M - (L - 1));
-    if (n <= serialLimit<Tp>())
-        directKernel(s, from, dst + M, R);
-    else
-        divideOutputs(R, [&](int first, int count) { directKernel(s, from + first, dst + M + first, count); });
-    return nuxStsNoErr;
+    const D* from = src + (M - (L - 1));
+    if (n <= serialLimit<Tp>()) {
+        io.kernel(s, from, work + M, R);
+        io.fromWork(work, dst, n);
+        return;
+    }
+    // Each thread stores its own share, in place only once every thread has
+    // read its run.
+    const bool inPlace = !Io::kWorkIsDestination && static_cast<const void*>(src) == static_cast<const void*>(dst);
+    divideOutputs(R, [&](int first, int count) {
+        io.kernel(s, from + first, work + M + first, count);
+        if (inPlace) teamBarrier();
+        io.fromWork(work + M + first, dst + M + first, count);
+    });
+    io.fromWork(work, dst, M);
 }
 
 // ---- the FFT overlap-save path ----------------------------------------------------------------
@@ -78,10 +94,21 @@ template <class Tp>
 struct SameTypeData {
     using D = Tp;
     static constexpr bool kTransformInput = true;
+    static constexpr bool kFirstPieceApart = Taps<Tp>::kFirstPieceApart;
+    static constexpr bool kWorkIsDestination = true;  // the direct path writes its outputs in place
     void toBlock(const D* src, Tp* blk, int n) const { copyElems(src, blk, n); }
     void fromBlock(const Tp* blk, D* dst, int n) const { copyElems(blk, dst, n); }
     void toDelay(const D* src, Tp* dly, int n) const { copyElems(src, dly, n); }
+    void fromWork(const Tp*, D*, int) const {}
+    static void kernel(const State* s, const D* x, Tp* y, int count) { directKernel(s, x, y, count); }
 };
+
+// The direct path of data of the taps type: the outputs formed in the destination.
+template <class Tp>
+NuxStatus directPath(State* s, const Tp* src, Tp* dst, int n) {
+    directBlock(s, src, dst, n, dst, SameTypeData<Tp>{});
+    return nuxStsNoErr;
+}
 
 // One call of the overlap-save path: B = N - (L-1) outputs per transform
 // pair; piece p holds outputs p*B .. min(n, (p+1)*B) - 1 and transforms the
@@ -143,6 +170,24 @@ public:
         return nuxStsNoErr;
     }
 
+    // A call of at most B outputs (the last block of an in-place call): the
+    // history and the input in block 0, the new delay window taken from it
+    // before the transforms, then one transform pair.
+    NuxStatus single() const {
+        const auto* spec = static_cast<const typename TT::Spec*>(s_->pFFTSpec);
+        Tp* k = block(0);
+        Nux8u* buf = buffer(0);
+        io_.toBlock(src_, k + (L_ - 1), n_);
+        copyElems(k + (n_ - 1), static_cast<Tp*>(s_->pDlyBuf), L_);
+        zeroElems(k + (L_ - 1) + n_, N_ - (L_ - 1) - n_);
+        NuxStatus st = TT::fwd(k, k, spec, buf);
+        if (st != nuxStsNoErr) return st;
+        TT::mulSpectrum(static_cast<const Tp*>(s_->pTapsSpec), k, N_);
+        if ((st = TT::inv(k, k, spec, buf)) != nuxStsNoErr) return st;
+        io_.fromBlock(k + (L_ - 1), dst_, n_);
+        return nuxStsNoErr;
+    }
+
     // Pieces from..pieces()-1 in order on the calling thread; stops at a failure.
     NuxStatus serial(int from) const {
         for (int p = from; p < pieces(); ++p)
@@ -183,16 +228,19 @@ private:
     int n_, L_, N_, B_;
 };
 
-// n outputs, 1 <= fftLen < n.  32f and 32fc compare n with the serial limit;
-// 64f and 64fc run piece 0 and the carry first and compare what is left.
+// n outputs, more than one piece.  The forms of 32f and 32fc taps, and every
+// data type of another type than the taps, compare n with the serial limit;
+// 64f and 64fc taps on their own data run piece 0 and the carry first and
+// compare what is left.
 template <class Tp, class Io>
 NuxStatus fftPath(State* s, const typename Io::D* src, typename Io::D* dst, int n, const Io& io) {
     const OverlapSave<Tp, Io> os(s, src, dst, n, io);
     os.loadHistory();
-    if (Taps<Tp>::kFirstPieceApart || n <= serialLimit<Tp>()) {
+    if (n <= os.perPiece()) return os.single();
+    if (Io::kFirstPieceApart || n <= serialLimit<Tp>()) {
         if (const NuxStatus st = os.piece(0, 0); st != nuxStsNoErr) return st;
         os.carry();
-        if (!Taps<Tp>::kFirstPieceApart || n - os.perPiece() <= serialLimit<Tp>()) return os.serial(1);
+        if (!Io::kFirstPieceApart || n - os.perPiece() <= serialLimit<Tp>()) return os.serial(1);
         return os.parallel(1);
     }
     return os.parallel(0);

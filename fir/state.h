@@ -1,6 +1,6 @@
-// Single-rate construction shared beyond fir/construct.cpp: the taps setter
-// that construction and SetTaps run, and the hand-over of multi-rate states
-// to the multi-rate family.
+// Construction and filtering shared between the files of the family: the
+// single-rate taps setter that construction and SetTaps run, and the
+// hand-over of multi-rate states to the multi-rate routines.
 #pragma once
 
 #include "fir/fir.h"
@@ -15,9 +15,8 @@ NuxStatus setTapsSingleRate(State* s, const Tp* pTaps);
 
 // ---- multi-rate states -----------------------------------------------------------------
 // States with a multi-rate id of a pair of the taps' own data type reach the
-// multi-rate family through these (block filtering, in place, and the taps
-// setter).  Until that family is built they return -17: no multi-rate state
-// can have been constructed.
+// multi-rate family through these (block filtering, in place: fir/multirate.cpp;
+// the taps setter, for every pair of the taps type: fir/mr_construct.cpp).
 NuxStatus multiRateFilter(State* s, const Nux32f* pSrc, Nux32f* pDst, int numIters);
 NuxStatus multiRateFilter(State* s, const Nux32fc* pSrc, Nux32fc* pDst, int numIters);
 NuxStatus multiRateFilter(State* s, const Nux64f* pSrc, Nux64f* pDst, int numIters);

@@ -25,9 +25,8 @@ template <class Tp, class D>
 NuxStatus checkMultiRate(const Tp* pTaps, int tapsLen, int upFactor, int upPhase, int downFactor, int downPhase,
                          const D* pDlyLine) {
     if (pTaps == nullptr) return nuxStsNullPtrErr;
-    if (tapsLen < 1) return nuxStsFIRLenErr;
-    if (upFactor < 1 || downFactor < 1) return nuxStsFIRMRFactorErr;
-    if (upPhase < 0 || upPhase >= upFactor || downPhase < 0 || downPhase >= downFactor) return nuxStsFIRMRPhaseErr;
+    if (const NuxStatus st = checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;
+    if (const NuxStatus st = checkMultiRatePhases(upFactor, upPhase, downFactor, downPhase)) return st;
     if (pDlyLine == nullptr) return nuxStsNullPtrErr;
     return nuxStsNoErr;
 }

@@ -40,7 +40,7 @@ NuxStatus initMultiRate(State32s** pp, const typename Kind32s<C>::Tap* pTaps, in
                         Nux8u* pBuffer, bool withBuffer) {
     if (nuxs::anyNull(pp, pTaps) || (withBuffer && pBuffer == nullptr)) return nuxStsNullPtrErr;
     if (NuxStatus st = checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;
-    if (NuxStatus st = checkPhases(upFactor, upPhase, downFactor, downPhase)) return st;
+    if (NuxStatus st = checkMultiRatePhases(upFactor, upPhase, downFactor, downPhase)) return st;
     return create(pp, multiRateSize<C>(tapsLen, upFactor, downFactor), pBuffer, [&](void* mem, bool allocated) {
         return buildMultiRate<C>(mem, pTaps, tapsLen, tapsFactor, upFactor, upPhase, downFactor, downPhase, pDlyLine,
                                  allocated);

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "core/checks.h"
 #include "firx/firx.h"
 
 namespace nuxs::firx {
@@ -118,17 +119,9 @@ void getDlyLine32s(const State32s* s, typename Kind32s<C>::D* dly);
 inline bool isMultiRate(const State32s* s) { return s->id == kFI11 || s->id == kFI12; }
 
 // ---- shared by the constructors of the 32s and the float taps ----------------------------
-// The multi-rate statuses of the size queries: tapsLen (-26), then the factors (-29).
-inline NuxStatus checkMultiRateShape(int tapsLen, int upFactor, int downFactor) {
-    if (tapsLen < 1) return nuxStsFIRLenErr;
-    if (upFactor < 1 || downFactor < 1) return nuxStsFIRMRFactorErr;
-    return nuxStsNoErr;
-}
-
-inline NuxStatus checkPhases(int upFactor, int upPhase, int downFactor, int downPhase) {
-    if (upPhase < 0 || upPhase >= upFactor || downPhase < 0 || downPhase >= downFactor) return nuxStsFIRMRPhaseErr;
-    return nuxStsNoErr;
-}
+// The multi-rate statuses: tapsLen (-26), the factors (-29), the phases (-28).
+using nuxs::checkMultiRatePhases;
+using nuxs::checkMultiRateShape;
 
 // Creation of a record of `size` bytes (the size query's figure, -1 beyond
 // the limit: -9): in library memory when pBuffer is NULL (-9 when the

@@ -105,7 +105,7 @@ NuxStatus initAllocMultiRate(State32s** pp, const FloatTap<C>* pTaps, int tapsLe
     const std::int64_t size = floatMultiRateSize<C>(tapsLen, upFactor, downFactor);
     void* mem = size < 0 ? nullptr : nuxsMalloc_8u(int(size - 16));
     if (mem == nullptr) return nuxStsMemAllocErr;
-    if (NuxStatus st = checkPhases(upFactor, upPhase, downFactor, downPhase)) {
+    if (NuxStatus st = checkMultiRatePhases(upFactor, upPhase, downFactor, downPhase)) {
         nuxsFree(mem);
         return st;
     }
@@ -119,7 +119,7 @@ NuxStatus initMultiRate(State32s** pp, const FloatTap<C>* pTaps, int tapsLen, in
     if (nuxs::anyNull(pp, pBuffer, pTaps)) return nuxStsNullPtrErr;
     if (NuxStatus st = checkMultiRateShape(tapsLen, upFactor, downFactor)) return st;
     if (floatMultiRateSize<C>(tapsLen, upFactor, downFactor) < 0) return nuxStsMemAllocErr;
-    if (NuxStatus st = checkPhases(upFactor, upPhase, downFactor, downPhase)) return st;
+    if (NuxStatus st = checkMultiRatePhases(upFactor, upPhase, downFactor, downPhase)) return st;
     *pp = buildFloatMultiRate<C>(alignUp16(pBuffer), pTaps, tapsLen, upFactor, upPhase, downFactor, downPhase,
                                  pDlyLine, false);
     return nuxStsNoErr;

@@ -2109,6 +2109,148 @@ NUXS_API NuxStatus nuxsFIRGetTaps64fc_16sc(const NuxsFIRState64fc_16sc* pState, 
 NUXS_API NuxStatus nuxsFIRSetDlyLine64fc_16sc(NuxsFIRState64fc_16sc* pState, const Nux16sc* pDlyLine);
 NUXS_API NuxStatus nuxsFIRGetDlyLine64fc_16sc(const NuxsFIRState64fc_16sc* pState, Nux16sc* pDlyLine);
 NUXS_API NuxStatus nuxsFIROne64fc_16sc_Sfs(Nux16sc src, Nux16sc* pDstVal, NuxsFIRState64fc_16sc* pState, int scaleFactor);
+
+/* Multi-rate states.  A multi-rate state upsamples by upFactor U (inserting
+ * zeros), filters and downsamples by downFactor D in one pass, computing only
+ * the outputs that survive:
+ *     y[m] = sum over k of h[k] * u[m*D + downPhase - k],
+ *     u[i*U + upPhase] = x[i], 0 elsewhere,
+ * every product and sum in the precision of the taps (32f taps over 32f data
+ * form the sums of 1 to 3 taps in double).  One iteration reads D samples and
+ * writes U outputs; the delay line holds the ceil(tapsLen/U) newest samples
+ * in the data type, newest first at the interface (SetDlyLine, GetDlyLine).
+ * Real taps choose an algorithm by r = tapsLen / (3*D + tapsLen) (in the
+ * precision of the taps): with U = 1 direct polyphase when r > 0.5, else
+ * decimation; with U > 1 direct polyphase when r > 0.3 (32f taps compare
+ * their single-precision r), else an index table.  A real pair with
+ * U = D = 1 gets a single-rate state, and its size from the size query;
+ * complex taps have one algorithm and always a multi-rate state.
+ *
+ * MRGetStateSize (phases play no part; one entry point per complex taps
+ * type): -8 for a NULL pSize, -26 for tapsLen < 1, -29 for upFactor < 1,
+ * then downFactor < 1, -9 when the size exceeds 2^31 - 1.  MRInit lays the
+ * state out in pBuffer (any address; the state starts at its first 16-byte
+ * boundary) of at least that size; MRInitAlloc builds it in library memory.
+ * Both: -8 for a NULL ppState or pTaps (MRInit: or pBuffer), -26, -29 as
+ * above, -28 for upPhase outside 0 .. upFactor-1, then downPhase outside
+ * 0 .. downFactor-1, -9 when a size exceeds 2^31 - 1 (nothing written on
+ * these).  MRInitAlloc without memory returns -9 and stores NULL through
+ * ppState for real taps; for complex taps it leaves *ppState unchanged.
+ * pDlyLine NULL gives a zero delay line.  Free, SetTaps, GetTaps, SetDlyLine
+ * and GetDlyLine of the pair accept multi-rate states; SetTaps keeps the
+ * delay line.
+ *
+ * Block filtering of a multi-rate state (nuxsFIR... with its multi-rate id)
+ * runs numIters iterations: pSrc holds D*numIters samples, pDst receives
+ * U*numIters outputs; the in-place forms need a vector of
+ * max(U, D)*numIters elements.  -6 also when D*numIters, U*numIters or
+ * dlyLen + D*numIters exceeds 2^31 - 1 (nothing written).  The in-place
+ * forms with U > 1 filter from a copy of the input: -9, vector and state
+ * unchanged, when it cannot be allocated.  Outputs of a long call are made
+ * by vector kernels and, for the last group or so, plain routines, which add
+ * in another order: a stream cut into calls differently may differ in the
+ * last bits.
+ *
+ * Block filtering of data of another type than the taps (these functions,
+ * single-rate and multi-rate states of the pair; checks as for the taps'
+ * own types: -8, -6, -17).  Samples enter the arithmetic exactly; every
+ * output is rounded once.  Integer outputs are the sum times 2^-scaleFactor
+ * exactly, for every scaleFactor, rounded and saturated to the data type:
+ *   single-rate, 16s/16sc over 32f/32fc taps and 32s/32sc over 64f/64fc:
+ *       to nearest with ties to even, whatever the caller's rounding mode
+ *       (a NaN gives the largest value);
+ *   single-rate, 16s/16sc over 64f/64fc taps: in the caller's current MXCSR
+ *       rounding mode (a NaN gives the lowest value);
+ *   multi-rate: in the caller's current mode, except the outputs of the
+ *       plain routines (the last whole group of outputs of a long call with
+ *       what follows it, the outputs after the last whole group of a short
+ *       call and what a parallel team leaves over), which round half away
+ *       from zero; a NaN gives the lowest value.
+ * Float outputs of 64f/64fc taps are rounded in the current mode; the real
+ * single-rate forms limit them to +-3.4028235e38 first (a NaN gives the
+ * upper bound), the complex single-rate and the multi-rate forms give
+ * infinities beyond the float range.  The single-rate forms cut long calls
+ * into direct blocks of 2048 samples (4096 for 16sc over 32fc and 32fc over
+ * 64fc taps); the in-place forms give exactly the out-of-place outputs and
+ * state, on the FFT path with in-place blocks of 8192 samples (the FFT
+ * pieces restart at every block). */
+NUXS_API NuxStatus nuxsFIRMRInitAlloc_32f(NuxsFIRState_32f** ppState, const Nux32f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit_32f(NuxsFIRState_32f** ppState, const Nux32f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux32f* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize_32f(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32f_16s(NuxsFIRState32f_16s** ppState, const Nux32f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32f_16s(NuxsFIRState32f_16s** ppState, const Nux32f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux16s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32f_16s(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc_32fc(NuxsFIRState_32fc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit_32fc(NuxsFIRState_32fc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux32fc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize_32fc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc32fc_16sc(NuxsFIRState32fc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit32fc_16sc(NuxsFIRState32fc_16sc** ppState, const Nux32fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux16sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize32fc_16sc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc_64f(NuxsFIRState_64f** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux64f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit_64f(NuxsFIRState_64f** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux64f* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize_64f(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc64f_32f(NuxsFIRState64f_32f** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux32f* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit64f_32f(NuxsFIRState64f_32f** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux32f* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize64f_32f(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc64f_32s(NuxsFIRState64f_32s** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux32s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit64f_32s(NuxsFIRState64f_32s** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux32s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize64f_32s(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc64f_16s(NuxsFIRState64f_16s** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux16s* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit64f_16s(NuxsFIRState64f_16s** ppState, const Nux64f* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux16s* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize64f_16s(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc_64fc(NuxsFIRState_64fc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux64fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit_64fc(NuxsFIRState_64fc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux64fc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize_64fc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc64fc_32fc(NuxsFIRState64fc_32fc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux32fc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit64fc_32fc(NuxsFIRState64fc_32fc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux32fc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize64fc_32fc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc64fc_32sc(NuxsFIRState64fc_32sc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux32sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit64fc_32sc(NuxsFIRState64fc_32sc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux32sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize64fc_32sc(int tapsLen, int upFactor, int downFactor, int* pSize);
+NUXS_API NuxStatus nuxsFIRMRInitAlloc64fc_16sc(NuxsFIRState64fc_16sc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                           int downFactor, int downPhase, const Nux16sc* pDlyLine);
+NUXS_API NuxStatus nuxsFIRMRInit64fc_16sc(NuxsFIRState64fc_16sc** ppState, const Nux64fc* pTaps, int tapsLen, int upFactor, int upPhase,
+                                      int downFactor, int downPhase, const Nux16sc* pDlyLine, Nux8u* pBuffer);
+NUXS_API NuxStatus nuxsFIRMRGetStateSize64fc_16sc(int tapsLen, int upFactor, int downFactor, int* pSize);
+
+NUXS_API NuxStatus nuxsFIR32f_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, NuxsFIRState32f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32f_16s_ISfs(Nux16s* pSrcDst, int numIters, NuxsFIRState32f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32fc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, NuxsFIRState32fc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR32fc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIRState32fc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_32f(const Nux32f* pSrc, Nux32f* pDst, int numIters, NuxsFIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsFIR64f_32f_I(Nux32f* pSrcDst, int numIters, NuxsFIRState64f_32f* pState);
+NUXS_API NuxStatus nuxsFIR64fc_32fc(const Nux32fc* pSrc, Nux32fc* pDst, int numIters, NuxsFIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsFIR64fc_32fc_I(Nux32fc* pSrcDst, int numIters, NuxsFIRState64fc_32fc* pState);
+NUXS_API NuxStatus nuxsFIR64f_32s_Sfs(const Nux32s* pSrc, Nux32s* pDst, int numIters, NuxsFIRState64f_32s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_32s_ISfs(Nux32s* pSrcDst, int numIters, NuxsFIRState64f_32s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_32sc_Sfs(const Nux32sc* pSrc, Nux32sc* pDst, int numIters, NuxsFIRState64fc_32sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_32sc_ISfs(Nux32sc* pSrcDst, int numIters, NuxsFIRState64fc_32sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_16s_Sfs(const Nux16s* pSrc, Nux16s* pDst, int numIters, NuxsFIRState64f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64f_16s_ISfs(Nux16s* pSrcDst, int numIters, NuxsFIRState64f_16s* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_16sc_Sfs(const Nux16sc* pSrc, Nux16sc* pDst, int numIters, NuxsFIRState64fc_16sc* pState, int scaleFactor);
+NUXS_API NuxStatus nuxsFIR64fc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIRState64fc_16sc* pState, int scaleFactor);
 /* end: FIR filters with floating-point taps */
 
 /* ======================================================================== */

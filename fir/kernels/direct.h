@@ -29,6 +29,12 @@ void ownsFIRSR_32f_kernel(const Nux32f* pTapsRep, const Nux32f* pSrc, Nux32f* pD
 void ownsFIRSR_32fc_kernel(const Nux32f* pTapsRep, const Nux32fc* pSrc, Nux32fc* pDst, int count, int L);
 void ownsFIRSR_64f_kernel(const Nux64f* pTapsRep, const Nux64f* pSrc, Nux64f* pDst, int count, int L);
 void ownsFIRSR_64fc_kernel(const Nux64f* pTapsRep, const Nux64fc* pSrc, Nux64fc* pDst, int count, int L);
-// The 64fc kernel over 32fc samples, each part widened exactly to double as
-// it is read: the same outputs as the 64fc kernel on the widened samples.
+// The kernels over samples of another type than the taps, each sample (each
+// part) converted exactly to the taps' precision as it is read: the same
+// outputs as the kernel of the taps type on the converted samples.
 void ownsFIRSR64fc_32fc_kernel(const Nux64f* pTapsRep, const Nux32fc* pSrc, Nux64fc* pDst, int count, int L);
+void ownsFIRSR32f_16s_kernel(const Nux32f* pTapsRep, const Nux16s* pSrc, Nux32f* pDst, int count, int L);
+void ownsFIRSR32fc_16sc_kernel(const Nux32f* pTapsRep, const Nux16sc* pSrc, Nux32fc* pDst, int count, int L);
+void ownsFIRSR64f_32f_kernel(const Nux64f* pTapsRep, const Nux32f* pSrc, Nux64f* pDst, int count, int L);
+void ownsFIRSR64f_32s_kernel(const Nux64f* pTapsRep, const Nux32s* pSrc, Nux64f* pDst, int count, int L);
+void ownsFIRSR64f_16s_kernel(const Nux64f* pTapsRep, const Nux16s* pSrc, Nux64f* pDst, int count, int L);

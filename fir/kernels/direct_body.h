@@ -15,6 +15,7 @@
 
 #include "core/simd.h"
 #include "fir/fir.h"
+#include "fir/kernels/loads.h"
 
 namespace nuxs::fir::direct {
 
@@ -78,31 +79,34 @@ inline __m128d loadDup(const double* p) { return _mm_set1_pd(loadAny(p)); }
 
 // ---- policies of the taps' own data types -----------------------------------------------
 
-// Real taps of element E: one register holds kOut = 16 / sizeof(E) outputs,
-// and tap j is kOut copies of h[j] at rep + kOut*j.
-template <class E>
+// Real taps of element E over samples of S (E itself, or a type whose
+// samples are converted exactly as they are loaded): one register holds
+// kOut = 16 / sizeof(E) outputs, and tap j is kOut copies of h[j] at rep + kOut*j.
+template <class E, class Src = E>
 struct Real {
     using L = simd::Lane<E>;
     using T = E;
-    using S = E;
+    using S = Src;
     using D = E;
     using V = typename L::V;
     static constexpr int kOut = int(L::kScalars);
-    static V product(const T* rep, int j, const S* x) { return L::template load<true>(rep + kOut * j) * L::template load<false>(x); }
+    static V product(const T* rep, int j, const S* x) {
+        return L::template load<true>(rep + kOut * j) * mrk::Load<E, Src>::full(x);
+    }
     template <bool A> static void store(D* d, V v) { L::template store<A>(d, v); }
 };
-template <class E>
+template <class E, class Src = E>
 struct RealOne {
     using T = E;
-    using S = E;
+    using S = Src;
     using D = E;
     using V = E;
     static constexpr int kOut = 1;
-    static V product(const T* rep, int j, const S* x) { return rep[Real<E>::kOut * j] * loadAny(x); }
+    static V product(const T* rep, int j, const S* x) { return rep[Real<E>::kOut * j] * mrk::Load<E, Src>::one(x); }
     template <bool A> static void store(D* d, V v) { storeAny(d, v); }
 };
 
-// 32fc: tap j is (re, re, re, re) and (-im, im, -im, im) of h[j]; two
+// 32fc taps: tap j is (re, re, re, re) and (-im, im, -im, im) of h[j]; two
 // complex samples times the first plus the same samples with
 // their parts swapped times the second give both complex products with two
 // multiplies and one add, the sign already folded into the taps.
@@ -111,16 +115,18 @@ inline __m128 cplxProduct32(const Nux32f* rep, int j, __m128 x) {
     return x * _mm_load_ps(rep + 8 * j) + swapped * _mm_load_ps(rep + 8 * j + 4);
 }
 // Out = 2: two complex outputs per register; Out = 1: one, in the low half
-// (the same lane arithmetic).
-template <int Out>
+// (the same lane arithmetic).  Samples of 32fc or of 16sc (converted as loaded).
+template <int Out, class Src = Nux32fc>
 struct Cplx32 {
     using T = Nux32f;
-    using S = Nux32fc;
+    using S = Src;
     using D = Nux32fc;
     using V = __m128;
+    using Ld = mrk::Load<float, mrk::Part<Src>>;
     static constexpr int kOut = Out;
     static V product(const T* rep, int j, const S* x) {
-        return cplxProduct32(rep, j, Out == 2 ? _mm_loadu_ps(reinterpret_cast<const float*>(x)) : loadPair(x));
+        const auto* parts = reinterpret_cast<const mrk::Part<Src>*>(x);
+        return cplxProduct32(rep, j, Out == 2 ? Ld::full(parts) : Ld::half(parts));
     }
     template <bool A> static void store(D* d, V v) {
         if constexpr (Out == 2)

@@ -170,8 +170,9 @@ struct KindConfig {
     const Row* row = nullptr;
     std::string creator;
     std::string freer;  // empty: nothing to release (the harness owns the memory)
-    std::map<std::string, std::string> assign;                 // the creator's arguments
+    std::map<std::string, std::string> assign;                 // the creator's arguments (and constants)
     std::vector<std::pair<std::string, std::string>> derived;  // properties queried after creation
+    std::string serves;  // for=: the exports these records serve in valid calls (empty: all)
 };
 
 // Every configuration of one record type, from all of its kind rows.

@@ -596,6 +596,10 @@ std::unique_ptr<Record> createRecord(const Kind& k, int config, std::string& err
         return nullptr;
     }
     rec->props = c->vars;
+    // Assignments that name no parameter of the creator are constant
+    // properties of its records.
+    for (const auto& [key, v] : kc.assign)
+        if (!rec->props.count(key)) rec->props[key] = std::atoll(v.c_str());
     std::map<std::string, Record*> given = {{k.type, rec.get()}};
     for (const auto& [name, expr] : kc.derived) {
         long long v;
@@ -1032,7 +1036,16 @@ private:
         }
         std::size_t structural = 2 * kPhases;  // data patterns x vector placements
         if (!lens.empty()) structural *= lenValues.front().size();
-        for (const Param* p : ctxs) structural *= kinds().at(p->type.base).configs.size();
+        // The configurations of each record that serve this export.
+        std::vector<std::vector<int>> serving;
+        for (const Param* p : ctxs) {
+            const auto& configs = kinds().at(p->type.base).configs;
+            std::vector<int> v;
+            for (std::size_t i = 0; i < configs.size(); ++i)
+                if (configs[i].serves.empty() || globMatch(configs[i].serves, plan_.ex->name)) v.push_back(int(i));
+            structural *= v.size();
+            serving.push_back(std::move(v));
+        }
         std::vector<int> optional;
         for (const Param& p : plan_.params)
             if (p.nullOk) optional.push_back(p.index);
@@ -1055,9 +1068,9 @@ private:
                     ch.lens[lens[k]->index] = vals[(li + 3 * k) % vals.size()];
                 }
             }
-            for (const Param* p : ctxs) {
-                const std::size_t n = kinds().at(p->type.base).configs.size();
-                ch.configs[p->index] = int(idx % n);
+            for (std::size_t k = 0; k < ctxs.size(); ++k) {
+                const std::size_t n = serving[k].size();
+                ch.configs[ctxs[k]->index] = serving[k][idx % n];
                 idx /= n;
             }
             // Every third run passes one of the pointers that may be NULL as NULL.

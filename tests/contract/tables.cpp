@@ -644,6 +644,7 @@ const std::map<std::string, Kind>& kinds() {
             std::size_t n = 1;
             for (const auto& [key, v] : r.opts) {
                 if (key == "free") base.freer = v;
+                else if (key == "for") base.serves = v;
                 else if (!v.empty() && v[0] == '@') base.derived.emplace_back(key, v);
                 else {
                     lists.emplace_back(key, splitList(v));

@@ -146,35 +146,48 @@ TYPED_TEST(FirAccess, ArgumentChecks) {
     EXPECT_EQ(P::getTaps(zeroed.as<typename P::St>(), taps.data()), nuxStsContextMatchErr);
 }
 
-// A multi-rate record keeps its delay line in the data type itself: the
-// accessors exchange dlyLen samples reversed, and read the taps from the
-// reversed copy like any state.  (Its taps setter belongs to the multi-rate
-// family, which refuses the record until it exists.)
-TYPED_TEST(FirAccess, MultiRateRecordsKeepTheDataType) {
+// A multi-rate state keeps its delay line of ceil(tapsLen / upFactor)
+// samples in the data type itself: the accessors exchange exactly that many,
+// reversed and unconverted, and read the taps back in forward order.
+TYPED_TEST(FirAccess, MultiRateStatesKeepTheDataType) {
     using P = TypeParam;
+    using R = PairApi<typename P::Taps, typename P::Data>;
     using Tp = typename P::Taps;
     using D = typename P::Data;
-    FakeRecord mr(P::idMulti);
-    State* s = mr.rec();
-    std::vector<D> buf(3);
-    const std::vector<Tp> rev = randomVec<Tp>(5, 17);
-    s->tapsLen = 5;
-    s->dlyLen = 3;
-    s->pDlyBuf = buf.data();
-    s->pTapsRev = const_cast<Tp*>(rev.data());
-    auto* st = mr.as<typename P::St>();
-    const std::vector<D> dly = delayLine<D>(3, 18);
-    ASSERT_EQ(P::setDly(st, dly.data()), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(buf, std::vector<D>(dly.rbegin(), dly.rend())));
-    std::vector<D> back(3);
-    ASSERT_EQ(P::getDly(st, back.data()), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(back, dly));
-    ASSERT_EQ(P::setDly(st, nullptr), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(buf, std::vector<D>(3)));
-    std::vector<Tp> taps(5);
-    ASSERT_EQ(P::getTaps(st, taps.data()), nuxStsNoErr);
-    EXPECT_TRUE(sameBits(taps, std::vector<Tp>(rev.rbegin(), rev.rend())));
-    EXPECT_EQ(P::setTaps(taps.data(), st), nuxStsContextMatchErr);
+    for (bool alloc : {true, false}) {
+        const std::vector<Tp> taps = randomVec<Tp>(11, 17);
+        const std::vector<D> dly = delayLine<D>(4, 18);  // 11 taps, upFactor 3: 4 samples
+        typename P::St* st = nullptr;
+        std::vector<Nux8u> mem;
+        if (alloc) {
+            ASSERT_EQ(R::mrInitAlloc(&st, taps.data(), 11, 3, 2, 2, 1, dly.data()), nuxStsNoErr);
+        } else {
+            int size = 0;
+            ASSERT_EQ(R::mrSize(11, 3, 2, &size), nuxStsNoErr);
+            mem.resize(std::size_t(size));
+            ASSERT_EQ(R::mrInit(&st, taps.data(), 11, 3, 2, 2, 1, dly.data(), mem.data()), nuxStsNoErr);
+        }
+        ASSERT_EQ(rec(st)->id, P::idMulti);
+        ASSERT_EQ(rec(st)->dlyLen, 4);
+        const D* buf = static_cast<const D*>(rec(st)->pDlyBuf);
+        EXPECT_TRUE(sameBits(std::vector<D>(buf, buf + 4), std::vector<D>(dly.rbegin(), dly.rend())));
+        Buffer<D> back(4, 0);
+        ASSERT_EQ(P::getDly(st, back.data()), nuxStsNoErr);
+        EXPECT_TRUE(sameBits(back.vec(), dly));
+        EXPECT_TRUE(back.guardsIntact());
+        const std::vector<D> other = delayLine<D>(4, 19);
+        ASSERT_EQ(P::setDly(st, other.data()), nuxStsNoErr);
+        ASSERT_EQ(P::getDly(st, back.data()), nuxStsNoErr);
+        EXPECT_TRUE(sameBits(back.vec(), other));
+        ASSERT_EQ(P::setDly(st, nullptr), nuxStsNoErr);
+        ASSERT_EQ(P::getDly(st, back.data()), nuxStsNoErr);
+        EXPECT_TRUE(sameBits(back.vec(), std::vector<D>(4)));
+        Buffer<Tp> t(11, 0);
+        ASSERT_EQ(P::getTaps(st, t.data()), nuxStsNoErr);
+        EXPECT_TRUE(sameBits(t.vec(), taps));
+        EXPECT_TRUE(t.guardsIntact());
+        ASSERT_EQ(P::release(st), nuxStsNoErr);
+    }
 }
 
 template <class Tp>

@@ -203,15 +203,40 @@ TYPED_TEST(FirBlock, ArgumentChecksInOrder) {
     EXPECT_EQ(foreign.rec()->id, 0x46493039u);
 }
 
-// Until the multi-rate family exists no state carries a multi-rate id; a
-// record that does is refused by the block calls.
-TYPED_TEST(FirBlock, MultiRateIdsAreHandedOver) {
+// A multi-rate state of the form is filtered as multi-rate (numIters
+// iterations: 2 inputs and 3 outputs each); one of another form, single-rate
+// or multi-rate, is refused with nothing written.
+TYPED_TEST(FirBlock, MultiRateStatesAreFilteredAsMultiRate) {
     using Tp = TypeParam;
     using A = Api<Tp>;
-    FakeRecord mr(A::idMulti);
-    std::vector<Tp> v(8);
-    EXPECT_EQ(A::filter(v.data(), v.data() + 4, 4, mr.as<typename A::St>()), nuxStsContextMatchErr);
-    EXPECT_EQ(A::filterI(v.data(), 4, mr.as<typename A::St>()), nuxStsContextMatchErr);
+    using R = PairApi<Tp, Tp>;
+    typename A::St* st = nullptr;
+    const std::vector<Tp> taps = randomVec<Tp>(7, 30);
+    ASSERT_EQ(R::mrInitAlloc(&st, taps.data(), 7, 3, 1, 2, 1, nullptr), nuxStsNoErr);
+    MrModel m(toLs(taps), 3, 2, 1, 1);
+    const std::vector<Tp> x = randomVec<Tp>(40, 31);
+    Buffer<Tp> y(60, 0);
+    ASSERT_EQ(A::filter(x.data(), y.data(), 20, st), nuxStsNoErr);
+    EXPECT_TRUE(outputsWithin(y.vec().data(), m.call(toLs(x)), 3, A::u, 0));
+    EXPECT_TRUE(y.guardsIntact());
+    ASSERT_EQ(nuxsFIRFree_32f(nullptr), nuxStsNullPtrErr);
+
+    // The multi-rate id of another form.
+    NuxsFIRState_32fc* other32fc = nullptr;
+    NuxsFIRState_32f* other32f = nullptr;
+    const Nux32fc ct[2] = {{1, 0}, {0, 1}};
+    const Nux32f rt[2] = {1, 2};
+    ASSERT_EQ(nuxsFIRMRInitAlloc_32fc(&other32fc, ct, 2, 2, 0, 1, 0, nullptr), nuxStsNoErr);
+    ASSERT_EQ(nuxsFIRMRInitAlloc_32f(&other32f, rt, 2, 2, 0, 1, 0, nullptr), nuxStsNoErr);
+    auto* foreign = std::is_same_v<Tp, Nux32f> ? reinterpret_cast<typename A::St*>(other32fc)
+                                                : reinterpret_cast<typename A::St*>(other32f);
+    y.fillPattern();
+    EXPECT_EQ(A::filter(x.data(), y.data(), 4, foreign), nuxStsContextMatchErr);
+    EXPECT_EQ(A::filterI(y.data(), 4, foreign), nuxStsContextMatchErr);
+    EXPECT_TRUE(y.untouched());
+    EXPECT_EQ(nuxsFIRFree_32fc(other32fc), nuxStsNoErr);
+    EXPECT_EQ(nuxsFIRFree_32f(other32f), nuxStsNoErr);
+    EXPECT_EQ(A::release(st), nuxStsNoErr);
 }
 
 // ---- the direct kernels ---------------------------------------------------------------------------

@@ -244,7 +244,7 @@ TYPED_TEST_SUITE(FirFree, AllPairs);
 TYPED_TEST(FirFree, ReleasesOnlyWhatInitAllocBuilt) {
     using P = TypeParam;
     EXPECT_EQ(P::release(nullptr), nuxStsNullPtrErr);
-    FakeRecord foreign(0x46493039u), zeroed(0), multi(P::idMulti);
+    FakeRecord foreign(0x46493039u), zeroed(0);
     const std::vector<Nux8u> before = foreign.bytes;
     EXPECT_EQ(P::release(foreign.as<typename P::St>()), nuxStsContextMatchErr);
     EXPECT_EQ(P::release(zeroed.as<typename P::St>()), nuxStsContextMatchErr);
@@ -252,8 +252,20 @@ TYPED_TEST(FirFree, ReleasesOnlyWhatInitAllocBuilt) {
     // Another pair's single-rate id.
     FakeRecord other(P::idSingle == 0x46493031u ? 0x46493032u : 0x46493031u);
     EXPECT_EQ(P::release(other.as<typename P::St>()), nuxStsContextMatchErr);
-    // A multi-rate record of the pair in caller memory: accepted, nothing released.
-    EXPECT_EQ(P::release(multi.as<typename P::St>()), nuxStsNoErr);
+    // Multi-rate states of the pair: one from MRInitAlloc is released (the
+    // sanitizer build reports a leak otherwise), one from MRInit is left as it was.
+    using R = PairApi<typename P::Taps, typename P::Data>;
+    const std::vector<typename P::Taps> mt = randomVec<typename P::Taps>(6, 4);
+    typename P::St* multi = nullptr;
+    ASSERT_EQ(R::mrInitAlloc(&multi, mt.data(), 6, 2, 1, 3, 0, nullptr), nuxStsNoErr);
+    EXPECT_EQ(P::release(multi), nuxStsNoErr);
+    int size = 0;
+    ASSERT_EQ(R::mrSize(6, 2, 3, &size), nuxStsNoErr);
+    std::vector<Nux8u> block(static_cast<std::size_t>(size));
+    ASSERT_EQ(R::mrInit(&multi, mt.data(), 6, 2, 1, 3, 0, nullptr, block.data()), nuxStsNoErr);
+    const std::vector<Nux8u> kept = block;
+    EXPECT_EQ(P::release(multi), nuxStsNoErr);
+    EXPECT_EQ(block, kept);
 
     // A state from Init is left as it was and stays usable.
     const int L = 20;

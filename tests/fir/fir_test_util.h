@@ -30,13 +30,17 @@ using CL = std::complex<long double>;
 template <class Tp, class D>
 struct PairApi;
 
-#define NUXS_FIR_TEST_PAIR(Tp, D, sfx, ID1, ID2, ONE)                                         \
+// filter and filterI take a scale factor for every pair (ignored where the
+// data is floating point); uTaps is the unit roundoff of the sums, uOut the
+// rounding of float outputs made from double sums.
+#define NUXS_FIR_TEST_PAIR(Tp, D, sfx, ID1, ID2, ONE, UT, UO, FILTER, FILTERI)             \
     template <>                                                                              \
     struct PairApi<Tp, D> {                                                                  \
         using Taps = Tp;                                                                     \
         using Data = D;                                                                      \
         using St = NuxsFIRState##sfx;                                                        \
         static constexpr Nux32u idSingle = ID1, idMulti = ID2;                               \
+        static constexpr long double uTaps = UT, uOut = UO;                                  \
         static constexpr auto size = nuxsFIRGetStateSize##sfx;                               \
         static constexpr auto initAlloc = nuxsFIRInitAlloc##sfx;                             \
         static constexpr auto init = nuxsFIRInit##sfx;                                       \
@@ -46,19 +50,36 @@ struct PairApi;
         static constexpr auto setDly = nuxsFIRSetDlyLine##sfx;                               \
         static constexpr auto getDly = nuxsFIRGetDlyLine##sfx;                               \
         static constexpr auto one = ONE;                                                     \
+        static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc##sfx;                         \
+        static constexpr auto mrInit = nuxsFIRMRInit##sfx;                                   \
+        static constexpr auto mrSize = nuxsFIRMRGetStateSize##sfx;                           \
+        static NuxStatus filter(const D* x, D* y, int n, St* st, int sf) { return FILTER; }  \
+        static NuxStatus filterI(D* v, int n, St* st, int sf) { return FILTERI; }            \
     };
-NUXS_FIR_TEST_PAIR(Nux32f, Nux32f, _32f, 0x46493031u, 0x46493033u, nuxsFIROne_32f)
-NUXS_FIR_TEST_PAIR(Nux32f, Nux16s, 32f_16s, 0x46493035u, 0x46493037u, nuxsFIROne32f_16s_Sfs)
-NUXS_FIR_TEST_PAIR(Nux32fc, Nux32fc, _32fc, 0x46493032u, 0x46493034u, nuxsFIROne_32fc)
-NUXS_FIR_TEST_PAIR(Nux32fc, Nux16sc, 32fc_16sc, 0x46493036u, 0x46493038u, nuxsFIROne32fc_16sc_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux64f, _64f, 0x46493133u, 0x46493135u, nuxsFIROne_64f)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux32f, 64f_32f, 0x46493137u, 0x46493139u, nuxsFIROne64f_32f)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux32s, 64f_32s, 0x46493231u, 0x46493233u, nuxsFIROne64f_32s_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64f, Nux16s, 64f_16s, 0x46493235u, 0x46493237u, nuxsFIROne64f_16s_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux64fc, _64fc, 0x46493134u, 0x46493136u, nuxsFIROne_64fc)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux32fc, 64fc_32fc, 0x46493138u, 0x46493230u, nuxsFIROne64fc_32fc)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux32sc, 64fc_32sc, 0x46493232u, 0x46493234u, nuxsFIROne64fc_32sc_Sfs)
-NUXS_FIR_TEST_PAIR(Nux64fc, Nux16sc, 64fc_16sc, 0x46493236u, 0x46493238u, nuxsFIROne64fc_16sc_Sfs)
+NUXS_FIR_TEST_PAIR(Nux32f, Nux32f, _32f, 0x46493031u, 0x46493033u, nuxsFIROne_32f, 0x1p-24L, 0,
+                   ((void)sf, nuxsFIR_32f(x, y, n, st)), ((void)sf, nuxsFIR_32f_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux32f, Nux16s, 32f_16s, 0x46493035u, 0x46493037u, nuxsFIROne32f_16s_Sfs, 0x1p-24L, 0,
+                   nuxsFIR32f_16s_Sfs(x, y, n, st, sf), nuxsFIR32f_16s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux32fc, Nux32fc, _32fc, 0x46493032u, 0x46493034u, nuxsFIROne_32fc, 0x1p-24L, 0,
+                   ((void)sf, nuxsFIR_32fc(x, y, n, st)), ((void)sf, nuxsFIR_32fc_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux32fc, Nux16sc, 32fc_16sc, 0x46493036u, 0x46493038u, nuxsFIROne32fc_16sc_Sfs, 0x1p-24L, 0,
+                   nuxsFIR32fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR32fc_16sc_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux64f, _64f, 0x46493133u, 0x46493135u, nuxsFIROne_64f, 0x1p-53L, 0,
+                   ((void)sf, nuxsFIR_64f(x, y, n, st)), ((void)sf, nuxsFIR_64f_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux32f, 64f_32f, 0x46493137u, 0x46493139u, nuxsFIROne64f_32f, 0x1p-53L, 0x1p-24L,
+                   ((void)sf, nuxsFIR64f_32f(x, y, n, st)), ((void)sf, nuxsFIR64f_32f_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux32s, 64f_32s, 0x46493231u, 0x46493233u, nuxsFIROne64f_32s_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64f_32s_Sfs(x, y, n, st, sf), nuxsFIR64f_32s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64f, Nux16s, 64f_16s, 0x46493235u, 0x46493237u, nuxsFIROne64f_16s_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64f_16s_Sfs(x, y, n, st, sf), nuxsFIR64f_16s_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux64fc, _64fc, 0x46493134u, 0x46493136u, nuxsFIROne_64fc, 0x1p-53L, 0,
+                   ((void)sf, nuxsFIR_64fc(x, y, n, st)), ((void)sf, nuxsFIR_64fc_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux32fc, 64fc_32fc, 0x46493138u, 0x46493230u, nuxsFIROne64fc_32fc, 0x1p-53L, 0x1p-24L,
+                   ((void)sf, nuxsFIR64fc_32fc(x, y, n, st)), ((void)sf, nuxsFIR64fc_32fc_I(v, n, st)))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux32sc, 64fc_32sc, 0x46493232u, 0x46493234u, nuxsFIROne64fc_32sc_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64fc_32sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_32sc_ISfs(v, n, st, sf))
+NUXS_FIR_TEST_PAIR(Nux64fc, Nux16sc, 64fc_16sc, 0x46493236u, 0x46493238u, nuxsFIROne64fc_16sc_Sfs, 0x1p-53L, 0,
+                   nuxsFIR64fc_16sc_Sfs(x, y, n, st, sf), nuxsFIR64fc_16sc_ISfs(v, n, st, sf))
 #undef NUXS_FIR_TEST_PAIR
 
 // A (taps type, data type) pair as a type, for typed tests over all twelve.
@@ -268,13 +289,30 @@ inline const State* rec(const void* p) { return static_cast<const State*>(p); }
 
 // A state of L random taps (seeded) built by InitAlloc or laid out by Init
 // in a block of exactly the queried size; released at the end of the scope.
+// A state of pair P, released at the end of the scope, with the caller
+// memory that Init laid it out in.
 template <class P>
-struct Built {
+struct Owned {
+    typename P::St* st = nullptr;
+    std::vector<Nux8u> mem;
+    Owned() = default;
+    ~Owned() {
+        if (st != nullptr) {
+            EXPECT_EQ(P::release(st), nuxStsNoErr);
+        }
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    const State* r() const { return rec(st); }
+};
+
+template <class P>
+struct Built : Owned<P> {
     using Tp = typename P::Taps;
     using D = typename P::Data;
-    typename P::St* st = nullptr;
+    using Owned<P>::st;
+    using Owned<P>::mem;
     std::vector<Tp> taps;
-    std::vector<Nux8u> mem;
     Built(int L, std::uint32_t seed, bool alloc = true, const D* dly = nullptr) : taps(randomVec<Tp>(L, seed)) {
         if (alloc) {
             EXPECT_EQ(P::initAlloc(&st, taps.data(), L, dly), nuxStsNoErr);
@@ -285,14 +323,6 @@ struct Built {
             EXPECT_EQ(P::init(&st, taps.data(), L, dly, mem.data()), nuxStsNoErr);
         }
     }
-    ~Built() {
-        if (st != nullptr) {
-            EXPECT_EQ(P::release(st), nuxStsNoErr);
-        }
-    }
-    Built(const Built&) = delete;
-    Built& operator=(const Built&) = delete;
-    const State* r() const { return rec(st); }
 };
 
 // The OpenMP maximum thread count for a scope.
@@ -344,5 +374,112 @@ public:
     AllocationsLeft(const AllocationsLeft&) = delete;
     AllocationsLeft& operator=(const AllocationsLeft&) = delete;
 };
+
+}  // namespace nuxs::test::fir
+
+namespace nuxs::test::fir {
+
+// The pairs whose data is not the taps' own type.
+using DataPairs = ::testing::Types<Pair<Nux32f, Nux16s>, Pair<Nux32fc, Nux16sc>, Pair<Nux64f, Nux32f>,
+                                   Pair<Nux64f, Nux32s>, Pair<Nux64f, Nux16s>, Pair<Nux64fc, Nux32fc>,
+                                   Pair<Nux64fc, Nux32sc>, Pair<Nux64fc, Nux16sc>>;
+
+template <class D>
+constexpr bool isIntegral() {
+    return std::is_integral_v<PartOf<D>>;
+}
+
+// ---- the multi-rate model -----------------------------------------------------------------------
+// y[m] = sum over k of h[k] u[m D + Pd - k], u[i U + Pu] = x[i] (0 elsewhere),
+// in long double, with the scale sum |h||u| of the error bounds; the call's
+// x[-1] .. x[-M] are the M newest samples fed before.
+class MrModel {
+public:
+    MrModel(std::vector<CL> taps, int U, int D, int Pu, int Pd, std::vector<CL> dlyNewestFirst = {})
+        : h_(std::move(taps)), U_(U), D_(D), Pu_(Pu), Pd_(Pd) {
+        M_ = int((h_.size() + std::size_t(U) - 1) / std::size_t(U));
+        last_.assign(std::size_t(M_), CL(0));
+        for (std::size_t i = 0; i < dlyNewestFirst.size() && i < std::size_t(M_); ++i)
+            last_[std::size_t(M_) - 1 - i] = dlyNewestFirst[i];
+    }
+    int taps() const { return int(h_.size()); }
+    int dlyLen() const { return M_; }
+    void setTaps(std::vector<CL> taps) { h_ = std::move(taps); }
+
+    // The outputs of one call over x (D * n samples).
+    NUXS_TEST_REFERENCE std::vector<Model::Out> call(const std::vector<CL>& x) {
+        std::vector<CL> seq = last_;  // seq[p] = x[p - M]
+        seq.insert(seq.end(), x.begin(), x.end());
+        std::vector<long double> sre, sim, sab;
+        for (const CL& v : seq) sre.push_back(v.real()), sim.push_back(v.imag()), sab.push_back(std::abs(v));
+        std::vector<long double> hre, him, hab;
+        for (const CL& v : h_) hre.push_back(v.real()), him.push_back(v.imag()), hab.push_back(std::abs(v));
+        const long long n = (long long)x.size() / D_, L = (long long)h_.size();
+        std::vector<Model::Out> out(std::size_t(n * U_));
+        for (long long m = 0; m < n * U_; ++m) {
+            const long long t = m * D_ + Pd_;  // up-sampled position of the output
+            long double re = 0, im = 0, sc = 0;
+            // Input i sits at up-sampled position i U + Pu and meets tap t - (i U + Pu).
+            for (long long i = floorDiv(t - Pu_ - (L - 1) + U_ - 1, U_); i * U_ + Pu_ <= t; ++i) {
+                const std::size_t k = std::size_t(t - (i * U_ + Pu_)), p = std::size_t(i + M_);
+                re += hre[k] * sre[p] - him[k] * sim[p];
+                im += hre[k] * sim[p] + him[k] * sre[p];
+                sc += hab[k] * sab[p];
+            }
+            out[std::size_t(m)] = {CL(re, im), sc};
+        }
+        last_.assign(seq.end() - M_, seq.end());
+        return out;
+    }
+    // Newest first, as GetDlyLine gives it.
+    std::vector<CL> history() const { return std::vector<CL>(last_.rbegin(), last_.rend()); }
+
+private:
+    static long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    std::vector<CL> h_;
+    int U_, D_, Pu_, Pd_, M_;
+    std::vector<CL> last_;
+};
+
+// One element of a vector at any address.
+template <class T>
+T loadAnyT(const T* p) {
+    T v;
+    std::memcpy(static_cast<void*>(&v), p, sizeof v);
+    return v;
+}
+
+// The exact reference of an integer output: v 2^-sf saturated to the part type.
+template <class Part>
+long double scaledSaturated(long double v, int sf) {
+    const long double lo = (long double)std::numeric_limits<Part>::min(), hi = (long double)std::numeric_limits<Part>::max();
+    const long double y = std::ldexp(v, -std::max(-20000, std::min(20000, sf)));
+    return y < lo ? lo : y > hi ? hi : y;
+}
+
+// Outputs of any data type against the model's: per part,
+//   floating data  |y - ref| <= (M+2) uTaps sum|h||x| + uOut |ref|
+//   integer data   |y - sat(ref 2^-sf)| <= 1/2 + (M+2) uTaps sum|h||x| 2^-sf
+template <class D>
+::testing::AssertionResult outputsWithin(const D* y, const std::vector<Model::Out>& ref, int M, long double uTaps,
+                                         long double uOut, int sf = 0) {
+    for (std::size_t i = 0; i < ref.size(); ++i) {
+        const CL got = toL(loadAnyT(y + i));
+        const long double bound = (M + 2) * uTaps * ref[i].scale;
+        for (int part = 0; part < (isComplex<D>() ? 2 : 1); ++part) {
+            const long double g = part ? got.imag() : got.real(), r = part ? ref[i].y.imag() : ref[i].y.real();
+            long double want = r, tol = bound + uOut * std::abs(r);
+            if constexpr (isIntegral<D>()) {
+                want = scaledSaturated<PartOf<D>>(r, sf);
+                tol = 0.5L + std::ldexp(bound, -std::max(-20000, std::min(20000, sf)));
+            }
+            if (!(std::abs(g - want) <= tol))
+                return ::testing::AssertionFailure() << "output " << i << " of " << ref.size() << (part ? " (imag)" : "")
+                                                     << ": got " << double(g) << ", want " << double(want) << " within "
+                                                     << double(tol);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace nuxs::test::fir
