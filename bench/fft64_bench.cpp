@@ -25,7 +25,9 @@ void fill(T* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) p[i] = T(double((i * 7919) % 1000) / 500.0 - 1.0);
 }
 
-void points(benchmark::State& s, std::size_t n) { s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(n)); }
+void points(benchmark::State& s, std::size_t n) { nuxs::bench::transformPoints(s, n); }
+
+constexpr int kRounds = 5;  // every implementation in turn, five times over; the ratios use medians
 
 template <bool Real>
 void nuxsFft64(benchmark::State& s) {
@@ -126,22 +128,25 @@ void nuxsFft32fc(benchmark::State& s) {
 }
 
 // Registered order by order, every implementation of an order next to the
-// others, so that the ratios compare runs made close together in time.
+// others, so that the ratios compare runs made close together in time, in
+// rounds that alternate the implementations.
 const bool registered = [] {
     using nuxs::bench::add;
-    for (long o : range(4, 20)) {
-        const std::vector<long> size = {o};
-        add("FFTFwd_CToC_64fc", "nuxs", nuxsFft64<false>, size);
-        add("FFTFwd_RToPerm_64f", "nuxs", nuxsFft64<true>, size);
+    for (int round = 0; round < kRounds; ++round) {
+        for (long o : range(4, 20)) {
+            const std::vector<long> size = {o};
+            add("FFTFwd_CToC_64fc", "nuxs", nuxsFft64<false>, size);
+            add("FFTFwd_RToPerm_64f", "nuxs", nuxsFft64<true>, size);
 #if defined(NUXS_BENCH_HAVE_FFTW3)
-        add("FFTFwd_CToC_64fc", "fftw_measure", fftw64<false>, size);
-        add("FFTFwd_RToPerm_64f", "fftw_measure", fftw64<true>, size);
+            add("FFTFwd_CToC_64fc", "fftw_measure", fftw64<false>, size);
+            add("FFTFwd_RToPerm_64f", "fftw_measure", fftw64<true>, size);
 #endif
-    }
-    for (long o : range(1, 16)) {
-        const std::vector<long> size = {o};
-        add("FFTFwd_CToC_16sc_Sfs", "nuxs", nuxsFft16sc, size);
-        add("FFTFwd_CToC_16sc_Sfs", "nuxs_32fc", nuxsFft32fc, size);
+        }
+        for (long o : range(1, 16)) {
+            const std::vector<long> size = {o};
+            add("FFTFwd_CToC_16sc_Sfs", "nuxs", nuxsFft16sc, size);
+            add("FFTFwd_CToC_16sc_Sfs", "nuxs_32fc", nuxsFft32fc, size);
+        }
     }
     return true;
 }();

@@ -29,7 +29,9 @@ void fill(float* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) p[i] = float((i * 7919) % 1000) / 500.0f - 1.0f;
 }
 
-void points(benchmark::State& s, std::size_t n) { s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(n)); }
+void points(benchmark::State& s, std::size_t n) { nuxs::bench::transformPoints(s, n); }
+
+constexpr int kRounds = 5;  // every implementation in turn, five times over; the ratios use medians
 
 // The library's transforms, with a work buffer of the reported size.
 template <bool Real, bool InPlace>
@@ -118,25 +120,28 @@ void kiss(benchmark::State& s) {
 #endif
 
 // Registered order by order, every implementation of an order next to the
-// others, so that the ratios compare runs made close together in time.
+// others, so that the ratios compare runs made close together in time, in
+// rounds that alternate the implementations.
 const bool registered = [] {
     using nuxs::bench::add;
-    for (long o : orders()) {
-        const std::vector<long> size = {o};
-        add("FFTFwd_CToC_32fc", "nuxs", nuxsFft<false, false>, size);
-        add("FFTFwd_CToC_32fc_inplace", "nuxs", nuxsFft<false, true>, size);
-        add("FFTFwd_RToPerm_32f", "nuxs", nuxsFft<true, false>, size);
-        add("FFTFwd_RToPerm_32f_inplace", "nuxs", nuxsFft<true, true>, size);
+    for (int round = 0; round < kRounds; ++round) {
+        for (long o : orders()) {
+            const std::vector<long> size = {o};
+            add("FFTFwd_CToC_32fc", "nuxs", nuxsFft<false, false>, size);
+            add("FFTFwd_CToC_32fc_inplace", "nuxs", nuxsFft<false, true>, size);
+            add("FFTFwd_RToPerm_32f", "nuxs", nuxsFft<true, false>, size);
+            add("FFTFwd_RToPerm_32f_inplace", "nuxs", nuxsFft<true, true>, size);
 #if defined(NUXS_BENCH_HAVE_FFTW3F)
-        add("FFTFwd_CToC_32fc", "fftw_measure", fftw<false, false>, size);
-        add("FFTFwd_CToC_32fc_inplace", "fftw_measure", fftw<false, true>, size);
-        add("FFTFwd_RToPerm_32f", "fftw_measure", fftw<true, false>, size);
-        add("FFTFwd_RToPerm_32f_inplace", "fftw_measure", fftw<true, true>, size);
+            add("FFTFwd_CToC_32fc", "fftw_measure", fftw<false, false>, size);
+            add("FFTFwd_CToC_32fc_inplace", "fftw_measure", fftw<false, true>, size);
+            add("FFTFwd_RToPerm_32f", "fftw_measure", fftw<true, false>, size);
+            add("FFTFwd_RToPerm_32f_inplace", "fftw_measure", fftw<true, true>, size);
 #endif
 #if defined(NUXS_BENCH_HAVE_KISSFFT_FLOAT)
-        add("FFTFwd_CToC_32fc", "kissfft", kiss<false>, size);
-        add("FFTFwd_RToPerm_32f", "kissfft", kiss<true>, size);
+            add("FFTFwd_CToC_32fc", "kissfft", kiss<false>, size);
+            add("FFTFwd_RToPerm_32f", "kissfft", kiss<true>, size);
 #endif
+        }
     }
     return true;
 }();

@@ -15,8 +15,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         const auto a = name.find('/');
         const auto b = name.find('/', a + 1);
         if (a == std::string::npos || b == std::string::npos) continue;
+        const auto nlogn = r.counters.find("NlogN");
         rows_.push_back({name.substr(0, a), name.substr(a + 1, b - a - 1), name.substr(b + 1),
-                         r.GetAdjustedRealTime()});
+                         r.GetAdjustedRealTime(), nlogn == r.counters.end() ? 0.0 : double(nlogn->second)});
     }
 }
 
@@ -37,13 +38,16 @@ void RatioReporter::Finalize() {
         std::sort(t.begin(), t.end());
         r.ns = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
     }
-    std::printf("\n%-28s %10s %-22s %14s %10s\n", "family", "size", "implementation", "time", "ratio");
+    std::printf("\n%-28s %10s %-22s %14s %10s %10s\n", "family", "size", "implementation", "time", "ratio",
+                "ns/NlogN");
     std::map<std::pair<std::string, std::string>, double> base;
     for (const auto& r : rows) base.emplace(std::make_pair(r.family, r.size), r.ns);  // first: the library
     for (const auto& r : rows) {
         const double b = base[{r.family, r.size}];
-        std::printf("%-28s %10s %-22s %14.1f %10.2f\n", r.family.c_str(), r.size.c_str(), r.impl.c_str(), r.ns,
+        std::printf("%-28s %10s %-22s %14.1f %10.2f", r.family.c_str(), r.size.c_str(), r.impl.c_str(), r.ns,
                     b > 0 ? r.ns / b : 0.0);
+        if (r.nlogn > 0) std::printf(" %10.3f", r.ns / r.nlogn);
+        std::printf("\n");
     }
 }
 

@@ -1,7 +1,9 @@
 // Benchmarks are named "<family>/<implementation>/<size>"; the first
 // implementation registered for a family is this library's.  After the run
 // the reporter prints each family and size with every implementation's time
-// and its ratio to the library's (above 1: the library is faster).
+// and its ratio to the library's (above 1: the library is faster).  A run that
+// sets the counter "NlogN" (the transform's N log2 N, a plain value) also gets
+// its time per N log2 N.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@ private:
     struct Row {
         std::string family, impl, size;
         double ns;
+        double nlogn;
     };
     std::vector<Row> rows_;
 };
@@ -31,6 +34,15 @@ template <class Fn>
 void add(const std::string& family, const std::string& impl, Fn fn, const std::vector<long>& sizes) {
     auto* b = benchmark::RegisterBenchmark((family + "/" + impl).c_str(), fn);
     for (long s : sizes) b->Arg(s);
+}
+
+// Points per second of a transform of n points, and its N log2 N for the
+// reporter's time per N log2 N.
+inline void transformPoints(benchmark::State& s, std::size_t n) {
+    s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(n));
+    int lg = 0;
+    while ((std::size_t(1) << lg) < n) ++lg;
+    s.counters["NlogN"] = double(n) * lg;
 }
 
 // Registers "<family>/<impl>" over the given sizes: a run builds Data(size)

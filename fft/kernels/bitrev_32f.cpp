@@ -9,6 +9,7 @@
 
 #include "core/simd.h"
 #include "fft/fft32f.h"
+#include "fft/kernels/bit_tiles.h"
 
 namespace {
 
@@ -76,85 +77,83 @@ void bitRevOut(const float* s, float* d, std::ptrdiff_t n, const Nux32s* t) {
         [&](std::ptrdiff_t i) { move(i, i); });
 }
 
-// Large vectors are permuted in tiles instead of by the table, for the
-// cache's sake: with x = a*2^(n-3) + b*8 + c (a, c three bits each) the
-// reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the 8 x 8 tile
-// of one b reads eight 64-byte rows and writes eight whole rows of tile
-// rev(b).  Within a tile, rows a and a + 4 land side by side, and the
-// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 4: 2 x 2
-// blocks of 16-byte moves.  The result is the permutation the table
-// describes.
-constexpr int kTileBits = 3;
+// Long vectors are permuted in 32 x 32 tiles (fft/kernels/bit_tiles.h)
+// instead of by the table, for the cache's sake.  The result is the
+// permutation the table describes.
 constexpr std::ptrdiff_t kTiledMin = std::ptrdiff_t(1) << 12;
+constexpr int kTileBits = 5;
+constexpr int kTile = 1 << kTileBits;
+constexpr nuxs::fft::tiles::Rev<kTileBits> kRev{};
 
-// Tile at src (row stride ss floats) -> tile at dst (row stride ds floats),
-// transposed with reversed row and column indices.
-template <bool Aligned>
-inline void moveTile(const float* src, std::ptrdiff_t ss, float* dst, std::ptrdiff_t ds) {
-    static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    using nuxs::simd::load;
-    using nuxs::simd::store;
-    for (int a = 0; a < 4; ++a)
-        for (int c = 0; c < 8; c += 2) {
-            const __m128 lo = load<Aligned>(src + a * ss + 2 * c), hi = load<Aligned>(src + (a + 4) * ss + 2 * c);
-            store<Aligned>(dst + rev3[c] * ds + 2 * rev3[a], _mm_movelh_ps(lo, hi));
-            store<Aligned>(dst + (rev3[c] + 4) * ds + 2 * rev3[a], _mm_movehl_ps(hi, lo));
+// A permutation into a distinct vector of at least this many bytes streams
+// its stores: the next pass reads the vector from memory in any case, and
+// the stores no longer fetch the lines they overwrite.
+constexpr std::ptrdiff_t kStreamFromBitRevBytes = std::ptrdiff_t(1) << 22;
+
+// Complex values: within a tile, rows a and a + 16 land side by side, and the
+// neighbours c, c + 1 of a row land in rows rev(c) and rev(c) + 16: 2 x 2
+// blocks of 16-byte moves, a destination row at a time.
+template <nuxs::simd::Store M>
+void tiledC(const float* s, float* d, std::ptrdiff_t n) {
+    constexpr bool Aligned = M != nuxs::simd::Store::Unaligned;
+    constexpr int half = kTile / 2;
+    constexpr std::ptrdiff_t ss = 2 * kTile;  // floats of a packed tile row
+    auto copy = [](const char* src, std::ptrdiff_t rowBytes, void* tile) {
+        auto* t = static_cast<float*>(tile);
+        for (int a = 0; a < kTile; ++a)
+            for (int k = 0; k < ss; k += 4)
+                _mm_store_ps(t + ss * a + k,
+                             nuxs::simd::load<Aligned>(reinterpret_cast<const float*>(src + a * rowBytes) + k));
+    };
+    auto move = [](const void* tile, char* dst, std::ptrdiff_t rowBytes) {
+        const auto* t = static_cast<const float*>(tile);
+        for (int c = 0; c < kTile; c += 2) {
+            auto* lo = reinterpret_cast<float*>(dst + kRev.v[c] * rowBytes);
+            auto* hi = reinterpret_cast<float*>(dst + (kRev.v[c] + half) * rowBytes);
+            for (int a = 0; a < half; ++a) {
+                const __m128 u = _mm_load_ps(t + a * ss + 2 * c), w = _mm_load_ps(t + (a + half) * ss + 2 * c);
+                nuxs::simd::store<M>(lo + 2 * kRev.v[a], _mm_movelh_ps(u, w));
+                nuxs::simd::store<M>(hi + 2 * kRev.v[a], _mm_movehl_ps(w, u));
+            }
         }
+    };
+    nuxs::fft::tiles::permute<kTileBits, 8>(reinterpret_cast<const char*>(s), reinterpret_cast<char*>(d), n, copy,
+                                            move);
+    if constexpr (M == nuxs::simd::Store::Stream) _mm_sfence();
 }
 
-// Visits b = 0..2^bits - 1 with rev(b) over `bits` bits.
-template <class Fn>
-inline void forTiles(int bits, Fn&& fn) {
-    const std::ptrdiff_t count = std::ptrdiff_t(1) << bits;
-    std::ptrdiff_t r = 0;
-    for (std::ptrdiff_t b = 0; b < count; ++b) {
-        fn(b, r);
-        std::ptrdiff_t h = count / 2;  // reversed increment
-        while (h > 0 && r >= h) r -= h, h /= 2;
-        r += h;
-    }
-}
-
-// The rows of a tile lie a power of two apart and fall into one cache set;
-// a tile is copied out before it is written elsewhere, so that its source
-// rows and its destination rows are never needed at the same time.
-template <bool Aligned>
-inline void copyTile(const float* src, std::ptrdiff_t row, float* tile) {
-    for (int a = 0; a < 8; ++a)
-        for (int k = 0; k < 16; k += 4) _mm_store_ps(tile + 16 * a + k, nuxs::simd::load<Aligned>(src + a * row + k));
-}
-
-template <bool Aligned>
-void tiledOut(const float* s, float* d, std::ptrdiff_t n) {
-    const int mid = qsLog2(n) - 2 * kTileBits;
-    const std::ptrdiff_t row = 2 * (n >> kTileBits);  // floats between rows a (or rev c)
-    alignas(16) float t0[128], t1[128];
-    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
-        if (r < b) return;
-        copyTile<Aligned>(s + 16 * b, row, t0);
-        if (r != b) {
-            copyTile<Aligned>(s + 16 * r, row, t1);
-            moveTile<Aligned>(t1, 16, d + 16 * b, row);
+// 32-bit elements: rows A, A + 16, A + 8, A + 24 of a tile land side by
+// side and the neighbours c..c + 3 of a row land in rows rev(c), rev(c) + 16,
+// rev(c) + 8, rev(c) + 24: 4 x 4 transposes.
+void tiledElements(const void* s, void* d, std::ptrdiff_t n) {
+    constexpr int h = kTile / 2, q = kTile / 4;
+    auto copy = [](const char* src, std::ptrdiff_t rowBytes, void* tile) {
+        auto* t = static_cast<float*>(tile);
+        for (int a = 0; a < kTile; ++a)
+            for (int k = 0; k < kTile; k += 4)
+                _mm_store_ps(t + kTile * a + k, _mm_loadu_ps(reinterpret_cast<const float*>(src + a * rowBytes) + k));
+    };
+    auto move = [](const void* tile, char* dst, std::ptrdiff_t rowBytes) {
+        const auto* t = static_cast<const float*>(tile);
+        for (int c = 0; c < kTile; c += 4) {
+            const int rc = kRev.v[c];
+            auto* d0 = reinterpret_cast<float*>(dst + rc * rowBytes);
+            auto* d1 = reinterpret_cast<float*>(dst + (rc + h) * rowBytes);
+            auto* d2 = reinterpret_cast<float*>(dst + (rc + q) * rowBytes);
+            auto* d3 = reinterpret_cast<float*>(dst + (rc + h + q) * rowBytes);
+            for (int k = 0; k < kTile; k += 4) {
+                const int a = kRev.v[k];
+                __m128 v0 = _mm_load_ps(t + kTile * a + c), v1 = _mm_load_ps(t + kTile * (a + h) + c);
+                __m128 v2 = _mm_load_ps(t + kTile * (a + q) + c), v3 = _mm_load_ps(t + kTile * (a + h + q) + c);
+                _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+                _mm_storeu_ps(d0 + k, v0);
+                _mm_storeu_ps(d1 + k, v1);
+                _mm_storeu_ps(d2 + k, v2);
+                _mm_storeu_ps(d3 + k, v3);
+            }
         }
-        moveTile<Aligned>(t0, 16, d + 16 * r, row);
-    });
-}
-
-template <bool Aligned>
-void tiledInPlace(float* p, std::ptrdiff_t n) {
-    const int mid = qsLog2(n) - 2 * kTileBits;
-    const std::ptrdiff_t row = 2 * (n >> kTileBits);
-    alignas(16) float t0[128], t1[128];
-    auto copyIn = [&](const float* src, float* tile) { copyTile<Aligned>(src, row, tile); };
-    forTiles(mid, [&](std::ptrdiff_t b, std::ptrdiff_t r) {
-        if (r < b) return;  // the pair was exchanged at its smaller index
-        copyIn(p + 16 * b, t0);
-        if (r != b) {
-            copyIn(p + 16 * r, t1);
-            moveTile<Aligned>(t1, 16, p + 16 * b, row);
-        }
-        moveTile<Aligned>(t0, 16, p + 16 * r, row);
-    });
+    };
+    nuxs::fft::tiles::permute<kTileBits, 4>(static_cast<const char*>(s), static_cast<char*>(d), n, copy, move);
 }
 
 // Split form: pairs of neighbouring elements move together as 8 bytes.
@@ -170,9 +169,9 @@ void ownsBitRev_32fc(Nux32f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
     if (n >= kTiledMin) {
         if (aligned16(pSrcDst))
-            tiledInPlace<true>(pSrcDst, n);
+            tiledC<nuxs::simd::Store::Aligned>(pSrcDst, pSrcDst, n);
         else
-            tiledInPlace<false>(pSrcDst, n);
+            tiledC<nuxs::simd::Store::Unaligned>(pSrcDst, pSrcDst, n);
         return;
     }
     if (aligned16(pSrcDst))
@@ -193,10 +192,9 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
         return;
     }
     if (n >= kTiledMin) {
-        if (aligned16(pSrc) && aligned16(pDst))
-            tiledOut<true>(pSrc, pDst, n);
-        else
-            tiledOut<false>(pSrc, pDst, n);
+        using nuxs::simd::Store;
+        const Store m = nuxs::simd::pickStore(aligned16(pSrc) && aligned16(pDst), 8 * std::ptrdiff_t(n) >= kStreamFromBitRevBytes);
+        nuxs::simd::withStore(m, [&](auto kind) { tiledC<decltype(kind)::value>(pSrc, pDst, n); });
         return;
     }
     bitRevOut(pSrc, pDst, n, pTable);
@@ -204,6 +202,10 @@ void ownsBitRevOut_32fc(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* p
 
 void ownsBitRev_32f_I(void* pData, int n, const Nux32s* pTable) {
     if (n < 4) return;
+    if (n >= kTiledMin) {
+        tiledElements(pData, pData, n);
+        return;
+    }
     char* L = static_cast<char*>(pData);
     char* U = L + 4 * std::ptrdiff_t(n / 2);
     walk(
@@ -228,6 +230,10 @@ void ownsBitRev_32f(const Nux32f* pSrc, Nux32f* pDst, int n, const Nux32s* pTabl
             pDst[1] = pSrc[2];
             pDst[2] = pSrc[1];
         }
+        return;
+    }
+    if (n >= kTiledMin) {
+        tiledElements(pSrc, pDst, n);
         return;
     }
     const Nux32f* Ls = pSrc;

@@ -7,6 +7,7 @@
 // for one (2i + 1 with h + 2i).
 #include "core/simd.h"
 #include "fft/fft64f.h"
+#include "fft/kernels/bit_tiles.h"
 
 namespace {
 
@@ -65,59 +66,40 @@ void bitRevCOut(const double* s, double* d, ptrdiff_t n, const Nux32s* t) {
         [&](ptrdiff_t i) { unit(i, i); });
 }
 
-// Large vectors are permuted in tiles instead of by the table, for the
-// cache's sake: with x = a*2^(o-3) + b*8 + c (a, c three bits each) the
-// reversal sends in[a][b][c] to out[rev c][rev b][rev a], so the 8 x 8 tile
-// of one b reads eight rows of eight values (128 bytes each) and writes eight
-// whole rows of tile rev(b).  The result is the permutation the table
-// describes.
-constexpr int kTileBits = 3;
+// Long vectors are permuted in 16 x 16 tiles (fft/kernels/bit_tiles.h)
+// instead of by the table, for the cache's sake: rows of four cache lines,
+// 16-byte moves a destination row at a time.  The result is the permutation
+// the table describes.
+constexpr int kTileBits = 4;
+constexpr int kTile = 1 << kTileBits;
 constexpr ptrdiff_t kTiledMin = ptrdiff_t(1) << 12;
+constexpr nuxs::fft::tiles::Rev<kTileBits> kRev{};
 
-// Tile b of the vector (rows `row` doubles apart) <-> a packed 8 x 8 tile.
-template <bool Aligned>
-inline void copyTile(const double* src, ptrdiff_t row, double* tile) {
-    for (int a = 0; a < 8; ++a)
-        for (int c = 0; c < 16; c += 2) _mm_store_pd(tile + 16 * a + c, load<Aligned>(src + a * row + c));
-}
-// Packed tile -> tile position in the vector, transposed with reversed row
-// and column indices.
-template <bool Aligned>
-inline void moveTile(const double* tile, double* dst, ptrdiff_t row) {
-    static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int a = 0; a < 8; ++a)
-        for (int c = 0; c < 8; ++c) store<Aligned>(dst + rev3[c] * row + 2 * rev3[a], _mm_load_pd(tile + 16 * a + 2 * c));
-}
+// A permutation into a distinct vector of at least this many bytes streams
+// its stores: the next pass reads the vector from memory in any case, and
+// the stores no longer fetch the lines they overwrite.
+constexpr ptrdiff_t kStreamFromBitRevBytes = ptrdiff_t(1) << 22;
 
-// Visits b = 0..2^bits - 1 with r = rev(b) over `bits` bits; fn runs for
-// b <= r only (each pair once).
-template <class Fn>
-inline void forTilePairs(int bits, Fn&& fn) {
-    const ptrdiff_t count = ptrdiff_t(1) << bits;
-    ptrdiff_t r = 0;
-    for (ptrdiff_t b = 0; b < count; ++b) {
-        if (b <= r) fn(b, r);
-        ptrdiff_t h = count / 2;  // reversed increment
-        while (h > 0 && r >= h) r -= h, h /= 2;
-        r += h;
-    }
-}
-
-// In place, or from s into d (s == d for in place): the tiles of a pair are
-// both copied out before either is written.
-template <bool Aligned>
+template <nuxs::simd::Store M>
 void tiledC(const double* s, double* d, ptrdiff_t n) {
-    const int mid = __builtin_ctzll((unsigned long long)n) - 2 * kTileBits;
-    const ptrdiff_t row = 2 * (n >> kTileBits);  // doubles between rows a (or rev c)
-    alignas(16) double t0[128], t1[128];
-    forTilePairs(mid, [&](ptrdiff_t b, ptrdiff_t r) {
-        copyTile<Aligned>(s + 16 * b, row, t0);
-        if (r != b) {
-            copyTile<Aligned>(s + 16 * r, row, t1);
-            moveTile<Aligned>(t1, d + 16 * b, row);
+    constexpr bool Aligned = M != nuxs::simd::Store::Unaligned;
+    constexpr ptrdiff_t ss = 2 * kTile;  // doubles of a packed tile row
+    auto copy = [](const char* src, ptrdiff_t rowBytes, void* tile) {
+        auto* t = static_cast<double*>(tile);
+        for (int a = 0; a < kTile; ++a)
+            for (int c = 0; c < ss; c += 2)
+                _mm_store_pd(t + ss * a + c, load<Aligned>(reinterpret_cast<const double*>(src + a * rowBytes) + c));
+    };
+    auto move = [](const void* tile, char* dst, ptrdiff_t rowBytes) {
+        const auto* t = static_cast<const double*>(tile);
+        for (int c = 0; c < kTile; ++c) {
+            auto* row = reinterpret_cast<double*>(dst + kRev.v[c] * rowBytes);
+            for (int a = 0; a < kTile; ++a) store<M>(row + 2 * kRev.v[a], _mm_load_pd(t + ss * a + 2 * c));
         }
-        moveTile<Aligned>(t0, d + 16 * r, row);
-    });
+    };
+    nuxs::fft::tiles::permute<kTileBits, 16>(reinterpret_cast<const char*>(s), reinterpret_cast<char*>(d), n, copy,
+                                             move);
+    if constexpr (M == nuxs::simd::Store::Stream) _mm_sfence();
 }
 
 }  // namespace
@@ -126,7 +108,7 @@ void ownsBitRev_64fc_I(Nux64f* pSrcDst, int n, const Nux32s* pTable) {
     if (n < 4) return;
     const bool aligned = aligned16(pSrcDst);
     if (n >= kTiledMin)
-        aligned ? tiledC<true>(pSrcDst, pSrcDst, n) : tiledC<false>(pSrcDst, pSrcDst, n);
+        aligned ? tiledC<nuxs::simd::Store::Aligned>(pSrcDst, pSrcDst, n) : tiledC<nuxs::simd::Store::Unaligned>(pSrcDst, pSrcDst, n);
     else
         aligned ? bitRevC<true>(pSrcDst, n, pTable) : bitRevC<false>(pSrcDst, n, pTable);
 }
@@ -135,7 +117,9 @@ void ownsBitRev_64fc(const Nux64f* pSrc, Nux64f* pDst, int n, const Nux32s* pTab
     if (n < 4) {
         for (int k = 0; k < 2 * n; ++k) pDst[k] = pSrc[k];
     } else if (n >= kTiledMin) {
-        aligned16(pSrc) && aligned16(pDst) ? tiledC<true>(pSrc, pDst, n) : tiledC<false>(pSrc, pDst, n);
+        nuxs::simd::withStore(
+            nuxs::simd::pickStore(aligned16(pSrc) && aligned16(pDst), 16 * ptrdiff_t(n) >= kStreamFromBitRevBytes),
+            [&](auto kind) { tiledC<decltype(kind)::value>(pSrc, pDst, n); });
     } else {
         bitRevCOut(pSrc, pDst, n, pTable);
     }

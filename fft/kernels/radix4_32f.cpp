@@ -48,13 +48,15 @@ inline void eightPointPass(float* w, ptrdiff_t n) {
     }
 }
 
+constexpr ptrdiff_t kWays = 8;
+
 template <bool Inv>
 void r4(const float* sre, const float* sim, float* dre, float* dim, int len, const float* tw, const Nux32s* br,
         float* w) {
     const ptrdiff_t n = len, q = n / 4, h = n / 2;
     // Entry 2s is the index j of group s; group s + N/8 starts at j + 1, so
-    // one 8-byte load serves both groups.
-    for (ptrdiff_t s = 0; s < n / 8; ++s) {
+    // one 8-byte load serves both groups.  Groups N/64 apart share lines.
+    for (ptrdiff_t s = 0; s < n / 8; s = gatherNext(s, 1, n / 8, kWays, 8 * n)) {
         const ptrdiff_t j = br[2 * s];
         Rec ya, yb;
         fourPoint2<Inv>(load2(sre + j, sre + j + q), load2(sim + j, sim + j + q), load2(sre + j + h, sre + j + h + q),

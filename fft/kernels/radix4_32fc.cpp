@@ -64,7 +64,7 @@ void r4(const float* pSrc, float* pDst, int len, const float* pTwd, const Nux32s
             store(w, y);
             store(w + 8, v);
         }
-        for (ptrdiff_t s = 0; s < e && n > 8; s += 2) {
+        for (ptrdiff_t s = 0; s < e && n > 8; s = gatherNext(s, 2, e, 4, 8 * n)) {
             Rec y0, v0, y1, v1;
             pair(s, y0, v0);
             pair(s + 1, y1, v1);
@@ -89,7 +89,7 @@ void r4(const float* pSrc, float* pDst, int len, const float* pTwd, const Nux32s
             store(w + 16, c);
             store(w + 24, d);
         }
-        for (ptrdiff_t s = 0; s < e && n > 16; s += 4) {
+        for (ptrdiff_t s = 0; s < e && n > 16; s = gatherNext(s, 4, e, 4, 8 * n)) {
             Rec a[4], b[4];
             for (int u = 0; u < 4; ++u) pair(s + u, a[u], b[u]);
             butterfly<Inv>(a[0], a[1], a[2], a[3], pTwd);

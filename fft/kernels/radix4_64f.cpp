@@ -21,6 +21,7 @@ using nuxs::simd::aligned16;
 // counts so that the address arithmetic stays shifts and adds.
 template <bool Inv>
 struct GatherInterleaved {
+    static constexpr bool kGathers = true;
     const double* p;
     const Nux32s* table;
     std::size_t half, quarter, threeQuarters;  // in doubles
@@ -34,6 +35,7 @@ struct GatherInterleaved {
 };
 template <bool Inv>
 struct GatherSplit {
+    static constexpr bool kGathers = true;
     const double* re;
     const double* im;
     const Nux32s* table;
@@ -50,6 +52,7 @@ struct GatherSplit {
 // Quads of the block transforms: four consecutive values.
 template <bool Inv>
 struct BlockInterleaved {
+    static constexpr bool kGathers = false;
     const double* p;
     __attribute__((always_inline)) void operator()(ptrdiff_t k, Rec& lo, Rec& hi) const {
         const double* x = p + 8 * k;
@@ -58,6 +61,7 @@ struct BlockInterleaved {
 };
 template <bool Inv>
 struct BlockSplit {
+    static constexpr bool kGathers = false;
     const double* re;
     const double* im;
     __attribute__((always_inline)) void operator()(ptrdiff_t k, Rec& lo, Rec& hi) const {
@@ -76,9 +80,12 @@ struct BlockSplit {
 // values before it writes, so the output may be the source.
 template <bool Inv, Out O, class Quad>
 ptrdiff_t firstPass(const Quad& quad, Dst out, ptrdiff_t n, const double* tw) {
+    // Gathering quads take the groups that share source lines together;
+    // blocks of consecutive values run in order.
+    auto next = [n](ptrdiff_t k, ptrdiff_t step) { return Quad::kGathers ? gatherNext(k, step, n / 4, 4, 16 * n) : k + step; };
     if (log2of(n) & 1) {
-        const double* v = rootsOf8();
-        for (ptrdiff_t k = 0; k < n / 4; k += 2) {
+        const Roots8 v = loadRootsOf8();
+        for (ptrdiff_t k = 0; k < n / 4; k = next(k, 2)) {
             Rec r0, r1, r2, r3;
             quad(k, r0, r1);
             quad(k + 1, r2, r3);
@@ -90,7 +97,7 @@ ptrdiff_t firstPass(const Quad& quad, Dst out, ptrdiff_t n, const double* tw) {
         }
         return 8;
     }
-    for (ptrdiff_t k = 0; k < n / 4; k += 4) {
+    for (ptrdiff_t k = 0; k < n / 4; k = next(k, 4)) {
         Rec a0, a1, b0, b1, c0, c1, d0, d1;
         quad(k, a0, a1);
         quad(k + 1, b0, b1);

@@ -139,17 +139,52 @@ inline void stage(S* w, SplitDst<S> out, std::ptrdiff_t n, std::ptrdiff_t m, con
     }
 }
 
+// The order of a first pass that gathers through the bit-reversal table:
+// of its `count` groups, the `ways` groups s + i count/ways read the same
+// source lines (their bit reversals differ in the lowest bits only), so the
+// pass takes its units of `step` groups in those sets and reads each line
+// once while it is in the cache.  The groups and what they write are the
+// same, in another order.  A source that stays in the first-level cache
+// anyway is read in order (write streams a power of two apart cost more
+// there than they save).  The group after s:
+constexpr std::ptrdiff_t kGatherByLinesBytes = 65536;
+inline std::ptrdiff_t gatherNext(std::ptrdiff_t s, std::ptrdiff_t step, std::ptrdiff_t count, std::ptrdiff_t ways,
+                                 std::ptrdiff_t sourceBytes) {
+    const std::ptrdiff_t q = count / ways;
+    if (q < step || sourceBytes < kGatherByLinesBytes) return s + step;
+    if (s + q < count) return s + q;
+    s += step - (ways - 1) * q;  // the next unit of the first set
+    return s < q ? s : count;
+}
+
+// Bytes of data that the stages keep in the first-level cache at a time,
+// leaving room for the twiddles of those stages.
+constexpr std::ptrdiff_t kStageBlockBytes = 16384;
+
 // The radix-4 stages after a first pass that formed transforms of length m0,
 // up to length n, in place in w; the last of them writes the output form O
 // (so the layout conversion costs no pass of its own).  tw is the whole
 // twiddle table, whose stage G starts at scalar (G - G0) / 2, G0 = 16 for
 // even orders and 32 for odd ones.  False, with nothing done, when no stage
 // is left (m0 > n/4).
+// A stage only combines values within its groups of 4m, so the stages whose
+// groups fit in a cache block run depth first, block by block: each butterfly
+// sees the values it would see in whole-vector passes, in the same order
+// within its group.
 template <bool Inv, Out O = Out::Records, class S>
 inline bool stagesFrom(S* w, SplitDst<S> out, std::ptrdiff_t n, std::ptrdiff_t m0, const S* tw) {
     if (n / m0 < 4) return false;
     const std::ptrdiff_t g0 = (log2of(n) & 1) ? 32 : 16;
+    constexpr std::ptrdiff_t block = kStageBlockBytes / std::ptrdiff_t(2 * sizeof(S));  // complex values
     std::ptrdiff_t m = m0;
+    if (n > block) {
+        std::ptrdiff_t mEnd = m0;
+        while (4 * mEnd <= block) mEnd *= 4;
+        for (std::ptrdiff_t b = 0; b < 2 * n && mEnd > m0; b += 2 * block)
+            for (std::ptrdiff_t mm = m0; mm < mEnd; mm *= 4)
+                stage<Inv>(w + b, SplitDst<S>{w + b}, block, mm, tw + (4 * mm - g0) / 2);
+        m = mEnd;
+    }
     for (; n / m > 4; m *= 4) stage<Inv>(w, SplitDst<S>{w}, n, m, tw + (4 * m - g0) / 2);
     stage<Inv, O>(w, out, n, m, tw + (4 * m - g0) / 2);
     return true;
@@ -259,11 +294,20 @@ inline const double* rootsOf8() {
 }
 
 // The radix-2 stage on a run of eight values: records r0, r1 (values 0..3)
-// and r2, r3 (values 4..7); x[j] +- v_j x[4 + j].
+// and r2, r3 (values 4..7); x[j] +- v_j x[4 + j].  The roots come as the
+// registers of rootsOf8(), loaded once for a whole pass.
+struct Roots8 {
+    __m128d re01, im01, re23, im23;
+};
+inline Roots8 loadRootsOf8() {
+    const double* v = rootsOf8();
+    return {_mm_load_pd(v), _mm_load_pd(v + 2), _mm_load_pd(v + 4), _mm_load_pd(v + 6)};
+}
 template <bool Inv>
-inline void radix2(SplitRec<double>& r0, SplitRec<double>& r1, SplitRec<double>& r2, SplitRec<double>& r3, const double* v) {
-    const SplitRec<double> t0 = mul<Inv>(r2, _mm_load_pd(v), _mm_load_pd(v + 2));
-    const SplitRec<double> t1 = mul<Inv>(r3, _mm_load_pd(v + 4), _mm_load_pd(v + 6));
+__attribute__((always_inline)) inline void radix2(SplitRec<double>& r0, SplitRec<double>& r1, SplitRec<double>& r2,
+                                                  SplitRec<double>& r3, const Roots8& v) {
+    const SplitRec<double> t0 = mul<Inv>(r2, v.re01, v.im01);
+    const SplitRec<double> t1 = mul<Inv>(r3, v.re23, v.im23);
     r2 = r0 - t0;
     r0 = r0 + t0;
     r3 = r1 - t1;
