@@ -5,6 +5,7 @@
 // needs; one tap added leaves the odd positions untouched.
 #include <cstring>
 
+#include "support/reference.h"
 #include "wavelet/kernels/wt_fir.h"
 #include "wt_test_util.h"
 
@@ -78,6 +79,54 @@ TEST(WTFwdFir, EveryOutputIsItsOwnWindowOnly) {
     }
 }
 
+// The decimating kernel's sums in single precision, window w oldest first:
+// sequential from 0 for the outputs before the output is 16-byte aligned
+// and, for odd L, the call's last output; every other output (blocks, pairs,
+// a lone output) sums the window positions at even and at odd distance from
+// its start separately, oldest pair first (the zero tap of odd L adding +0
+// to the odd sum), and adds the two sums last.
+float pairTableSum(const std::vector<float>& h, const float* w, bool sequential) {
+    const int L = int(h.size());
+    if (sequential) {
+        float acc = 0.0f;
+        for (int i = 0; i < L; ++i) acc += h[std::size_t(L - 1 - i)] * w[i];
+        return acc;
+    }
+    float even = h[std::size_t(L - 1)] * w[0], odd = h[std::size_t(L - 2)] * w[1];
+    for (int e = 1; 2 * e < L; ++e) {
+        even += h[std::size_t(L - 1 - 2 * e)] * w[2 * e];
+        odd += 2 * e + 1 < L ? h[std::size_t(L - 2 - 2 * e)] * w[2 * e + 1] : 0.0f * 0.0f;
+    }
+    return even + odd;
+}
+
+TEST(WTFwdFir, OutputsSumAsThePairTablePrescribes) {
+    Rng rng(6);
+    for (int L = 2; L <= 20; ++L) {
+        std::vector<float> h = randomTaps(rng, L);
+        for (float& t : h) t = std::fabs(t);  // a signal of -0 then keeps -0 in the pair sums
+        FwdObject obj(h);
+        for (std::size_t count = 1; count <= 26; ++count)
+            for (std::size_t mis = 0; mis < 4; ++mis)
+                for (bool zeros : {false, true}) {
+                    SCOPED_TRACE("L=" + std::to_string(L) + " count=" + std::to_string(count) + " output at +" +
+                                 std::to_string(4 * mis) + (zeros ? ", signal -0" : ""));
+                    const std::size_t span = std::size_t(L) - 1 + 2 * count - 1;
+                    std::vector<float> x = rng.reals<float>(span, -1, 1);
+                    if (zeros) x.assign(span, -0.0f);
+                    Buffer<Nux32f> in(x, 0), out(count, 4 * mis);
+                    ownsWTFwdFir(obj.fir, in.data() + (L - 1), out.data(), count);
+                    const std::size_t head = std::min(count, ((16 - out.addr() % 16) % 16) / 4);
+                    for (std::size_t j = 0; j < count; ++j) {
+                        const bool seq = j < head || ((L & 1) && j == count - 1);
+                        const float want = pairTableSum(h, x.data() + 2 * j, seq);
+                        ASSERT_TRUE(sameBits(out.get(j), want))
+                            << "output " << j << " = " << out.get(j) << ", want " << want << (seq ? " (sequential)" : "");
+                    }
+                }
+    }
+}
+
 template <bool Add>
 void upsamplingOwnWindows() {
     Rng rng(Add ? 5 : 4);
@@ -118,6 +167,43 @@ void upsamplingOwnWindows() {
 
 TEST(WTInvFir, StoredOutputsAreTheirOwnWindowsOnly) { upsamplingOwnWindows<false>(); }
 TEST(WTInvFir, AddedOutputsAreTheirOwnWindowsOnly) { upsamplingOwnWindows<true>(); }
+
+// The upsampling kernels' sums in single precision: every output sums its
+// taps' products from the highest tap index down, whether it is a single
+// output (the alignment head, the tail) or part of a vector block, and the
+// add form adds that sum to the element.  Tap counts of the fixed paths and
+// of the general loop, every output alignment and counts around the blocks
+// of 16.
+TEST(WTInvFir, OutputsSumTheirTapsInOneOrder) {
+    Rng rng(8);
+    for (int L = 2; L <= 13; ++L) {
+        const std::vector<float> h = randomTaps(rng, L);
+        InvObject obj(h);
+        ASSERT_NE(obj.fir, nullptr);
+        const std::size_t ne = std::size_t(L + 1) / 2;
+        for (std::size_t count : {1, 15, 16, 17, 31, 35, 50})
+            for (std::size_t off : {0, 4, 8, 12})
+                for (bool add : {false, true}) {
+                    SCOPED_TRACE("L=" + std::to_string(L) + " count=" + std::to_string(count) + " output at +" +
+                                 std::to_string(off) + (add ? ", added" : ", stored"));
+                    const std::vector<float> x = rng.reals<float>(ne - 1 + (count + 1) / 2, -1, 1);
+                    const std::vector<float> before = rng.reals<float>(count, -1, 1);
+                    Buffer<Nux32f> in(x, 4), out(before, off);
+                    const Nux32f* u = in.data() + (ne - 1);
+                    if (add) ownsWTInvFirAdd(obj.fir, u, out.data(), count);
+                    else ownsWTInvFirStore(obj.fir, u, out.data(), count);
+                    for (std::size_t o = 0; o < count; ++o) {
+                        // Taps t = o & 1, t + 2, ... on u[i], u[i - 1], ...; highest first.
+                        const std::size_t i = o / 2, top = std::size_t(L - 1) - ((std::size_t(L - 1) ^ o) & 1);
+                        float acc = h[top] * u[std::ptrdiff_t(i) - std::ptrdiff_t(top / 2)];
+                        for (std::ptrdiff_t t = std::ptrdiff_t(top) - 2; t >= 0; t -= 2)
+                            acc += h[std::size_t(t)] * u[std::ptrdiff_t(i) - t / 2];
+                        const float want = add ? before[o] + acc : acc;
+                        ASSERT_TRUE(sameBits(out.get(o), want)) << "output " << o << " = " << out.get(o) << ", want " << want;
+                    }
+                }
+    }
+}
 
 TEST(WTInvFir, OneTapAddedLeavesTheOddPositionsUntouched) {
     InvObject obj({1.5f});

@@ -1,11 +1,13 @@
 // The decimating FIR object of the analysis bands and its kernel.
 //
-// Kernel shape: single outputs (sequential sums) until the output is 16-byte
-// aligned, then blocks of 8 outputs, then single outputs.  A block keeps one
-// register per output pair: lanes 0/1 sum the window positions at even/odd
-// distance from the start of the first output's window, lanes 2/3 those of
-// the second, over the pair-table entries from the oldest pair to the
-// newest; one horizontal addition per pair finishes both outputs.
+// Kernel shape: single outputs (sequential sums from 0) until the output is
+// 16-byte aligned, then blocks of 8 outputs, then pairs, then a lone output.
+// Blocks and pairs keep one register per output pair: lanes 0/1 sum the
+// window positions at even/odd distance from the start of the first output's
+// window, lanes 2/3 those of the second, over the pair-table entries from the
+// oldest pair to the newest; one horizontal addition per pair finishes both
+// outputs.  A lone output takes lanes 0/1 of the same sums, loading only its
+// own samples.
 //
 // For odd L the last pair-table entry holds a zero tap in lanes 1 and 3,
 // whose sample (one past each output's newest) belongs to the next output's
@@ -13,6 +15,7 @@
 // there cannot turn 0 * x into a NaN in an output that does not contain it;
 // and the last output of a call, whose next sample lies outside the
 // segment, is always a sequential sum.
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -48,10 +51,10 @@ bool ownsWTFwdFirValid(const FwdFir* fir) { return firValid(fir); }
 
 namespace {
 
-// One output from its newest sample x[0]: h[L-1] times the oldest first.
+// One output from its newest sample x[0]: from 0, h[L-1] times the oldest first.
 inline Nux32f sequential(const Nux32f* x, const Nux32f* h, int L) {
-    Nux32f acc = h[L - 1] * x[-(L - 1)];
-    for (int i = L - 2; i >= 0; --i) acc += h[i] * x[-i];
+    Nux32f acc = 0.0f;
+    for (int i = L - 1; i >= 0; --i) acc += h[i] * x[-i];
     return acc;
 }
 
@@ -64,6 +67,25 @@ inline __m128 pairSums(__m128 a, __m128 b) {
 
 // The masked last entry of an odd tap count reads lanes 0 and 2 only.
 inline __m128 evenLanes(__m128 x) { return _mm_and_ps(x, _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, 0))); }
+
+// The samples of one output pair (four) or of a lone output (two, lanes 0/1).
+template <bool kLone>
+inline __m128 samples(const Nux32f* b) {
+    if constexpr (kLone) return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    else return _mm_loadu_ps(b);
+}
+
+// Outputs j and j+1 (kLone: j alone) from b, the oldest sample of output j's
+// window, the entries read by entry(e).
+template <bool kLone, bool kOdd, class Entry>
+inline void pair(const Nux32f* b, Nux32f* o, int full, Entry&& entry) {
+    __m128 a = _mm_mul_ps(samples<kLone>(b), entry(0));
+    for (int e = 1; e < full; ++e) a = _mm_add_ps(a, _mm_mul_ps(samples<kLone>(b + 2 * e), entry(e)));
+    if constexpr (kOdd) a = _mm_add_ps(a, _mm_mul_ps(evenLanes(samples<kLone>(b + 2 * full)), entry(full)));
+    const __m128 sums = pairSums(a, a);
+    if constexpr (kLone) _mm_store_ss(o, sums);
+    else _mm_storel_pi(reinterpret_cast<__m64*>(o), sums);
+}
 
 // Outputs j..j+7 from b, the oldest sample of output j's window: register q
 // sums the outputs j+2q and j+2q+1, entry e multiplying b[4q+2e .. 4q+2e+3].
@@ -90,6 +112,11 @@ struct Pairs {
         }
         simd::store<M>(o, pairSums(a[0], a[1]));
         simd::store<M>(o + 4, pairSums(a[2], a[3]));
+    }
+
+    template <bool kLone>
+    void two(const Nux32f* b, Nux32f* o) const {
+        pair<kLone, kOdd>(b, o, kFull, [&](int e) { return t[e]; });
     }
 };
 
@@ -126,6 +153,11 @@ struct Pairs<-1, kOdd> {
         simd::store<M>(o, pairSums(a0, a1));
         simd::store<M>(o + 4, pairSums(a2, a3));
     }
+
+    template <bool kLone>
+    void two(const Nux32f* b, Nux32f* o) const {
+        pair<kLone, kOdd>(b, o, full, [&](int e) { return table[e]; });
+    }
 };
 
 template <int kFull, bool kOdd>
@@ -138,12 +170,20 @@ template <int kFull, bool kOdd>
 void decimate(const Nux32f* s, Nux32f* out, std::size_t count, const Nux32f* h, int L, const Nux32f* pairs) {
     const Pairs<kFull, kOdd> p = makePairs<kFull, kOdd>(pairs, L);
     const Nux32f* start = s - (L - 1);
-    // A pair-table block reads one sample past its last output for odd L:
-    // the last output of the call stays out of the blocks.
+    // A pair-table output reads one sample past its own for odd L: the last
+    // output of the call stays out of the pair table.
     const std::size_t body = kOdd ? count - 1 : count;
+    // The single outputs that align the output, then whole blocks of 8; the
+    // outputs the blocks leave go by pairs of the pair table, not one by one.
+    const std::uintptr_t mis = std::uintptr_t(out) & 15;
+    const std::size_t head = mis % sizeof(Nux32f) ? 0 : std::min(body, (16 - mis) % 16 / sizeof(Nux32f));
+    const std::size_t blocked = head + (body - head) / 8 * 8;
     simd::forEach<8>(
-        body, out, sizeof(Nux32f), [&](std::size_t j) { out[j] = sequential(s + 2 * j, h, L); },
+        blocked, out, sizeof(Nux32f), [&](std::size_t j) { out[j] = sequential(s + 2 * j, h, L); },
         [&](auto tag, std::size_t j) { p.template block<decltype(tag)::value>(start + 2 * j, out + j); });
+    std::size_t j = blocked;
+    for (; j + 2 <= body; j += 2) p.template two<false>(start + 2 * j, out + j);
+    if (j < body) p.template two<true>(start + 2 * j, out + j);
     if (kOdd) out[count - 1] = sequential(s + 2 * (count - 1), h, L);
 }
 

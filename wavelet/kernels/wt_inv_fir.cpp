@@ -16,6 +16,9 @@
 // (each switches the parity of the next), blocks of 8 outputs (4 inputs; the
 // even and odd sums in separate registers, interleaved on store), then
 // single outputs.
+#include <algorithm>
+#include <cstdint>
+
 #include "core/simd.h"
 #include "wavelet/kernels/wt_fir.h"
 
@@ -114,41 +117,67 @@ inline void put(Nux32f* o, __m128 v) {
     simd::store<M>(o, v);
 }
 
-// Outputs o..o+7 by the parity of o.
+// Outputs y[0..7] from x = p + (o >> 1), by the parity of o.
 template <bool Add, simd::Store M, bool Odd, class U>
-inline void block8(const U& up, const Nux32f* p, Nux32f* out, std::size_t o) {
-    const std::size_t i = o >> 1;
+inline void block8(const U& up, const Nux32f* x, Nux32f* y) {
     __m128 a, b;
     if constexpr (Odd) {  // odd(i), even(i+1), ..., odd(i+3), even(i+4)
-        a = up.odd4(p, i);
-        b = up.even4(p, i + 1);
+        a = up.odd4(x, 0);
+        b = up.even4(x, 1);
     } else {  // even(i), odd(i), ..., even(i+3), odd(i+3)
-        a = up.even4(p, i);
-        b = up.odd4(p, i);
+        a = up.even4(x, 0);
+        b = up.odd4(x, 0);
     }
-    put<Add, M>(out + o, _mm_unpacklo_ps(a, b));
-    put<Add, M>(out + o + 4, _mm_unpackhi_ps(a, b));
+    put<Add, M>(y, _mm_unpacklo_ps(a, b));
+    put<Add, M>(y + 4, _mm_unpackhi_ps(a, b));
 }
 
+// `blocks` runs of 16 outputs from y = out + o, x = p + (o >> 1).  The parity
+// of o is the same for every run, so it picks the loop once: walking the
+// pointers keeps the loop to its loads, products, sums and stores, which is
+// what bounds it (SSE's two-operand forms already cost a copy per reused
+// register).
+template <bool Add, simd::Store M, bool Odd, class U>
+void runs(const U& up, const Nux32f* x, Nux32f* y, std::size_t blocks) {
+    for (; blocks != 0; --blocks, x += 8, y += 16) {
+        block8<Add, M, Odd>(up, x, y);
+        block8<Add, M, Odd>(up, x + 4, y + 8);
+    }
+}
+
+template <bool Add, simd::Store M, class U>
+void runs(const U& up, const Nux32f* p, Nux32f* out, std::size_t o, std::size_t blocks) {
+    if (o & 1) runs<Add, M, true>(up, p + (o >> 1), out + o, blocks);
+    else runs<Add, M, false>(up, p + (o >> 1), out + o, blocks);
+}
+
+// Single outputs until the output is 16-byte aligned, runs of 16 outputs,
+// single outputs for the rest; a destination that no whole output brings to
+// a 16-byte boundary takes unaligned stores and no head.  A single output
+// gives the bits its run would: both sum the same products in one order.
 template <int NE, int NO, bool Add>
 void upsample(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* h, int L, const Nux32f* table) {
     const Up<NE, NO> up(L, h, table);
-    simd::forEach<16>(
-        count, out, sizeof(Nux32f),
-        [&](std::size_t o) {
-            const Nux32f v = up.single(p, o);
-            out[o] = Add ? out[o] + v : v;
-        },
-        [&](auto tag, std::size_t o) {
-            constexpr simd::Store kM = decltype(tag)::value;
-            if (o & 1) {
-                block8<Add, kM, true>(up, p, out, o);
-                block8<Add, kM, true>(up, p, out, o + 8);
-            } else {
-                block8<Add, kM, false>(up, p, out, o);
-                block8<Add, kM, false>(up, p, out, o + 8);
-            }
-        });
+    const auto single = [&](std::size_t o) {
+        const Nux32f v = up.single(p, o);
+        out[o] = Add ? out[o] + v : v;
+    };
+    std::size_t o = 0;
+    if (count >= 16) {
+        const std::uintptr_t mis = std::uintptr_t(out) & 15;
+        if (mis % sizeof(Nux32f) == 0) {
+            const std::size_t head = std::min<std::size_t>(mis ? (16 - mis) / sizeof(Nux32f) : 0, count);
+            for (; o < head; ++o) single(o);
+            const std::size_t blocks = (count - o) / 16;
+            runs<Add, simd::Store::Aligned>(up, p, out, o, blocks);
+            o += 16 * blocks;
+        } else {
+            const std::size_t blocks = count / 16;
+            runs<Add, simd::Store::Unaligned>(up, p, out, 0, blocks);
+            o = 16 * blocks;
+        }
+    }
+    for (; o < count; ++o) single(o);
 }
 
 template <bool Add>
