@@ -89,8 +89,9 @@ class LmsMr : public ::testing::Test {};
 using Forms = ::testing::Types<std::false_type, std::true_type>;
 TYPED_TEST_SUITE(LmsMr, Forms);
 
-// PutVal, One, OneVal, UpdateTaps and SetMu in random order, with steps
-// within and beyond the 16-bit kernel limit and sums that wrap.
+// PutVal, One, OneVal, UpdateTaps, SetMu, SetTaps and SetDlyLine in random
+// order, with steps within and beyond the 16-bit kernel limit and sums that
+// wrap; the taps read back and through the taps pointer after each.
 TYPED_TEST(LmsMr, OperationsFollowTheModel) {
     constexpr bool C = TypeParam::value;
     using A = Api<C>;
@@ -110,7 +111,7 @@ TYPED_TEST(LmsMr, OperationsFollowTheModel) {
                 typename A::St* st = nullptr;
                 ASSERT_EQ(A::initAlloc(&st, m.taps.data(), N, line.data(), p, S, Dl, m.mu), nuxStsNoErr);
                 for (int op = 0; op < 60; ++op) {
-                    const int kind = rng.uniformInt<int>(0, 4);
+                    const int kind = rng.uniformInt<int>(0, 6);
                     const D v = randomData<D>(1, rng)[0];
                     Tap y{};
                     if (kind == 0) {
@@ -129,13 +130,31 @@ TYPED_TEST(LmsMr, OperationsFollowTheModel) {
                         const Tap e = randomElems<Tap>(1, rng, double(-span), double(span))[0];
                         ASSERT_EQ(A::update(e, st), nuxStsNoErr);
                         m.update(e);
-                    } else {
+                    } else if (kind == 4) {
                         m.mu = op % 2 ? 32767 : rng.uniformInt<int>(-100, 100);
                         ASSERT_EQ(A::setMu(st, m.mu), nuxStsNoErr);
+                    } else if (kind == 5) {
+                        // New taps, or NULL for zeros.
+                        const bool none = op % 4 == 0;
+                        m.taps = none ? std::vector<Tap>(std::size_t(N)) : randomElems<Tap>(std::size_t(N), rng, INT_MIN, INT_MAX);
+                        ASSERT_EQ(A::setTaps(st, none ? nullptr : m.taps.data()), nuxStsNoErr);
+                    } else {
+                        // A new line and position: x(d) = v[(k - 1 - d) mod L]; NULL for zeros.
+                        const bool none = op % 4 == 0;
+                        const std::vector<D> v = none ? std::vector<D>(std::size_t(L)) : randomData<D>(std::size_t(L), rng);
+                        const int k = rng.uniformInt<int>(0, L - 1);
+                        ASSERT_EQ(A::setDly(st, none ? nullptr : v.data(), k), nuxStsNoErr);
+                        for (int d = 0; d < L; ++d) m.x[std::size_t(d)] = v[std::size_t(((k - 1 - d) % L + L) % L)];
                     }
                     std::vector<Tap> t(static_cast<std::size_t>(N));
                     ASSERT_EQ(A::getTaps(st, t.data()), nuxStsNoErr);
                     ASSERT_TRUE(bitsEqual(t, m.taps)) << "N " << N << " S " << S << " D " << Dl << " op " << op;
+                    // The stored array: the caller's last tap first.
+                    Tap* stored = nullptr;
+                    ASSERT_EQ(A::tapsPointer(st, &stored), nuxStsNoErr);
+                    ASSERT_NE(stored, nullptr);
+                    for (int i = 0; i < N; ++i)
+                        ASSERT_TRUE(bitsEqual(stored[i], m.taps[std::size_t(N - 1 - i)])) << "N " << N << " op " << op << " i " << i;
                 }
                 // The delay line read back: x(d) = v[(p - 1 - d) mod L].
                 std::vector<D> back(static_cast<std::size_t>(L));

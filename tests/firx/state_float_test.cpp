@@ -105,37 +105,121 @@ TEST(StateFloatTaps, ComplexConversionAndMultiRate) {
     EXPECT_EQ(nuxsFIRFree32s_16s(mr), nuxStsNoErr);
 }
 
+// The real and complex forms with float taps, for the tests that run both.
+template <bool C>
+struct FloatApi;
+#define NUXS_FLOAT_TAPS_API(C, k, kf, Tf_, Tap_, D_)                   \
+    template <>                                                     \
+    struct FloatApi<C> {                                            \
+        using Tf = Tf_;                                             \
+        using Tap = Tap_;                                           \
+        using D = D_;                                               \
+        using St = NuxsFIRState##k;                                 \
+        static constexpr auto size = nuxsFIRGetStateSize##kf;       \
+        static constexpr auto init = nuxsFIRInit##kf;               \
+        static constexpr auto mrSize = nuxsFIRMRGetStateSize##kf;   \
+        static constexpr auto mrInit = nuxsFIRMRInit##kf;           \
+        static constexpr auto mrInitAlloc = nuxsFIRMRInitAlloc##kf; \
+        static constexpr auto setTaps = nuxsFIRSetTaps##kf;         \
+        static constexpr auto getTapsF = nuxsFIRGetTaps##kf;        \
+        static constexpr auto getTaps = nuxsFIRGetTaps##k;          \
+        static constexpr auto run = nuxsFIR##k##_Sfs;               \
+        static constexpr auto release = nuxsFIRFree##k;             \
+    };
+NUXS_FLOAT_TAPS_API(false, 32s_16s, 32s_16s32f, Nux32f, Nux32s, Nux16s)
+NUXS_FLOAT_TAPS_API(true, 32sc_16sc, 32sc_16sc32fc, Nux32fc, Nux32sc, Nux16sc)
+#undef NUXS_FLOAT_TAPS_API
+
+template <bool C>
+struct ConvertedOf {
+    std::vector<typename FloatApi<C>::Tap> ints;
+    int factor;
+};
+
+// The integers of a record and, read back as floats, the given taps to
+// within one unit of the taps factor.
+template <bool C>
+ConvertedOf<C> checkedConversion(typename FloatApi<C>::St* st, const std::vector<typename FloatApi<C>::Tf>& taps) {
+    using A = FloatApi<C>;
+    const int L = int(taps.size());
+    ConvertedOf<C> c{std::vector<typename A::Tap>(std::size_t(L)), 0};
+    EXPECT_EQ(A::getTaps(st, c.ints.data(), &c.factor), nuxStsNoErr);
+    std::vector<typename A::Tf> back(static_cast<std::size_t>(L));
+    EXPECT_EQ(A::getTapsF(st, back.data()), nuxStsNoErr);
+    const double unit = std::ldexp(1.0, c.factor);
+    for (int i = 0; i < L; ++i)
+        for (int k = 0; k < Parts<typename A::Tf>::K; ++k) {
+            const double want = double(part(taps[std::size_t(i)], k));
+            EXPECT_NEAR(std::ldexp(double(part(c.ints[std::size_t(i)], k)), c.factor), want, unit) << "tap " << i;
+            EXPECT_NEAR(double(part(back[std::size_t(i)], k)), want, unit) << "tap " << i;
+        }
+    return c;
+}
+
+template <class T>
+class StateFloatForms : public ::testing::Test {};
+using FloatForms = ::testing::Types<std::false_type, std::true_type>;
+TYPED_TEST_SUITE(StateFloatForms, FloatForms);
+
 // A record made from float taps filters as the 32s record of its converted
-// integers, single-rate and multi-rate, from the library and caller memory.
-TEST(StateFloatTaps, FiltersAsItsIntegers) {
-    Rng rng(81);
+// integers, single-rate and multi-rate, from the library and caller memory;
+// SetTaps converts the new taps and keeps the history.
+TYPED_TEST(StateFloatForms, FiltersAsItsIntegers) {
+    constexpr bool C = TypeParam::value;
+    using A = FloatApi<C>;
+    using Tf = typename A::Tf;
+    using Tap = typename A::Tap;
+    using D = typename A::D;
+    Rng rng(81 + C);
     for (int L : {1, 6, 37}) {
-        const std::vector<float> taps = randomElems<float>(std::size_t(L), rng, -3, 3);
-        const std::vector<Nux16s> dly = randomData<Nux16s>(std::size_t(L), rng), x = randomData<Nux16s>(500, rng);
+        const std::vector<Tf> taps = randomElems<Tf>(std::size_t(L), rng, -3, 3);
+        const std::vector<Tf> taps2 = randomElems<Tf>(std::size_t(L), rng, -0.01, 0.01);
+        const std::vector<D> dly = randomData<D>(std::size_t(L), rng), x = randomData<D>(500, rng);
         int size = 0;
-        ASSERT_EQ(nuxsFIRGetStateSize32s_16s32f(L, &size), nuxStsNoErr);
+        ASSERT_EQ(A::size(L, &size), nuxStsNoErr);
         Buffer<Nux8u> mem(std::size_t(size), 3);
-        NuxsFIRState32s_16s* st = nullptr;
-        ASSERT_EQ(nuxsFIRInit32s_16s32f(&st, taps.data(), L, dly.data(), mem.data()), nuxStsNoErr);
-        const Converted c = convertedBy(st, L);
-        SingleRateRef<Nux32s, Nux16s> m(c.ints, c.factor, dly, false);
-        std::vector<Nux16s> y(500);
-        ASSERT_EQ(nuxsFIR32s_16s_Sfs(x.data(), y.data(), 500, st, -12), nuxStsNoErr);
-        EXPECT_EQ(y, m.run(x, -12)) << "L " << L;
-        EXPECT_EQ(nuxsFIRFree32s_16s(st), nuxStsNoErr);
+        typename A::St* st = nullptr;
+        ASSERT_EQ(A::init(&st, taps.data(), L, dly.data(), mem.data()), nuxStsNoErr);
+        const ConvertedOf<C> c = checkedConversion<C>(st, taps);
+        SingleRateRef<Tap, D> m(c.ints, c.factor, dly, false);
+        // Scale factors that leave most outputs within 16 bits.
+        std::vector<D> y(500);
+        ASSERT_EQ(A::run(x.data(), y.data(), 500, st, c.factor + 16), nuxStsNoErr);
+        EXPECT_EQ(firstDiff(y, m.run(x, c.factor + 16)), -1) << "L " << L;
+        ASSERT_EQ(A::setTaps(taps2.data(), st), nuxStsNoErr);
+        const ConvertedOf<C> c2 = checkedConversion<C>(st, taps2);
+        SingleRateRef<Tap, D> m2(c2.ints, c2.factor, m.history, false);
+        ASSERT_EQ(A::run(x.data(), y.data(), 500, st, c2.factor + 16), nuxStsNoErr);
+        EXPECT_EQ(firstDiff(y, m2.run(x, c2.factor + 16)), -1) << "L " << L << " after SetTaps";
+        EXPECT_EQ(A::release(st), nuxStsNoErr);
         EXPECT_TRUE(mem.guardsIntact());
 
         int mrSize = 0;
-        ASSERT_EQ(nuxsFIRMRGetStateSize32s_16s32f(L, 3, 2, &mrSize), nuxStsNoErr);
+        ASSERT_EQ(A::mrSize(L, 3, 2, &mrSize), nuxStsNoErr);
         Buffer<Nux8u> mrMem(std::size_t(mrSize), 5);
         const int P = (L + 2) / 3;
-        ASSERT_EQ(nuxsFIRMRInit32s_16s32f(&st, taps.data(), L, 3, 2, 2, 1, dly.data(), mrMem.data()), nuxStsNoErr);
-        const Converted cm = convertedBy(st, L);
-        MultiRateRef<Nux32s, Nux16s> mm(cm.ints, cm.factor, 3, 2, 2, 1, std::vector<Nux16s>(dly.begin(), dly.begin() + P));
-        std::vector<Nux16s> ym(3 * 250);
-        ASSERT_EQ(nuxsFIR32s_16s_Sfs(x.data(), ym.data(), 250, st, -10), nuxStsNoErr);
-        EXPECT_EQ(ym, mm.run(x, 250, -10)) << "L " << L;
-        EXPECT_TRUE(mrMem.guardsIntact());
+        const std::vector<D> mrDly(dly.begin(), dly.begin() + P);
+        for (bool own : {false, true}) {
+            if (own) {
+                ASSERT_EQ(A::mrInitAlloc(&st, taps.data(), L, 3, 2, 2, 1, dly.data()), nuxStsNoErr);
+            } else {
+                ASSERT_EQ(A::mrInit(&st, taps.data(), L, 3, 2, 2, 1, dly.data(), mrMem.data()), nuxStsNoErr);
+            }
+            const ConvertedOf<C> cm = checkedConversion<C>(st, taps);
+            MultiRateRef<Tap, D> mm(cm.ints, cm.factor, 3, 2, 2, 1, mrDly);
+            std::vector<D> ym(3 * 250);
+            ASSERT_EQ(A::run(x.data(), ym.data(), 250, st, cm.factor + 15), nuxStsNoErr);
+            EXPECT_EQ(firstDiff(ym, mm.run(x, 250, cm.factor + 15)), -1) << "L " << L << " own " << own;
+            ASSERT_EQ(A::setTaps(taps2.data(), st), nuxStsNoErr);
+            const ConvertedOf<C> cm2 = checkedConversion<C>(st, taps2);
+            MultiRateRef<Tap, D> mm2(cm2.ints, cm2.factor, 3, 2, 2, 1, mm.history);
+            ASSERT_EQ(A::run(x.data(), ym.data(), 250, st, cm2.factor + 15), nuxStsNoErr);
+            EXPECT_EQ(firstDiff(ym, mm2.run(x, 250, cm2.factor + 15)), -1) << "L " << L << " own " << own << " after SetTaps";
+            if (own) {
+                EXPECT_EQ(A::release(st), nuxStsNoErr);
+            }
+            EXPECT_TRUE(mrMem.guardsIntact());
+        }
     }
 }
 
