@@ -44,17 +44,44 @@ TEST(IirStateSize, DocumentedSizes) {
     EXPECT_EQ(size, 16592 + kHeaderGrowth);
     ASSERT_EQ(nuxsIIRGetStateSize_BiQuad_64f(1, &size), nuxStsNoErr);
     EXPECT_EQ(size, 8576 + kHeaderGrowth);
-    // The integer-taps states are the 32f and 32fc kinds with two work buffers.
-    for (int n : {0, 1, 7, 40}) {
-        int a = 0, b = 0, c = 0;
-        ASSERT_EQ(nuxsIIRGetStateSize32s_16s(n, &a), nuxStsNoErr);
-        ASSERT_EQ(nuxsIIRGetStateSize32s_16s32f(n, &b), nuxStsNoErr);
-        ASSERT_EQ(nuxsIIRGetStateSize32f_16s(n, &c), nuxStsNoErr);
-        EXPECT_TRUE(a == b && b == c) << n;
-        ASSERT_EQ(nuxsIIRGetStateSize32sc_BiQuad_16sc(n + 1, &a), nuxStsNoErr);
-        ASSERT_EQ(nuxsIIRGetStateSize32sc_BiQuad_16sc32fc(n + 1, &b), nuxStsNoErr);
-        ASSERT_EQ(nuxsIIRGetStateSize32fc_BiQuad_16sc(n + 1, &c), nuxStsNoErr);
-        EXPECT_TRUE(a == b && b == c) << n;
+    // The integer-taps states are the 32f and 32fc kinds with two work buffers:
+    // every name of their size query gives the size of the 32f or 32fc formula
+    // with the larger work-buffer term.
+    struct Query {
+        const char* name;
+        NuxStatus (*size)(int, int*);
+        bool biquad;
+        int (*formula)(int);
+    };
+    const auto f32 = [](int n) {
+        return 88 + ((8 * n + 19) & ~15) + ((4 * n + 19) & ~15) + 4 * (8 * n + 16) + 8192 + 16;
+    };
+    const auto f32bq = [](int b) { return 88 + ((20 * b + 15) & ~15) + ((8 * b + 15) & ~15) + 160 * b + 8192 + 16; };
+    const auto f32c = [](int n) {
+        return 128 + ((16 * n + 23) & ~15) + ((8 * n + 23) & ~15) + 8 * (16 * n + 36) + 16384 + 16;
+    };
+    const auto f32cbq = [](int b) { return 48 + ((40 * b + 15) & ~15) + 16 * b + 736 * b + 16384 + 16; };
+    const Query queries[] = {
+        {"32s_16s", nuxsIIRGetStateSize32s_16s, false, f32},
+        {"32s_16s32f", nuxsIIRGetStateSize32s_16s32f, false, f32},
+        {"32f_16s", nuxsIIRGetStateSize32f_16s, false, f32},
+        {"32s_BiQuad_16s", nuxsIIRGetStateSize32s_BiQuad_16s, true, f32bq},
+        {"32s_BiQuad_16s32f", nuxsIIRGetStateSize32s_BiQuad_16s32f, true, f32bq},
+        {"32f_BiQuad_16s", nuxsIIRGetStateSize32f_BiQuad_16s, true, f32bq},
+        {"32sc_16sc", nuxsIIRGetStateSize32sc_16sc, false, f32c},
+        {"32sc_16sc32fc", nuxsIIRGetStateSize32sc_16sc32fc, false, f32c},
+        {"32fc_16sc", nuxsIIRGetStateSize32fc_16sc, false, f32c},
+        {"32sc_BiQuad_16sc", nuxsIIRGetStateSize32sc_BiQuad_16sc, true, f32cbq},
+        {"32sc_BiQuad_16sc32fc", nuxsIIRGetStateSize32sc_BiQuad_16sc32fc, true, f32cbq},
+        {"32fc_BiQuad_16sc", nuxsIIRGetStateSize32fc_BiQuad_16sc, true, f32cbq},
+    };
+    for (const Query& q : queries) {
+        for (int n : {0, 1, 2, 3, 4, 7, 40, 1000}) {
+            const int k = q.biquad ? n + 1 : n;
+            size = -1;
+            ASSERT_EQ(q.size(k, &size), nuxStsNoErr) << q.name << " " << k;
+            EXPECT_EQ(size, q.formula(k) + kHeaderGrowth) << q.name << " " << k;
+        }
     }
 }
 

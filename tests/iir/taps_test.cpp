@@ -1,10 +1,13 @@
 // The taps setters and the integer-taps forms: normalised taps and the
 // tables in their documented values, a refused cascade that keeps its taps,
-// and states made from 32-bit integer taps that are exactly the states of
-// the single-precision taps they convert to.
+// and states made from 32-bit integer taps (allocated, or in caller memory of
+// the reported size) that are exactly the states of the single-precision taps
+// they convert to and filter as the reference does.
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "iir_test.h"
 #include "support/alloc_fail.h"
@@ -130,12 +133,26 @@ TEST(IirIntegerTaps, TapsFactor) {
     EXPECT_EQ(nuxsIIRFree32s_16s(s), nuxStsNoErr);
 }
 
-// A state from integer taps and one from the taps converted here, given as
-// single precision: the same outputs, also after new integer taps.
-template <class T32, class TF, class D, class S, class MakeInt, class MakeFloat, class SetInt, class Filter, class Free>
-void expectSameStates(bool complex, MakeInt makeInt, MakeFloat makeFloat, SetInt setInt, Filter filter, Free release) {
+// A state from integer taps, one made in caller memory of exactly the
+// reported size, and one from the taps converted here, given as single
+// precision: the same outputs, also after new integer taps; and the state in
+// caller memory, from integer taps of stable filters, against the reference.
+template <class T32, class TF, class D, class S, class Size, class MakeInt, class InitInt, class MakeFloat, class SetInt,
+          class Filter, class Free>
+void expectSameStates(bool complex, Size size, MakeInt makeInt, InitInt initInt, MakeFloat makeFloat, SetInt setInt,
+                      Filter filter, Free release) {
     Rng rng(0x104);
     const int parts = complex ? 2 : 1;
+    // The integer-taps state in a guarded buffer of exactly the reported size.
+    const auto inCaller = [&](const std::vector<Nux32s>& t, bool biquad, int n, int tf, std::size_t off) {
+        int bytes = 0;
+        EXPECT_EQ(size(biquad, n, &bytes), nuxStsNoErr);
+        auto buf = std::make_unique<Buffer<Nux8u>>(std::size_t(bytes), off);
+        S* s = nullptr;
+        EXPECT_EQ(initInt(&s, reinterpret_cast<const T32*>(t.data()), biquad, n, tf, buf->data()), nuxStsNoErr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s), (buf->addr() + 15) & ~std::uintptr_t(15));
+        return std::make_pair(std::move(buf), s);
+    };
     for (bool biquad : {false, true}) {
         for (int tf : {-100, -3, 0, 7, 20, 130}) {
             const int n = biquad ? 3 : 4;
@@ -155,6 +172,15 @@ void expectSameStates(bool complex, MakeInt makeInt, MakeFloat makeFloat, SetInt
             ASSERT_EQ(filter(x.data(), ya.data(), int(x.size()), a), nuxStsNoErr);
             ASSERT_EQ(filter(x.data(), yb.data(), int(x.size()), b), nuxStsNoErr);
             EXPECT_EQ(std::memcmp(ya.data(), yb.data(), x.size() * sizeof(D)), 0) << "factor " << tf;
+            {
+                auto [buf, c] = inCaller(t, biquad, n, tf, std::size_t(tf & 15));
+                ASSERT_NE(c, nullptr);
+                std::vector<D> yc(x.size());
+                ASSERT_EQ(filter(x.data(), yc.data(), int(x.size()), c), nuxStsNoErr);
+                EXPECT_EQ(std::memcmp(yc.data(), yb.data(), x.size() * sizeof(D)), 0) << "in caller memory, factor " << tf;
+                EXPECT_EQ(release(c), nuxStsNoErr);  // releases nothing: the buffer is the caller's
+                EXPECT_TRUE(buf->guardsIntact()) << "factor " << tf;
+            }
             // New integer taps through SetTaps, factor and all.
             ASSERT_EQ(setInt(reinterpret_cast<const T32*>(t.data()), b, tf), nuxStsNoErr);
             ASSERT_EQ(filter(x.data(), ya.data(), int(x.size()), a), nuxStsNoErr);
@@ -164,13 +190,49 @@ void expectSameStates(bool complex, MakeInt makeInt, MakeFloat makeFloat, SetInt
             EXPECT_EQ(release(b), nuxStsNoErr);
         }
     }
+    using Z = typename Val<TF>::Z;
+    for (bool biquad : {false, true}) {
+        for (int tf : {20, 26}) {
+            const int n = biquad ? 3 : 4;
+            const std::vector<Z> z = biquad ? randomCascade<Z>(rng, n) : randomFilter<Z>(rng, n);
+            std::vector<Nux32s> t;
+            for (const Z& v : z) {
+                for (LD part : complex ? std::vector<LD>{std::real(v), std::imag(v)} : std::vector<LD>{std::real(v)}) {
+                    const LD scaled = std::round(std::ldexp(part, tf));
+                    ASSERT_LT(std::fabs(scaled), LD(INT_MAX));
+                    t.push_back(Nux32s(scaled));
+                }
+            }
+            const std::vector<float> f = converted(t, tf);
+            const std::vector<Z> zt = exact(std::vector<TF>(reinterpret_cast<const TF*>(f.data()),
+                                                            reinterpret_cast<const TF*>(f.data()) + z.size()));
+            std::vector<Tdf2<Z>> ref = biquad ? cascade(zt) : std::vector<Tdf2<Z>>{arbitrary(zt)};
+            LD gain = 1;
+            for (const auto& sec : ref) gain *= l1(impulse(sec.b, sec.a, 4096));
+            const std::vector<D> x = randomSignal<D>(rng, 1500, gain);
+            std::vector<Z> zx;
+            for (const D& v : x) zx.push_back(Val<D>::z(v));
+            const RefRun<Z> r = runRef(ref, zx, Val<TF>::eps(), 4);
+            auto [buf, c] = inCaller(t, biquad, n, tf, 5);
+            ASSERT_NE(c, nullptr);
+            std::vector<D> y(x.size());
+            ASSERT_EQ(filter(x.data(), y.data(), int(x.size()), c), nuxStsNoErr);
+            expectNear(y, r.y, r.bound, biquad ? "cascade in caller memory" : "filter in caller memory");
+            EXPECT_EQ(release(c), nuxStsNoErr);
+            EXPECT_TRUE(buf->guardsIntact());
+        }
+    }
 }
 
 TEST(IirIntegerTaps, StatesOfConvertedTaps) {
     expectSameStates<Nux32s, Nux32f, Nux16s, NuxsIIRState32s_16s>(
         false,
+        [](bool bq, int n, int* p) { return bq ? nuxsIIRGetStateSize32s_BiQuad_16s(n, p) : nuxsIIRGetStateSize32s_16s(n, p); },
         [](NuxsIIRState32s_16s** s, const Nux32s* t, bool bq, int n, int tf) {
             return bq ? nuxsIIRInitAlloc32s_BiQuad_16s(s, t, n, tf, nullptr) : nuxsIIRInitAlloc32s_16s(s, t, n, tf, nullptr);
+        },
+        [](NuxsIIRState32s_16s** s, const Nux32s* t, bool bq, int n, int tf, Nux8u* b) {
+            return bq ? nuxsIIRInit32s_BiQuad_16s(s, t, n, tf, nullptr, b) : nuxsIIRInit32s_16s(s, t, n, tf, nullptr, b);
         },
         [](NuxsIIRState32s_16s** s, const Nux32f* t, bool bq, int n) {
             return bq ? nuxsIIRInitAlloc32s_BiQuad_16s32f(s, t, n, nullptr) : nuxsIIRInitAlloc32s_16s32f(s, t, n, nullptr);
@@ -180,9 +242,16 @@ TEST(IirIntegerTaps, StatesOfConvertedTaps) {
         [](NuxsIIRState32s_16s* s) { return nuxsIIRFree32s_16s(s); });
     expectSameStates<Nux32sc, Nux32fc, Nux16sc, NuxsIIRState32sc_16sc>(
         true,
+        [](bool bq, int n, int* p) {
+            return bq ? nuxsIIRGetStateSize32sc_BiQuad_16sc(n, p) : nuxsIIRGetStateSize32sc_16sc(n, p);
+        },
         [](NuxsIIRState32sc_16sc** s, const Nux32sc* t, bool bq, int n, int tf) {
             return bq ? nuxsIIRInitAlloc32sc_BiQuad_16sc(s, t, n, tf, nullptr)
                       : nuxsIIRInitAlloc32sc_16sc(s, t, n, tf, nullptr);
+        },
+        [](NuxsIIRState32sc_16sc** s, const Nux32sc* t, bool bq, int n, int tf, Nux8u* b) {
+            return bq ? nuxsIIRInit32sc_BiQuad_16sc(s, t, n, tf, nullptr, b)
+                      : nuxsIIRInit32sc_16sc(s, t, n, tf, nullptr, b);
         },
         [](NuxsIIRState32sc_16sc** s, const Nux32fc* t, bool bq, int n) {
             return bq ? nuxsIIRInitAlloc32sc_BiQuad_16sc32fc(s, t, n, nullptr)
