@@ -38,23 +38,21 @@ void blockArb(State* s, const typename TT::Elem* x, typename TT::Elem* y, int L)
     E* v = static_cast<E*>(s->pWork);
     numerator<TT>(x, v, L - N, static_cast<const R*>(s->pNumTab), N);
     for (int i = 0; i < N; ++i) st(y + i, stepArb<TT>(s, ld(x + i)));
-    // d_i = sum over m of b'(i+m) x[L-m], from the block's last inputs,
-    // before the recursion overwrites them when x is y.
+    // The sum over m = 1 .. N - i of c(i+m) z[L-m], from the block's last samples.
+    const auto tail = [L, N](const E* c, const E* z, int i) {
+        E acc = c[i + 1] * ld(z + L - 1);
+        for (int m = 2; m <= N - i; ++m) acc = acc + c[i + m] * ld(z + L - m);
+        return acc;
+    };
     const E* b = static_cast<const E*>(s->pTaps);
     const E* a = b + N;  // a[k] = a'k
     E* d = static_cast<E*>(s->pDlyLine);
-    for (int i = 0; i < N; ++i) {
-        E acc = b[i + 1] * ld(x + L - 1);
-        for (int m = 2; m <= N - i; ++m) acc = acc + b[i + m] * ld(x + L - m);
-        d[i] = acc;
-    }
+    // d_i = the tail of b' over the inputs, before the recursion overwrites
+    // them when x is y ...
+    for (int i = 0; i < N; ++i) d[i] = tail(b, x, i);
     recursion<TT>(v, y, L - N, static_cast<const R*>(s->pLookAhead), N);
-    // d_i -= sum over m of a'(i+m) y[L-m], from the unrounded outputs.
-    for (int i = 0; i < N; ++i) {
-        E acc = a[i + 1] * ld(y + L - 1);
-        for (int m = 2; m <= N - i; ++m) acc = acc + a[i + m] * ld(y + L - m);
-        d[i] = d[i] - acc;
-    }
+    // ... less the tail of a' over the unrounded outputs.
+    for (int i = 0; i < N; ++i) d[i] = d[i] - tail(a, y, i);
 }
 
 template <class TT>
