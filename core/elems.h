@@ -39,6 +39,17 @@ inline void zeroElems(T* dst, std::int64_t n) {
     if (n > 0) ownsZero_8u(dst, std::size_t(n) * sizeof(T));
 }
 
+// The scalar part of an element type and the number of parts of one element.
+template <class T> struct PartsOf;
+template <> struct PartsOf<Nux16s> { using Part = Nux16s; static constexpr std::size_t kParts = 1; };
+template <> struct PartsOf<Nux32s> { using Part = Nux32s; static constexpr std::size_t kParts = 1; };
+template <> struct PartsOf<Nux32f> { using Part = Nux32f; static constexpr std::size_t kParts = 1; };
+template <> struct PartsOf<Nux64f> { using Part = Nux64f; static constexpr std::size_t kParts = 1; };
+template <> struct PartsOf<Nux16sc> { using Part = Nux16s; static constexpr std::size_t kParts = 2; };
+template <> struct PartsOf<Nux32sc> { using Part = Nux32s; static constexpr std::size_t kParts = 2; };
+template <> struct PartsOf<Nux32fc> { using Part = Nux32f; static constexpr std::size_t kParts = 2; };
+template <> struct PartsOf<Nux64fc> { using Part = Nux64f; static constexpr std::size_t kParts = 2; };
+
 // Four characters, the first one in the most significant byte.
 constexpr Nux32u fourCC(const char (&s)[5]) {
     return Nux32u(Nux8u(s[0])) << 24 | Nux32u(Nux8u(s[1])) << 16 | Nux32u(Nux8u(s[2])) << 8 | Nux32u(Nux8u(s[3]));

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/elems.h"
 #include "core/own.h"
 
 namespace nuxs::iir {
@@ -91,15 +92,7 @@ using T64fc = Taps<Kind::C64>;
 
 // ---- pairs -----------------------------------------------------------------------
 
-template <class D> struct DataOf;  // the scalar part of a data type and its part count
-template <> struct DataOf<Nux16s> { using Part = Nux16s; static constexpr std::size_t kParts = 1; };
-template <> struct DataOf<Nux32s> { using Part = Nux32s; static constexpr std::size_t kParts = 1; };
-template <> struct DataOf<Nux32f> { using Part = Nux32f; static constexpr std::size_t kParts = 1; };
-template <> struct DataOf<Nux64f> { using Part = Nux64f; static constexpr std::size_t kParts = 1; };
-template <> struct DataOf<Nux16sc> { using Part = Nux16s; static constexpr std::size_t kParts = 2; };
-template <> struct DataOf<Nux32sc> { using Part = Nux32s; static constexpr std::size_t kParts = 2; };
-template <> struct DataOf<Nux32fc> { using Part = Nux32f; static constexpr std::size_t kParts = 2; };
-template <> struct DataOf<Nux64fc> { using Part = Nux64f; static constexpr std::size_t kParts = 2; };
+template <class D> using DataOf = PartsOf<D>;  // the scalar part of a data type and its part count
 
 // Pair n (1..14) of taps type TT and data type D: ids II(2n-1) (arbitrary
 // order) and II(2n) (biquad cascade).

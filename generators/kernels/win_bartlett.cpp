@@ -89,7 +89,7 @@ void bartlett(const T* s, T* d, int len) {
             });
         } else {
             const std::size_t blocked = pairs - pairs % 4;
-            SingleChain<Elem<T>::K> chain(sf);
+            SingleChain<PartsOf<T>::kParts> chain(sf);
             weigh<float>(s, d, n, 0, blocked, chain);
             double w[3];
             w[0] = double(chain.next());

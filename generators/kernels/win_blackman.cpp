@@ -66,7 +66,7 @@ void shortBlocks(float* w, std::size_t cnt, ShortChains<K>& chain, float alpha, 
 // The 16-bit forms; `scale` and `scaled` belong to the scaled in-place 16s form.
 template <class T>
 void blackmanShort(const T* s, T* d, std::size_t n, float alpha, float scale, bool scaled) {
-    constexpr std::size_t K = Elem<T>::K;
+    constexpr std::size_t K = PartsOf<T>::kParts;
     const std::size_t pairs = n / 2;
     const double inv = 1.0 / double(n - 1);
     const double c = std::cos(k2Pi * inv);

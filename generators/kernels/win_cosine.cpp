@@ -33,7 +33,7 @@ void raisedCosine(const T* s, T* d, int len, Raised kind, Angle angle) {
     }
     const double k0 = hann ? 0.5 : 0.46, k1 = hann ? 0.5 : 0.54;
     const float k0f = float(k0), k1f = float(k1);
-    constexpr std::size_t K = Elem<T>::K;
+    constexpr std::size_t K = PartsOf<T>::kParts;
     // theta and the block cosine cos(m*theta): m = 4 for 16s, 2 for 16sc, 32f, 64f.
     constexpr bool kBlockCos = !(K == 2 && !kInt16<T>);
     constexpr double kBlockAngle = std::is_same_v<T, Nux16s> ? k8Pi : k4Pi;

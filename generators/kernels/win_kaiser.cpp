@@ -214,7 +214,7 @@ __m128d i0Pd(__m128d x) {
 
 template <class T>
 void kaiser(const T* s, T* d, int len, float alpha, double b) {
-    constexpr std::size_t K = Elem<T>::K;
+    constexpr std::size_t K = PartsOf<T>::kParts;
     const std::size_t n = std::size_t(len), pairs = n / 2;
     const double ad = double(alpha), nm1 = double(n - 1);
     if constexpr (kDouble<T>) {

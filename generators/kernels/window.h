@@ -25,16 +25,8 @@
 
 namespace nuxs::gen::win {
 
-// Scalar parts of an element and their number.
-template <class T> struct Elem;
-template <> struct Elem<Nux16s> { using P = Nux16s; static constexpr std::size_t K = 1; };
-template <> struct Elem<Nux16sc> { using P = Nux16s; static constexpr std::size_t K = 2; };
-template <> struct Elem<Nux32f> { using P = float; static constexpr std::size_t K = 1; };
-template <> struct Elem<Nux32fc> { using P = float; static constexpr std::size_t K = 2; };
-template <> struct Elem<Nux64f> { using P = double; static constexpr std::size_t K = 1; };
-template <> struct Elem<Nux64fc> { using P = double; static constexpr std::size_t K = 2; };
-
-template <class T> using PartOf = typename Elem<T>::P;
+// Scalar part of an element; PartsOf<T>::kParts is the number of parts.
+template <class T> using PartOf = typename PartsOf<T>::Part;
 template <class T> constexpr bool kInt16 = std::is_same_v<PartOf<T>, Nux16s>;
 template <class T> constexpr bool kDouble = std::is_same_v<PartOf<T>, double>;
 
@@ -120,7 +112,7 @@ inline Nux16s mulPart(Nux16s x, double w) { return sat16(double(x) * w); }
 template <class T, class W>
 inline void applyOne(const T* s, T* d, std::size_t n, std::size_t k, W w) {
     using P = PartOf<T>;
-    constexpr std::size_t K = Elem<T>::K;
+    constexpr std::size_t K = PartsOf<T>::kParts;
     const P* sp = reinterpret_cast<const P*>(s);
     P* dp = reinterpret_cast<P*>(d);
     const std::size_t b = n - 1 - k;
@@ -139,7 +131,7 @@ void apply(const T* s, T* d, std::size_t n, std::size_t k0, std::size_t cnt, con
     static_assert(!(kDouble<T> && std::is_same_v<W, float>), "double elements take double products");
     using L = Weights<W>;
     using P = PartOf<T>;
-    constexpr std::size_t K = Elem<T>::K, G = L::kLanes;
+    constexpr std::size_t K = PartsOf<T>::kParts, G = L::kLanes;
     const P* sp = reinterpret_cast<const P*>(s);
     P* dp = reinterpret_cast<P*>(d);
     std::size_t i = 0;
