@@ -119,21 +119,29 @@ inline typename TT::Elem toTaps(const D& x) {
     else return R(x);
 }
 
-template <class P>
+// One unrounded output to the data type; Gain: the output of a pure gain,
+// whose integer conversion sends a NaN to the bottom of the range.
+template <class P, bool Gain = false>
 inline typename P::Data fromTaps(const typename P::Tp::Elem& y, const Scale<typename P::Tp::Real>& sc) {
     using D = typename P::Data;
     using Part = typename P::Part;
+    const auto part = [&sc](auto v) {
+        if constexpr (Gain && P::kInteger) return convertGainOne(v, static_cast<Part*>(nullptr), sc);
+        else return convertOne(v, static_cast<Part*>(nullptr), sc);
+    };
     if constexpr (P::kSame) {
         return nuxsBits<D>(y);
     } else if constexpr (P::Tp::kComplex) {
-        return D{convertOne(y.re, static_cast<Part*>(nullptr), sc), convertOne(y.im, static_cast<Part*>(nullptr), sc)};
+        return D{part(y.re), part(y.im)};
     } else {
-        return convertOne(y, static_cast<Part*>(nullptr), sc);
+        return part(y);
     }
 }
 
-// A pure gain (order 0): y = x * b'0, scaled for integer data; the delay
-// line is not touched.
+// A pure gain (order 0): y = x * b'0, scaled for integer data, where a NaN
+// gives the bottom of the range whatever the taps precision (apart from the
+// single-precision complex route through the library's conversions, whose
+// NaN is the top); the delay line is not touched.
 template <class P>
 void gain(State* s, const typename P::Data* x, typename P::Data* y, int L, int sf, const Scale<typename P::Tp::Real>& sc) {
     using TT = typename P::Tp;
@@ -165,7 +173,7 @@ void gain(State* s, const typename P::Data* x, typename P::Data* y, int L, int s
             if constexpr (TT::kComplex) w[i] = b0 * w[i];
             else w[i] = w[i] * b0;
         }
-        convertOut(reinterpret_cast<const R*>(w), reinterpret_cast<typename P::Part*>(y), std::size_t(L) * kP, sc);
+        convertGainOut(reinterpret_cast<const R*>(w), reinterpret_cast<typename P::Part*>(y), std::size_t(L) * kP, sc);
     }
 }
 
@@ -206,8 +214,10 @@ NuxStatus iirOne(typename P::Data src, typename P::Data* pDstVal, void* pState, 
     State* s = asState(pState);
     if (!ofPair<P>(s)) return nuxStsContextMatchErr;
     const typename TT::Elem x = toTaps<TT>(src);
-    const typename TT::Elem y = s->idWord == P::kIdBq ? stepBq<TT>(s, x) : stepArb<TT>(s, x);
-    st(pDstVal, fromTaps<P>(y, scaleOf(static_cast<typename TT::Real*>(nullptr), sf)));
+    const Scale<typename TT::Real> sc = scaleOf(static_cast<typename TT::Real*>(nullptr), sf);
+    if (s->idWord == P::kIdBq) st(pDstVal, fromTaps<P>(stepBq<TT>(s, x), sc));
+    else if (s->dlyLen == 0) st(pDstVal, fromTaps<P, true>(stepArb<TT>(s, x), sc));  // x * b'0
+    else st(pDstVal, fromTaps<P>(stepArb<TT>(s, x), sc));
     return nuxStsNoErr;
 }
 

@@ -2310,9 +2310,11 @@ NUXS_API NuxStatus nuxsFIR64fc_16sc_ISfs(Nux16sc* pSrcDst, int numIters, NuxsFIR
  * mode (to nearest, ties to even by default) and saturated, for every
  * scaleFactor; a NaN gives -32768 from 32f/32fc taps, 32767 (16-bit data)
  * or 2147483647 (32-bit data) from 64f/64fc taps.  Complex data: each part.
- * Order 0 is a pure gain b'0 and leaves the delay line alone; the 32fc_16sc
- * (and 32sc_16sc) vector form of order 0 rounds to nearest whatever the
- * caller's mode, and gives 32767 for a NaN. */
+ * Order 0 is a pure gain b'0 and leaves the delay line alone; there a NaN
+ * gives the bottom of the range, -32768 or -2147483648, from 64f/64fc taps
+ * as from 32f/32fc taps, except in the 32fc_16sc (and 32sc_16sc) vector
+ * form, which rounds to nearest whatever the caller's mode and gives 32767
+ * for a NaN. */
 
 typedef struct NuxsIIRState_32f NuxsIIRState_32f;
 typedef struct NuxsIIRState_32fc NuxsIIRState_32fc;

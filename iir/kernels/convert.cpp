@@ -18,8 +18,28 @@ inline int roundToInt(double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); }
 
 // ---- one value ----
 // A NaN from single precision compares false everywhere and lands on the
-// bottom; the double-precision forms test the top with "not <=", so a NaN
-// lands there.
+// bottom.  The double-precision forms of the filters test the top with
+// "not <=", so a NaN lands there; those of a pure gain (NanLow) test it with
+// ">", so a NaN falls through to the bottom as from single precision.
+
+namespace {
+
+template <bool NanLow>
+Nux16s oneToInt16(double v, const Scale<double>& s) {
+    v = scaled(v, s);
+    if (NanLow ? v > 32767.0 : !(v <= 32767.0)) return 32767;
+    if (v >= -32768.0) return Nux16s(roundToInt(v));
+    return -32768;
+}
+
+template <bool NanLow>
+Nux32s oneToInt32(double v, const Scale<double>& s) {
+    v = scaled(v, s);
+    if (NanLow ? v > 2147483647.0 : !(v <= 2147483647.0)) return 2147483647;
+    return roundToInt(v);  // below the range (and a NaN) the conversion gives -2^31 itself
+}
+
+}  // namespace
 
 Nux16s convertOne(float v, Nux16s*, const Scale<float>& s) {
     v = scaled(v, s);
@@ -28,18 +48,10 @@ Nux16s convertOne(float v, Nux16s*, const Scale<float>& s) {
     return -32768;
 }
 
-Nux16s convertOne(double v, Nux16s*, const Scale<double>& s) {
-    v = scaled(v, s);
-    if (!(v <= 32767.0)) return 32767;
-    if (v >= -32768.0) return Nux16s(roundToInt(v));
-    return -32768;
-}
-
-Nux32s convertOne(double v, Nux32s*, const Scale<double>& s) {
-    v = scaled(v, s);
-    if (!(v <= 2147483647.0)) return 2147483647;
-    return roundToInt(v);  // below the range the conversion gives -2^31 itself
-}
+Nux16s convertOne(double v, Nux16s*, const Scale<double>& s) { return oneToInt16<false>(v, s); }
+Nux32s convertOne(double v, Nux32s*, const Scale<double>& s) { return oneToInt32<false>(v, s); }
+Nux16s convertGainOne(double v, Nux16s*, const Scale<double>& s) { return oneToInt16<true>(v, s); }
+Nux32s convertGainOne(double v, Nux32s*, const Scale<double>& s) { return oneToInt32<true>(v, s); }
 
 Nux32f convertOne(double v, Nux32f*, const Scale<double>&) { return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v))); }
 
@@ -65,35 +77,38 @@ void toInt16(const float* y, Nux16s* d, std::size_t n, const Scale<float>& s) {
     for (; i < n; ++i) st(d + i, convertOne(y[i], d, s));
 }
 
-// min(v, top) gives top for a NaN (the second operand).
-template <bool Two>
+// min(v, top) gives top for a NaN (the second operand); min(top, v), the
+// NanLow form, keeps the NaN, which converts to -2^31, the bottom of 32s and
+// below that of 16s, where the pack saturates it to -32768.
+template <bool Two, bool NanLow>
 inline __m128i doublesToInt32(const double* y, const __m128d& m1, const __m128d& m2, const __m128d& top) {
     const auto half = [&](__m128d v) {
         v = _mm_mul_pd(v, m1);
         if constexpr (Two) v = _mm_mul_pd(v, m2);
-        return _mm_cvtpd_epi32(_mm_min_pd(v, top));
+        return _mm_cvtpd_epi32(NanLow ? _mm_min_pd(top, v) : _mm_min_pd(v, top));
     };
     return _mm_unpacklo_epi64(half(_mm_loadu_pd(y)), half(_mm_loadu_pd(y + 2)));
 }
 
-template <bool Two>
+template <bool Two, bool NanLow>
 void toInt16(const double* y, Nux16s* d, std::size_t n, const Scale<double>& s) {
     const __m128d m1 = _mm_set1_pd(s.m1), m2 = _mm_set1_pd(s.m2), top = _mm_set1_pd(32767.0);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i a = doublesToInt32<Two>(y + i, m1, m2, top), b = doublesToInt32<Two>(y + i + 4, m1, m2, top);
+        const __m128i a = doublesToInt32<Two, NanLow>(y + i, m1, m2, top);
+        const __m128i b = doublesToInt32<Two, NanLow>(y + i + 4, m1, m2, top);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packs_epi32(a, b));
     }
-    for (; i < n; ++i) st(d + i, convertOne(y[i], d, s));
+    for (; i < n; ++i) st(d + i, oneToInt16<NanLow>(y[i], s));
 }
 
-template <bool Two>
+template <bool Two, bool NanLow>
 void toInt32(const double* y, Nux32s* d, std::size_t n, const Scale<double>& s) {
     const __m128d m1 = _mm_set1_pd(s.m1), m2 = _mm_set1_pd(s.m2), top = _mm_set1_pd(2147483647.0);
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), doublesToInt32<Two>(y + i, m1, m2, top));
-    for (; i < n; ++i) st(d + i, convertOne(y[i], d, s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), doublesToInt32<Two, NanLow>(y + i, m1, m2, top));
+    for (; i < n; ++i) st(d + i, oneToInt32<NanLow>(y[i], s));
 }
 
 }  // namespace
@@ -102,10 +117,16 @@ void convertOut(const float* y, Nux16s* dst, std::size_t n, const Scale<float>& 
     s.steps == 2 ? toInt16<true>(y, dst, n, s) : toInt16<false>(y, dst, n, s);
 }
 void convertOut(const double* y, Nux16s* dst, std::size_t n, const Scale<double>& s) {
-    s.steps == 2 ? toInt16<true>(y, dst, n, s) : toInt16<false>(y, dst, n, s);
+    s.steps == 2 ? toInt16<true, false>(y, dst, n, s) : toInt16<false, false>(y, dst, n, s);
 }
 void convertOut(const double* y, Nux32s* dst, std::size_t n, const Scale<double>& s) {
-    s.steps == 2 ? toInt32<true>(y, dst, n, s) : toInt32<false>(y, dst, n, s);
+    s.steps == 2 ? toInt32<true, false>(y, dst, n, s) : toInt32<false, false>(y, dst, n, s);
+}
+void convertGainOut(const double* y, Nux16s* dst, std::size_t n, const Scale<double>& s) {
+    s.steps == 2 ? toInt16<true, true>(y, dst, n, s) : toInt16<false, true>(y, dst, n, s);
+}
+void convertGainOut(const double* y, Nux32s* dst, std::size_t n, const Scale<double>& s) {
+    s.steps == 2 ? toInt32<true, true>(y, dst, n, s) : toInt32<false, true>(y, dst, n, s);
 }
 void convertOut(const double* y, Nux32f* dst, std::size_t n, const Scale<double>& s) {
     std::size_t i = 0;

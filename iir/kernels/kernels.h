@@ -60,6 +60,18 @@ Nux16s convertOne(double v, Nux16s*, const Scale<double>& s);
 Nux32s convertOne(double v, Nux32s*, const Scale<double>& s);
 Nux32f convertOne(double v, Nux32f*, const Scale<double>& s);
 
+// The integer conversions of a pure gain (order 0), vectors and one value:
+// as above, but a NaN lands on the bottom of the range (-32768, -2147483648)
+// from double taps as well.  From single precision they are the ones above.
+void convertGainOut(const double* y, Nux16s* dst, std::size_t n, const Scale<double>& s);
+void convertGainOut(const double* y, Nux32s* dst, std::size_t n, const Scale<double>& s);
+inline void convertGainOut(const float* y, Nux16s* dst, std::size_t n, const Scale<float>& s) {
+    convertOut(y, dst, n, s);
+}
+Nux16s convertGainOne(double v, Nux16s*, const Scale<double>& s);
+Nux32s convertGainOne(double v, Nux32s*, const Scale<double>& s);
+inline Nux16s convertGainOne(float v, Nux16s* d, const Scale<float>& s) { return convertOne(v, d, s); }
+
 // Data to the taps precision, exactly (n parts).
 void convertIn(const Nux16s* x, float* dst, std::size_t n);
 void convertIn(const Nux16s* x, double* dst, std::size_t n);

@@ -2,9 +2,11 @@
 // (a gain g = m 2^e after a delay of D samples) give, on every path (block,
 // one sample, short calls, pure gain), the unrounded output times
 // 2^-scaleFactor rounded in the caller's mode and saturated, for every scale
-// factor; a NaN output gives the pair's NaN value.
+// factor; a NaN output gives the pair's NaN value, the bottom of the range
+// for a pure gain.
 #include <cfenv>
 #include <climits>
+#include <cstring>
 
 #include "iir_test.h"
 #include "support/fpenv.h"
@@ -205,14 +207,15 @@ TYPED_TEST(IirInteger, EveryPathGivesTheExactlyScaledValue) {
 }
 
 // A NaN output: -32768 from single-precision taps, 32767 and 2147483647 from
-// double taps; the vector gain of the 32fc-taps pairs gives the conversion's
+// the filters of double taps, the bottom of the range from a pure gain of
+// either; the vector gain of the 32fc-taps pairs gives the conversion's
 // 32767.
 TYPED_TEST(IirInteger, NaNOutputsGiveThePairsValue) {
     using A = TypeParam;
     using D = typename A::D;
     using Part = typename nuxs::iir::DataOf<D>::Part;
     constexpr bool kSingle = std::is_same_v<typename A::T, Nux32f> || std::is_same_v<typename A::T, Nux32fc>;
-    const LD nanValue = kSingle ? LD(std::numeric_limits<Part>::lowest()) : LD(std::numeric_limits<Part>::max());
+    const LD lo = LD(std::numeric_limits<Part>::lowest()), hi = LD(std::numeric_limits<Part>::max());
     const std::vector<D> x = signal<A>();
     for (const Shape& sh : kShapes) {
         // A NaN gain tap; a cascade, whose b0 may not be NaN, gets it in b1
@@ -222,8 +225,9 @@ TYPED_TEST(IirInteger, NaNOutputsGiveThePairsValue) {
         const std::size_t first = sh.biquad ? 1 : std::size_t(sh.delay);
         for (bool oneByOne : {false, true}) {
             const std::vector<D> y = run<A>(sh, taps, x, 0, oneByOne);
-            const bool convertRoute = !oneByOne && Val<D>::kComplex && kSingle && sh.n == 0 && !sh.biquad;
-            const LD want = convertRoute ? LD(std::numeric_limits<Part>::max()) : nanValue;
+            const bool pureGain = sh.n == 0 && !sh.biquad;
+            const bool convertRoute = !oneByOne && Val<D>::kComplex && kSingle && pureGain;
+            const LD want = convertRoute ? hi : kSingle || pureGain ? lo : hi;
             for (std::size_t i = first; i < x.size(); ++i) {
                 const auto z = Val<D>::z(y[i]);
                 if constexpr (Val<D>::kComplex) {
@@ -231,6 +235,73 @@ TYPED_TEST(IirInteger, NaNOutputsGiveThePairsValue) {
                     ASSERT_EQ(z.imag(), want) << sh.name << (oneByOne ? " one sample" : " vector") << ", output " << i;
                 } else {
                     ASSERT_EQ(z, want) << sh.name << (oneByOne ? " one sample" : " vector") << ", output " << i;
+                }
+            }
+        }
+    }
+}
+
+// A pure gain whose output is NaN gives the bottom of the range in every
+// form (vector, in place, one sample), for every length (the vector
+// conversions' full steps and their tails, several blocks), each part of a
+// complex output alike, and leaves the state without a delay line; only the
+// vector route of the 32fc-taps pairs gives its conversion's 32767.  An
+// infinite real gain puts NaN (the zero inputs) between saturated infinities
+// in the same registers.
+TYPED_TEST(IirInteger, PureGainNaNGivesTheBottom) {
+    using A = TypeParam;
+    using D = typename A::D;
+    using T = typename A::T;
+    using Part = typename nuxs::iir::DataOf<D>::Part;
+    const LD lo = LD(std::numeric_limits<Part>::lowest()), hi = LD(std::numeric_limits<Part>::max());
+    const bool convertRoute = Val<D>::kComplex && std::is_same_v<T, Nux32fc>;
+    const LD gains[] = {std::nanl(""), std::numeric_limits<LD>::infinity()};
+    const std::vector<D> sig = signal<A>();
+    for (LD g : gains) {
+        // A complex gain of (inf, 0) would already be NaN in its imaginary part.
+        if (Val<D>::kComplex && std::isinf(g)) continue;
+        const std::vector<T> taps = {gainTap<T>(g), gainTap<T>(1)};
+        for (int len : {1, 2, 3, 4, 5, 7, 8, 9, 11, 16, 17, 24, 1030}) {
+            std::vector<D> x(std::size_t(len), D{});
+            for (std::size_t i = 0; i < x.size(); ++i)
+                if (i % 3 != 2) x[i] = sig[i % sig.size()];
+            for (int sf : {0, 17, -17}) {
+                Owned<A> st = make<A>(false, taps, 0);
+                ASSERT_NE(st.s, nullptr);
+                std::vector<D> yv(x.size()), yi = x, y1(x.size());
+                ASSERT_EQ(A::vec(x.data(), yv.data(), len, st.s, sf), nuxStsNoErr);
+                ASSERT_EQ(A::inPlace(yi.data(), len, st.s, sf), nuxStsNoErr);
+                for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(A::one(x[i], &y1[i], st.s, sf), nuxStsNoErr);
+                // Order 0 has no delay line to hand back: the caller's buffer stays as it was.
+                const T mark = gainTap<T>(-3.25L);
+                T dly[2] = {mark, mark};
+                ASSERT_EQ(A::getDly(st.s, dly), nuxStsNoErr);
+                EXPECT_EQ(std::memcmp(&dly[0], &mark, sizeof(T)), 0);
+                EXPECT_EQ(std::memcmp(&dly[1], &mark, sizeof(T)), 0);
+
+                // A NaN product (NaN gain, or infinity times zero) gives the bottom,
+                // an infinite one saturates by its sign.
+                const auto want = [&](LD xp, bool vectorForm) {
+                    const LD v = g * xp;
+                    if (std::isnan(v)) return vectorForm && convertRoute ? hi : lo;
+                    return v > 0 ? hi : lo;
+                };
+                const auto parts = [](const D& d) {
+                    const auto z = Val<D>::z(d);
+                    if constexpr (Val<D>::kComplex) return std::vector<LD>{z.real(), z.imag()};
+                    else return std::vector<LD>{z};
+                };
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    const std::vector<LD> in = parts(x[i]), gv = parts(yv[i]), gi = parts(yi[i]), g1 = parts(y1[i]);
+                    for (std::size_t p = 0; p < in.size(); ++p) {
+                        const auto where = [&] {
+                            return ::testing::Message() << "gain " << double(g) << ", len " << len << ", sf " << sf
+                                                        << ", output " << i << " part " << p;
+                        };
+                        ASSERT_EQ(gv[p], want(in[p], true)) << "vector: " << where();
+                        ASSERT_EQ(gi[p], want(in[p], true)) << "in place: " << where();
+                        ASSERT_EQ(g1[p], want(in[p], false)) << "one sample: " << where();
+                    }
                 }
             }
         }
