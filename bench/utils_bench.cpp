@@ -1,15 +1,19 @@
 // Signal utilities beside what a user would write instead: the median
 // filter beside a window loop with std::nth_element, the sorts beside
-// std::sort, the rate changers by 3 beside plain loops.  Each pair is
+// std::sort (also on an input built to defeat the quicksort), the rate
+// changers by 3 beside plain loops.  Each pair is
 // registered in alternating rounds.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include <nuxs.h>
 
 #include "ratio.h"
+#include "support/sort_adversary.h"
+#include "utils/kernels/quick_sort.h"
 
 namespace {
 
@@ -50,12 +54,35 @@ void medianRun(benchmark::State& s, Fn fn) {
 }
 
 // ---- sorting -------------------------------------------------------------------------------
+// The inputs: random values, or the permutation of 0 .. n-1 that McIlroy's
+// adversary builds against this library's quicksort (in the order of the
+// sort measured), on which a median-of-three quicksort without a depth bound
+// is quadratic.
+enum class SortInput { Random, Adversary, AdversaryDescending };
+
+template <class T>
+std::vector<T> sortInput(SortInput kind, std::size_t n) {
+    std::vector<T> in(n);
+    if (kind == SortInput::Random) {
+        std::mt19937 g(2);
+        for (auto& x : in) x = T(g() % 1000003) / (sizeof(T) == 1 ? T(1) : T(7));
+    } else {
+        using Item = nuxs::test::SortAdversary::Item;
+        const bool desc = kind == SortInput::AdversaryDescending;
+        const std::vector<int> p = nuxs::test::SortAdversary::inputAgainst(int(n), [desc](Item* a, int len) {
+            if (desc) nuxs::utils::quickSortBy<Item, nuxs::utils::Order<Item, true>>(a, len);
+            else nuxs::utils::quickSortBy<Item, nuxs::utils::Order<Item, false>>(a, len);
+        });
+        std::copy(p.begin(), p.end(), in.begin());
+    }
+    return in;
+}
+
 template <class T, class Fn>
-void sortRun(benchmark::State& s, Fn fn) {
+void sortRun(benchmark::State& s, Fn fn, SortInput kind = SortInput::Random) {
     const std::size_t n = std::size_t(s.range(0));
-    std::vector<T> in(n), v(n);
-    std::mt19937 g(2);
-    for (auto& x : in) x = T(g() % 1000003) / (sizeof(T) == 1 ? T(1) : T(7));
+    const std::vector<T> in = sortInput<T>(kind, n);
+    std::vector<T> v(n);
     for (auto _ : s) {
         s.PauseTiming();
         std::memcpy(v.data(), in.data(), n * sizeof(T));
@@ -110,6 +137,25 @@ const bool registered = [] {
         add("SortAscend_32f_I", "std::sort", [](benchmark::State& s) {
             sortRun<float>(s, [](float* v, int n) { std::sort(v, v + n); });
         }, sortSizes);
+        // Random data and the adversary's input, 2^18 elements.
+        const std::vector<long> boundSizes = {1 << 18};
+        for (bool adversary : {false, true}) {
+            const std::string input = adversary ? "_adversary" : "_random";
+            const SortInput kind = adversary ? SortInput::Adversary : SortInput::Random;
+            const SortInput descKind = adversary ? SortInput::AdversaryDescending : SortInput::Random;
+            add("SortAscend_32s_I" + input, "nuxs", [kind](benchmark::State& s) {
+                sortRun<Nux32s>(s, [](Nux32s* v, int n) { nuxsSortAscend_32s_I(v, n); }, kind);
+            }, boundSizes);
+            add("SortAscend_32s_I" + input, "std::sort", [kind](benchmark::State& s) {
+                sortRun<Nux32s>(s, [](Nux32s* v, int n) { std::sort(v, v + n); }, kind);
+            }, boundSizes);
+            add("SortDescend_64f_I" + input, "nuxs", [descKind](benchmark::State& s) {
+                sortRun<double>(s, [](double* v, int n) { nuxsSortDescend_64f_I(v, n); }, descKind);
+            }, boundSizes);
+            add("SortDescend_64f_I" + input, "std::sort", [descKind](benchmark::State& s) {
+                sortRun<double>(s, [](double* v, int n) { std::sort(v, v + n, std::greater<double>()); }, descKind);
+            }, boundSizes);
+        }
         add("SortAscend_8u_I", "nuxs", [](benchmark::State& s) {
             sortRun<Nux8u>(s, [](Nux8u* v, int n) { nuxsSortAscend_8u_I(v, n); });
         }, sortSizes);

@@ -4373,11 +4373,15 @@ NUXS_API NuxStatus nuxsFilterMedian_64f(const Nux64f* pSrc, Nux64f* pDst, int le
  * SortAscend_I, SortDescend_I (pSrcDst, len): sorts in place (8u unsigned,
  * 16s and 32s signed, floats by IEEE comparison); -8 for NULL, -6 for len
  * below 1.  A quicksort without recursion or allocation (8u vectors of 128
- * elements and more by counting).  Float vectors without NaN come out
- * sorted; the result is always a permutation of the input, and where NaNs
- * and zeros of either sign end up is not specified (with NaNs the other
- * elements need not come out sorted, and a descending sort of many NaNs
- * takes time up to quadratic in len). */
+ * elements and more by counting); a part nested more than 2*log2(len)
+ * partitions deep is finished by heapsort, so that no input takes more than
+ * O(len log len) time.  The result is a permutation of the input.  Floats:
+ * the numbers come out sorted (where zeros of either sign end up among each
+ * other is not specified); NaNs, every bit pattern kept, come after them in
+ * ascending order and before them in descending order, among themselves in
+ * the order of their bits read as unsigned integers (increasing ascending,
+ * decreasing descending), so that the descending result is the ascending
+ * one reversed, zeros aside, as for integers. */
 NUXS_API NuxStatus nuxsSortAscend_8u_I(Nux8u* pSrcDst, int len);
 NUXS_API NuxStatus nuxsSortAscend_16s_I(Nux16s* pSrcDst, int len);
 NUXS_API NuxStatus nuxsSortAscend_32s_I(Nux32s* pSrcDst, int len);

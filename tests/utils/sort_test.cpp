@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,9 @@
 #include <nuxs.h>
 
 #include "support/buffer.h"
+#include "support/sort_adversary.h"
 #include "support/sweep.h"
+#include "utils/kernels/quick_sort.h"
 
 namespace {
 
@@ -190,34 +193,171 @@ TEST(SortInts, ExtremesAndReversal) {
     }
 }
 
-// NaNs may end anywhere, but the call ends and the result is a permutation
-// of the input bits.
+// Floats with NaNs: the numbers come out sorted, the NaNs after them
+// ascending and before them descending, among themselves by bit pattern
+// (increasing ascending), so that the descending result is the ascending
+// one reversed, zeros of either sign aside; every bit pattern is kept,
+// signalling NaNs' included.  Shares of NaNs from none to all, lengths on
+// both sides of the selection limit, and one long vector of each share.
 template <class F>
-void nanPermutation() {
+void nanPlacement() {
+    using U = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
+    constexpr int kMantissa = std::numeric_limits<F>::digits - 1;
+    const U exponent = (~U(0) >> 1) & ~((U(1) << kMantissa) - 1);
+    const auto bits = [](F x) { return std::bit_cast<U>(x); };
+    const auto isNaN = [&](F x) { return (bits(x) & (~U(0) >> 1)) > exponent; };
     Rng rng(17);
-    for (int n : {2, 9, 10, 11, 50, 1000}) {
-        for (int round = 0; round < 6; ++round) {
-            std::vector<F> in = input<F>(Shape::Random, std::size_t(n), rng);
-            for (int k = 0; k <= round * n / 6; ++k) in[std::size_t(rng.uniformInt(0, n - 1))] = std::numeric_limits<F>::quiet_NaN();
-            for (bool desc : {false, true}) {
-                Buffer<F> io(in, 0);
-                ASSERT_EQ(Sorts<F>::run(desc, io.data(), n), nuxStsNoErr);
-                ASSERT_TRUE(io.guardsIntact());
-                using U = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
-                std::vector<U> a(static_cast<std::size_t>(n)), b(static_cast<std::size_t>(n));
-                std::memcpy(a.data(), in.data(), a.size() * sizeof(U));
-                std::memcpy(b.data(), io.data(), b.size() * sizeof(U));
-                std::sort(a.begin(), a.end());
-                std::sort(b.begin(), b.end());
-                ASSERT_EQ(a, b) << "len " << n << (desc ? " descending" : " ascending");
+    // Quiet and signalling, either sign, a few payloads.
+    const auto someNaN = [&]() {
+        const U sign = rng.uniformInt(0, 1) ? ~(~U(0) >> 1) : U(0);
+        const U payload = U(rng.uniformInt(1, 3)) << rng.uniformInt(0, kMantissa - 2);
+        const U quiet = rng.uniformInt(0, 1) ? U(1) << (kMantissa - 1) : U(0);
+        return std::bit_cast<F>(sign | exponent | quiet | payload);
+    };
+    std::vector<int> lengths = {2, 3, 9, 10, 11, 50, 1000};
+    for (int n : lengths)
+        for (int share = 0; share <= 6; ++share)
+            for (int round = 0; round < 3; ++round) {
+                std::vector<F> in = input<F>(Shape::Random, std::size_t(n), rng);
+                for (F& x : in)
+                    if (rng.uniformInt(0, 5) < share) x = someNaN();
+                if (round == 2)  // runs of one NaN, as arithmetic leaves them
+                    for (F& x : in)
+                        if (isNaN(x)) x = std::numeric_limits<F>::quiet_NaN();
+                std::vector<F> numbers;
+                std::vector<U> nans;
+                for (F x : in) isNaN(x) ? nans.push_back(bits(x)) : numbers.push_back(x);
+                std::sort(numbers.begin(), numbers.end());
+                std::sort(nans.begin(), nans.end());
+                std::vector<F> result[2];
+                for (bool desc : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << "len " << n << ", " << nans.size() << " NaNs"
+                                                      << (desc ? ", descending" : ", ascending"));
+                    Buffer<F> io(in, 0);
+                    ASSERT_EQ(Sorts<F>::run(desc, io.data(), n), nuxStsNoErr);
+                    ASSERT_TRUE(io.guardsIntact());
+                    std::vector<F> got = io.vec();
+                    if (desc) std::reverse(got.begin(), got.end());
+                    for (std::size_t i = 0; i < numbers.size(); ++i)
+                        ASSERT_TRUE(got[i] == numbers[i]) << "number " << i << " is " << got[i];
+                    for (std::size_t i = 0; i < nans.size(); ++i)
+                        ASSERT_EQ(bits(got[numbers.size() + i]), nans[i]) << "NaN " << i;
+                    const auto negZeros = [](const std::vector<F>& v) {
+                        return std::count_if(v.begin(), v.end(), [](F x) { return x == 0 && std::signbit(x); });
+                    };
+                    ASSERT_EQ(negZeros(got), negZeros(in));
+                    result[desc] = got;
+                }
+                // Bit for bit, but for the signs of zeros.
+                for (std::size_t i = 0; i < in.size(); ++i)
+                    ASSERT_TRUE(result[0][i] == 0 || bits(result[0][i]) == bits(result[1][i])) << "element " << i;
             }
+}
+
+TEST(SortFloats, NaNsGoToTheEndOrderedByBits) {
+    nanPlacement<Nux32f>();
+    nanPlacement<Nux64f>();
+}
+
+// Long vectors of NaNs, alone or every third element, sort like the numbers
+// around them (they once stalled the descending sorts).
+template <class F>
+void longNaNVectors() {
+    const int n = 200000;
+    Rng rng(23);
+    for (int every : {1, 3}) {
+        std::vector<F> in = rng.reals<F>(std::size_t(n), -1e6, 1e6);
+        for (int i = 0; i < n; i += every) in[std::size_t(i)] = std::numeric_limits<F>::quiet_NaN();
+        for (bool desc : {false, true}) {
+            std::vector<F> v = in;
+            ASSERT_EQ(Sorts<F>::run(desc, v.data(), n), nuxStsNoErr);
+            const auto numbersEnd = std::partition_point(v.begin(), v.end(), [desc](F x) { return desc == std::isnan(x); });
+            const std::ptrdiff_t nans = desc ? numbersEnd - v.begin() : v.end() - numbersEnd;
+            ASSERT_EQ(nans, (n + every - 1) / every) << "every " << every << (desc ? ", descending" : ", ascending");
+            if (desc) ASSERT_TRUE(std::is_sorted(numbersEnd, v.end(), std::greater<F>()));
+            else ASSERT_TRUE(std::is_sorted(v.begin(), numbersEnd));
         }
     }
 }
 
-TEST(SortFloats, NaNsKeepThePermutation) {
-    nanPermutation<Nux32f>();
-    nanPermutation<Nux64f>();
+TEST(SortFloats, LongVectorsOfNaNs) {
+    longNaNVectors<Nux32f>();
+    longNaNVectors<Nux64f>();
+}
+
+// The median of three can be defeated: McIlroy's adversary, run against the
+// sort kernel itself, builds the permutation of 0 .. n-1 on which it
+// degenerates (quadratic without a bound on the partitions' depth).  On that
+// input the sort makes at most a small multiple of n log2 n comparisons, and
+// every exported sort puts it in order.
+template <bool Desc>
+void adversaryInput(int n) {
+    using nuxs::test::CountedInt;
+    using nuxs::test::SortAdversary;
+    const std::vector<int> in = SortAdversary::inputAgainst(n, [](SortAdversary::Item* a, int len) {
+        nuxs::utils::quickSortBy<SortAdversary::Item, nuxs::utils::Order<SortAdversary::Item, Desc>>(a, len);
+    });
+    std::vector<CountedInt> counted(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) counted[i].v = in[i];
+    CountedInt::comparisons = 0;
+    nuxs::utils::quickSortBy<CountedInt, nuxs::utils::Order<CountedInt, Desc>>(counted.data(), n);
+    const double nLogN = n * std::log2(double(n));
+    EXPECT_LE(double(CountedInt::comparisons), 8 * nLogN)
+        << "n " << n << (Desc ? ", descending: " : ", ascending: ") << double(CountedInt::comparisons) / nLogN
+        << " n log2 n comparisons";
+
+    const auto check = [&](auto zero) {
+        using T = decltype(zero);
+        std::vector<T> v(in.begin(), in.end());
+        ASSERT_EQ(Sorts<T>::run(Desc, v.data(), n), nuxStsNoErr);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(v[std::size_t(i)], T(Desc ? n - 1 - i : i)) << "element " << i << " of the " << sizeof(T) << "-byte sort";
+    };
+    check(Nux16s(0));
+    check(Nux32s(0));
+    check(Nux32f(0));
+    check(Nux64f(0));
+}
+
+TEST(SortWorstCase, AdversaryInputsTakeNLogNComparisons) {
+    for (int n : {1 << 10, 1 << 14}) {
+        adversaryInput<false>(n);
+        adversaryInput<true>(n);
+    }
+}
+
+// Inputs that the median of three handles well never reach the heapsort:
+// they take the same comparisons and end in the same arrangement (equal
+// elements told apart by their tags) as without the bound.
+template <bool Desc>
+::testing::AssertionResult sameMovesAsUnbounded(const std::vector<int>& in) {
+    using nuxs::test::CountedInt;
+    using O = nuxs::utils::Order<CountedInt, Desc>;
+    std::vector<CountedInt> bounded(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) bounded[i] = {in[i], int(i)};
+    std::vector<CountedInt> unbounded = bounded;
+    const int n = int(in.size());
+    CountedInt::comparisons = 0;
+    nuxs::utils::quickSortBy<CountedInt, O>(bounded.data(), n);
+    const std::int64_t withBound = CountedInt::comparisons;
+    CountedInt::comparisons = 0;
+    nuxs::utils::quickSortBy<CountedInt, O>(unbounded.data(), n, INT_MAX);
+    if (withBound != CountedInt::comparisons)
+        return ::testing::AssertionFailure() << withBound << " comparisons, " << CountedInt::comparisons << " unbounded";
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (bounded[i].tag != unbounded[i].tag) return ::testing::AssertionFailure() << "element " << i << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SortWorstCase, OrdinaryInputsTakeThePlainQuicksortsMoves) {
+    Rng rng(29);
+    for (int n : {10, 100, 1000, 1 << 16, 1 << 18})
+        for (Shape s : kShapes) {
+            const std::vector<Nux32s> v = input<Nux32s>(s, std::size_t(n), rng);
+            const std::vector<int> in(v.begin(), v.end());
+            EXPECT_TRUE(sameMovesAsUnbounded<false>(in)) << "len " << n << " shape " << int(s) << " ascending";
+            EXPECT_TRUE(sameMovesAsUnbounded<true>(in)) << "len " << n << " shape " << int(s) << " descending";
+        }
 }
 
 }  // namespace

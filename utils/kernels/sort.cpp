@@ -1,149 +1,115 @@
-// The sorting kernels.
-//
-// The quicksort is written once for both orders over `after(x, y)`, "x
-// belongs after y": x > y ascending, x < y descending (for floats the
-// descending test is !(x >= y), which a NaN passes).  Every loop index stays
-// inside its part whatever the comparisons say, so NaNs cannot lead a scan
-// out of the vector; where they end up is not defined.
+// The sorting kernels: the quicksort of quick_sort.h for every element type,
+// the NaNs of the float sorts moved out of its way first, and the 8u
+// counting sort.
+#include <emmintrin.h>
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "utils/kernels/quick_sort.h"
 #include "utils/kernels/sort.h"
 
 namespace nuxs::utils {
 namespace {
 
-template <class T, bool Descending>
-struct Order {
-    static bool after(T x, T y) {
-        if constexpr (!Descending) return x > y;
-        else if constexpr (std::is_floating_point_v<T>) return !(x >= y);
-        else return x < y;
-    }
-    static bool same(T x, T y) { return !(x < y) && !(x > y); }
-};
-
 template <class T>
-inline void swapAt(T* a, int i, int j) {
-    const T t = a[i];
-    a[i] = a[j];
-    a[j] = t;
+using BitsOf = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+
+// A NaN by its bits (no comparison, so no floating-point flag is raised,
+// not even by a signalling NaN): magnitude above that of infinity.
+template <class T>
+inline bool isNaN(const T& x) {
+    using U = BitsOf<T>;
+    constexpr U kAbs = ~U(0) >> 1, kInf = sizeof(T) == 4 ? U(0x7F800000u) : U(0x7FF0000000000000ull);
+    return (std::bit_cast<U>(x) & kAbs) > kInf;
 }
 
-// The scans of the partition: i moves up while the element at i does not
-// belong after p (and i < j), j moves down while it does (and j > i).  Five
-// elements at a time while i and j are at least six apart, which needs no
-// bound per element; the scan returns where it stops.
-template <class O, class T>
-inline int scanUp(const T* a, int i, int j, T p) {
-    for (; j - i >= 6; i += 5) {
-        if (O::after(a[i], p)) return i;
-        if (O::after(a[i + 1], p)) return i + 1;
-        if (O::after(a[i + 2], p)) return i + 2;
-        if (O::after(a[i + 3], p)) return i + 3;
-        if (O::after(a[i + 4], p)) return i + 4;
+// The first NaN of a[0 .. len-1], or len: four floats or two doubles a step
+// by integer comparisons of the magnitudes' bits.
+int firstNaN(const Nux32f* a, int len) {
+    const __m128i abs = _mm_set1_epi32(0x7FFFFFFF), inf = _mm_set1_epi32(0x7F800000);
+    int i = 0;
+    for (; i + 4 <= len; i += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), abs);
+        if (_mm_movemask_epi8(_mm_cmpgt_epi32(v, inf))) break;
     }
-    while (i < j && !O::after(a[i], p)) ++i;
-    return i;
+    for (; i < len; ++i)
+        if (isNaN(a[i])) return i;
+    return len;
 }
-template <class O, class T>
-inline int scanDown(const T* a, int i, int j, T p) {
-    for (; j - i >= 6; j -= 5) {
-        if (!O::after(a[j], p)) return j;
-        if (!O::after(a[j - 1], p)) return j - 1;
-        if (!O::after(a[j - 2], p)) return j - 2;
-        if (!O::after(a[j - 3], p)) return j - 3;
-        if (!O::after(a[j - 4], p)) return j - 4;
+int firstNaN(const Nux64f* a, int len) {
+    // Per double: high word above 0x7FF00000, or equal to it with a low
+    // word other than 0.  The low lanes' limits can never be exceeded.
+    const __m128i abs = _mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1);
+    const __m128i top = _mm_set_epi32(0x7FF00000, 0x7FFFFFFF, 0x7FF00000, 0x7FFFFFFF);
+    const __m128i infWords = _mm_set_epi32(0x7FF00000, 0, 0x7FF00000, 0);
+    int i = 0;
+    for (; i + 2 <= len; i += 2) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), abs);
+        const __m128i eq = _mm_cmpeq_epi32(v, infWords);
+        // Low word zero (moved up to the high lane) turns an equal high word
+        // into infinity.
+        const __m128i nan = _mm_or_si128(_mm_cmpgt_epi32(v, top), _mm_andnot_si128(_mm_slli_epi64(eq, 32), eq));
+        if (_mm_movemask_epi8(nan) & 0xF0F0) break;
     }
-    while (j > i && O::after(a[j], p)) --j;
-    return j;
+    for (; i < len; ++i)
+        if (isNaN(a[i])) return i;
+    return len;
 }
 
-// Parts this small are finished by selection.
-constexpr int kSelectionMax = 9;
-constexpr int kStackEntries = 32;
+// Moves the NaNs of a[0 .. len-1] to its start (NaNsFirst) or its end by
+// swaps, with a[0 .. from-1] known to belong in front; returns how many
+// elements end in front.
+template <bool NaNsFirst, class T>
+int partitionNaNs(T* a, int len, int from) {
+    const auto front = [](const T& x) { return isNaN(x) == NaNsFirst; };
+    int lo = from, hi = len;  // front elements before lo, the others from hi on
+    for (;;) {
+        while (lo < hi && front(a[lo])) ++lo;
+        while (lo < hi && !front(a[hi - 1])) --hi;
+        if (lo >= hi) return lo;
+        sort_detail::swapAt(a, lo++, --hi);
+    }
+}
+
+// NaNs among themselves: by their bits as unsigned integers, increasing
+// (ascending sorts) or decreasing (descending), so that a descending sort
+// gives the ascending result reversed.
+template <class T, bool Descending>
+struct NaNOrder {
+    using U = BitsOf<T>;
+    static constexpr bool kMirrored = Descending;
+    static bool after(const T& x, const T& y) {
+        const U u = std::bit_cast<U>(x), v = std::bit_cast<U>(y);
+        return Descending ? u < v : u > v;
+    }
+    static bool same(const T& x, const T& y) { return std::bit_cast<U>(x) == std::bit_cast<U>(y); }
+};
 
 }  // namespace
 
 template <class T, bool Descending>
 void quickSort(T* a, int len) {
-    using O = Order<T, Descending>;
-    struct Part {
-        int first, last;
-    };
-    // The bottom entry is the sentinel: popping it ends the sort.  The
-    // larger part of every split waits here while the smaller one (at most
-    // half the size) is worked on, so fewer than log2(len) <= 31 parts wait.
-    Part stack[kStackEntries];
-    int depth = 1;
-    int first = 0, last = len - 1;
-    for (;;) {
-        const int size = last - first + 1;
-        if (size > kSelectionMax) {
-            // Pair ordering: the part's first two (ascending) or last two
-            // (descending) elements.
-            if constexpr (!Descending) {
-                if (O::after(a[first + 1], a[first])) swapAt(a, first, first + 1);
-            } else {
-                if (O::after(a[last], a[last - 1])) swapAt(a, last - 1, last);
-            }
-            // Median of three into first, middle and last.
-            const int mid = first + (size >> 1);
-            if (O::after(a[first], a[mid])) swapAt(a, first, mid);
-            if (O::after(a[mid], a[last])) swapAt(a, mid, last);
-            if (O::after(a[first], a[mid])) swapAt(a, first, mid);
-            const T p = a[mid];
-
-            // Partition first + 1 .. last around p; the scans meet at m.
-            int i = first + 1, j = last;
-            for (;;) {
-                i = scanUp<O>(a, i, j, p);
-                j = scanDown<O>(a, i, j, p);
-                if (i == j) break;
-                swapAt(a, i, j);
-            }
-            const int m = i;
-            // Elements equal to the pivot just left of m are in place.
-            int e = m - 1;
-            while (e > first && O::same(a[e], p)) --e;
-
-            const int leftSize = e - first + 1, rightSize = last - m + 1;
-            if (leftSize >= rightSize) {
-                if (rightSize > 1) {
-                    stack[depth++] = {first, e};
-                    first = m;
-                } else {
-                    last = e;
-                }
-            } else {
-                if (leftSize > 1) {
-                    stack[depth++] = {m, last};
-                    last = e;
-                } else {
-                    first = m;
-                }
-            }
-            continue;
+    if constexpr (std::is_floating_point_v<T>) {
+        // NaNs compare false with everything, which the partition is not
+        // made for: they go to their end of the vector first (a scan that
+        // moves nothing in a vector without NaNs), and the numbers and the
+        // NaNs are then sorted apart.
+        const int f = firstNaN(a, len);
+        if (f < len) {
+            // Ascending, the numbers before the first NaN are in front already.
+            const int front = partitionNaNs<Descending>(a, len, Descending ? 0 : f);
+            const int nans = Descending ? front : len - front, numbers = len - nans;
+            T* const num = Descending ? a + nans : a;
+            T* const nan = Descending ? a : a + numbers;
+            if (numbers >= 2) quickSortBy<T, Order<T, Descending>>(num, numbers);
+            if (nans >= 2) quickSortBy<T, NaNOrder<T, Descending>>(nan, nans);
+            return;
         }
-        // Selection: the last element of first..k moves to k, for k downwards;
-        // a later candidate takes over only when it belongs strictly after.
-        for (int k = last; k > first; --k) {
-            int best = first;
-            T bestValue = a[first];
-            for (int t = first + 1; t <= k; ++t) {
-                const T v = a[t];
-                const bool later = O::after(v, bestValue);
-                best = later ? t : best;
-                bestValue = later ? v : bestValue;
-            }
-            a[best] = a[k];
-            a[k] = bestValue;
-        }
-        if (--depth == 0) return;
-        first = stack[depth].first;
-        last = stack[depth].last;
     }
+    quickSortBy<T, Order<T, Descending>>(a, len);
 }
 
 template <bool Descending>
