@@ -4135,10 +4135,13 @@ NUXS_API NuxStatus nuxsConvCyclic8x8_16s_Sfs(const Nux16s* pSrc1, const Nux16s* 
  * InitAlloc: ppState or pTapsLow NULL -8, then lenLow below 1 -6, then
  * pTapsHigh NULL -8, then lenHigh below 1 -6, then an offset below -1 -35
  * (nuxStsWtOffsetErr); *ppState is not written on these errors.  Offsets
- * have no upper bound.  -9 when memory runs out, also when a history (2*L
- * floats per band, and 2*d forward or 2*(d/2) inverse for the offset) is
- * longer than the allocator can express: *ppState is set to NULL and
- * nothing stays allocated.
+ * have no upper bound.  -9 when memory runs out: *ppState is set to NULL
+ * and nothing stays allocated.  -9 also when any ring, tap array or table
+ * of a band would exceed 2^31 - 1 bytes (the largest are the filter table,
+ * 4*ceil(L/2) floats forward and 8*ceil(L/2) inverse, and the offset ring,
+ * 2*d floats forward and 2*(d/2) inverse; so L up to 268435454 and d up to
+ * 268435455 forward, L up to 134217726 and d up to 536870911 inverse): such
+ * a call is refused before anything is allocated, with *ppState set to NULL.
  * Free, SetDlyLine, GetDlyLine and the transforms check the state first:
  * NULL -8, a state of another kind or a damaged record -17.  A failed Free
  * releases nothing.

@@ -8,17 +8,31 @@ namespace nuxs::wavelet {
 
 namespace {
 
-// A zeroed ring of capacity n (2n floats; the count is formed in 64 bits,
-// so an offset beyond the allocator's reach is a failed allocation).
+// The floats of a ring of capacity n: every sample is kept twice.
+constexpr long long ringFloats(long long n) { return 2 * n; }
+
+// Whether every array of a band stays within kMaxBytes: the FIR object's
+// taps and table, the filter's ring and tap arrays, and the offset ring.
+// The counts are formed in 64 bits, so no tap count or offset wraps them.
+bool fwdBandFits(int L, int offset) {
+    return fwdFirFits(L) && floatsFit(ringFloats(L)) && floatsFit(L) && (offset < 1 || floatsFit(ringFloats(offset)));
+}
+bool invBandFits(int L, int offset) {
+    const long long ne = (L + 1LL) / 2, no = L / 2, q = offset / 2;
+    return invFirFits(L) && floatsFit(ne) && floatsFit(no) && floatsFit(ringFloats(ne)) &&
+           (q < 1 || floatsFit(ringFloats(q)));
+}
+
+// A zeroed ring of capacity n.
 Ring* ringInit(long long n) {
     Ring* r = allocRecord<Ring>();
     if (!r) return nullptr;
-    r->buf = allocFloats(2 * n);
+    r->buf = allocFloats(ringFloats(n));
     if (!r->buf) {
         nuxsFree(r);
         return nullptr;
     }
-    ownsZero_8u(r->buf, std::size_t(2 * n) * sizeof(Nux32f));
+    ownsZero_8u(r->buf, std::size_t(ringFloats(n)) * sizeof(Nux32f));
     r->n = Nux32s(n);
     r->idx = 0;
     return r;
@@ -187,6 +201,7 @@ template <class Ch>
 struct Dir;
 template <>
 struct Dir<FwdChannel> {
+    static constexpr auto fits = fwdBandFits;
     static constexpr auto init = ownsWTFwdChannelInit;
     static constexpr auto release = ownsWTFwdChannelFree;
     static constexpr auto set = ownsWTFwdChannelSetDly;
@@ -195,6 +210,7 @@ struct Dir<FwdChannel> {
 };
 template <>
 struct Dir<InvChannel> {
+    static constexpr auto fits = invBandFits;
     static constexpr auto init = ownsWTInvChannelInit;
     static constexpr auto release = ownsWTInvChannelFree;
     static constexpr auto set = ownsWTInvChannelSetDly;
@@ -219,6 +235,12 @@ NuxStatus initAlloc(State** ppState, Nux32s kind, int convLen, const Nux32f* pTa
     if (pTapsHigh == nullptr) return nuxStsNullPtrErr;
     if (lenHigh < 1) return nuxStsSizeErr;
     if (offsLow < -1 || offsHigh < -1) return nuxStsWtOffsetErr;
+    // A band with an array beyond kMaxBytes is refused before anything is
+    // allocated: a huge tap count or offset costs no allocation at all.
+    if (!Dir<Ch>::fits(lenLow, offsLow) || !Dir<Ch>::fits(lenHigh, offsHigh) || !floatsFit(convLen)) {
+        *ppState = nullptr;
+        return nuxStsMemAllocErr;
+    }
     State* s = allocRecord<State>();
     bool ok = s != nullptr;
     if (ok) ok = (s->low = Dir<Ch>::init(pTapsLow, lenLow, offsLow)) != nullptr;

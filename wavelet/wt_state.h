@@ -151,7 +151,8 @@ inline NuxStatus checkInv(const State* s, Nux32s kind) {
 }
 
 // Lifecycle of both directions: creation (argument checks, then -9 with
-// NULL stored and nothing left allocated when memory runs out), release,
+// NULL stored: before any allocation when an array of a band would exceed
+// kMaxBytes, with nothing left allocated when memory runs out), release,
 // and the delay lines of the two bands.
 NuxStatus ownsWTFwdInitAlloc(State** ppState, Nux32s kind, int convLen, const Nux32f* pTapsLow, int lenLow,
                              int offsLow, const Nux32f* pTapsHigh, int lenHigh, int offsHigh);

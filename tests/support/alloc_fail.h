@@ -1,8 +1,8 @@
 // The allocation-failure switch of the test programs that link with
 // -Wl,--wrap=malloc and alloc_fail.cpp (see tests/CMakeLists.txt): the
 // library's allocator (linked statically) reaches malloc through the
-// wrapper, so a test can make the n-th allocation from now fail, or read the
-// sizes a call asks for.
+// wrapper, so a test can make the n-th allocation from now fail, read the
+// sizes a call asks for, or count the calls it makes.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,19 @@ namespace nuxs::test {
 
 // Number of further mallocs that succeed; -1 lets every one succeed.
 extern std::atomic<long> gMallocBudget;
+
+// Every malloc call so far, granted or failed by the budget: a call that
+// must refuse a size before allocating can be told from one whose first
+// allocation failed.
+extern std::atomic<long> gMallocAttempts;
+
+// The malloc calls made during call().
+template <class F>
+long mallocAttemptsOf(F&& call) {
+    const long before = gMallocAttempts;
+    call();
+    return gMallocAttempts - before;
+}
 
 // Makes malloc fail after `budget` more successful calls, for one scope.
 class MallocFailsAfter {

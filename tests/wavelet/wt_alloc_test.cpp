@@ -1,8 +1,11 @@
 // Creation when memory runs out: every single failing allocation gives -9,
-// stores NULL and leaves nothing allocated; so does a history longer than
-// the allocator can express, whatever the offset.
+// stores NULL and leaves nothing allocated; a band with an array beyond
+// 2^31 - 1 bytes gives -9 and NULL before anything is allocated.
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "support/alloc_fail.h"
 #include "wt_test_util.h"
@@ -75,9 +78,8 @@ TEST(WTInitAlloc, EveryFailedAllocationGivesMinus9AndLeavesNothing) {
 }
 
 // Offsets have no upper bound: a ring of 2 * d (analysis) or 2 * (d / 2)
-// (synthesis) floats beyond what the allocator can express is a failed
-// allocation, never a wrapped size.  (On x86_64 every synthesis ring the
-// allocator can express is one that malloc may grant: no such case there.)
+// (synthesis) floats far beyond what the allocator can express is -9, never
+// a wrapped size.  (The exact limits are checked below.)
 TEST(WTInitAlloc, OffsetsBeyondTheAllocatorGiveMinus9) {
     const std::vector<float> taps = {1, 2, 3};
     std::vector<int> fwd = {INT_MAX, INT_MAX - 1, 1 << 30, (1 << 30) + 1}, inv;
@@ -103,6 +105,122 @@ TEST(WTInitAlloc, OffsetsBeyondTheAllocatorGiveMinus9) {
         EXPECT_EQ(st, nuxStsMemAllocErr);
         EXPECT_EQ(i, nullptr);
     }
+}
+
+// ---- the byte limit of every array -------------------------------------------
+
+// Floats in 2^31 - 1 bytes, the largest block any array of a state may take.
+constexpr long long kMaxFloats = 0x7FFFFFFF / 4;
+
+// The float counts of the arrays one band of tap count L and offset d owns,
+// from the layout of the band records: analysis FIR taps, pair table, ring,
+// reversed taps, offset ring; synthesis FIR taps, tap table, even taps, odd
+// taps, ring, offset ring.
+std::vector<long long> bandFloats(bool fwd, long long L, long long d) {
+    const long long ne = (L + 1) / 2, no = L / 2;
+    if (fwd) return {L, 4 * ne, 2 * L, L, d >= 1 ? 2 * d : 0};
+    const long long q = d / 2;  // toward zero, as the synthesis offset ring
+    return {L, 8 * ne, ne, no, 2 * ne, q >= 1 ? 2 * q : 0};
+}
+
+bool bandFits(bool fwd, long long L, long long d) {
+    const std::vector<long long> a = bandFloats(fwd, L, d);
+    return std::all_of(a.begin(), a.end(), [](long long n) { return n <= kMaxFloats; });
+}
+
+// The largest v in [1, INT_MAX] with fits(v), for fits true at 1 and
+// monotone.
+template <class F>
+int largestFitting(F fits) {
+    long long lo = 1, hi = INT_MAX;  // fits(lo) holds; past hi nothing is asked
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return int(lo);
+}
+
+struct Limits {
+    int L, d;  // the largest tap count (offset 0) and offset (4 taps) accepted
+};
+
+template <template <class> class Dir>
+Limits limitsOf() {
+    constexpr bool fwd = isFwd<Dir>();
+    return {largestFitting([](long long L) { return bandFits(fwd, L, 0); }),
+            largestFitting([](long long d) { return bandFits(fwd, 4, d); })};
+}
+
+// One creation under a budget of no allocation at all: its status, whether
+// NULL was stored, and the mallocs it tried.
+struct Outcome {
+    NuxStatus st;
+    bool nulled;
+    long attempts;
+};
+
+template <class K>
+Outcome createWithoutMemory(int lenLow, int offsLow, int lenHigh, int offsHigh) {
+    // Four taps stand for any tap count: the taps are read only once the
+    // arrays they go to were allocated, and here no allocation succeeds.
+    static const float taps[4] = {1, 2, 3, 4};
+    typename K::State* s = reinterpret_cast<typename K::State*>(std::uintptr_t(0x40));
+    NuxStatus st = -1;
+    const MallocFailsAfter none(0);
+    const long attempts =
+        mallocAttemptsOf([&] { st = K::init(&s, taps, lenLow, offsLow, taps, lenHigh, offsHigh); });
+    return {st, s == nullptr, attempts};
+}
+
+// At the limit of each band's largest arrays a creation goes on to allocate
+// (and fails here, at its first block, without granting 2 GiB); one past it
+// is refused with -9 and NULL before any malloc.
+template <class K>
+void checkByteLimits(const Limits& lim) {
+    struct Case {
+        const char* what;
+        int L, d;
+        bool tried;
+    };
+    const Case cases[] = {
+        {"largest tap count", lim.L, 0, true},
+        {"tap count past the limit", lim.L + 1, 0, false},
+        {"largest offset", 4, lim.d, true},
+        {"offset past the limit", 4, lim.d + 1, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool low : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (low ? ", low band" : ", high band") + ": L = " + std::to_string(c.L) +
+                         ", d = " + std::to_string(c.d));
+            const Outcome r = low ? createWithoutMemory<K>(c.L, c.d, 4, 0) : createWithoutMemory<K>(4, 0, c.L, c.d);
+            EXPECT_EQ(r.st, nuxStsMemAllocErr);
+            EXPECT_TRUE(r.nulled);
+            if (c.tried) {
+                EXPECT_GE(r.attempts, 1) << "refused a size that fits";
+            } else {
+                EXPECT_EQ(r.attempts, 0) << "allocated before refusing the size";
+            }
+        }
+    }
+}
+
+TEST(WTInitAlloc, ArraysPastTheByteLimitAreRefusedBeforeAnyAllocation) {
+    // The limits as worked out by hand: the pair table of 4 * ceil(L/2)
+    // floats and the ring of 2d floats (analysis), the tap table of
+    // 8 * ceil(L/2) floats and the ring of 2 * (d/2) floats (synthesis).
+    ASSERT_EQ(limitsOf<Fwd>().L, 268435454);
+    ASSERT_EQ(limitsOf<Fwd>().d, 268435455);
+    ASSERT_EQ(limitsOf<Inv>().L, 134217726);
+    ASSERT_EQ(limitsOf<Inv>().d, 536870911);
+    forEachKind<Fwd>([&](auto k) {
+        SCOPED_TRACE(decltype(k)::name);
+        checkByteLimits<decltype(k)>(limitsOf<Fwd>());
+    });
+    forEachKind<Inv>([&](auto k) {
+        SCOPED_TRACE(decltype(k)::name);
+        checkByteLimits<decltype(k)>(limitsOf<Inv>());
+    });
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ TEST(WTInitAlloc, ChecksInOrderAndLeavesThePointerOnErrors) {
         {false, false, 3, -2, false, 3, 0, nuxStsWtOffsetErr},
         {false, false, 3, 0, false, 3, -2, nuxStsWtOffsetErr},
         {false, false, 3, INT_MIN, false, 3, INT_MIN, nuxStsWtOffsetErr},
+        // arrays past the byte limit (-9) only once the arguments passed
+        {false, false, INT_MAX, 0, true, 3, 0, nuxStsNullPtrErr},
+        {false, false, 3, -2, false, INT_MAX, 0, nuxStsWtOffsetErr},
+        {false, false, 3, -2, false, 3, INT_MAX, nuxStsWtOffsetErr},
     };
     auto check = [&](auto k) {
         using K = decltype(k);

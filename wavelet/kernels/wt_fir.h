@@ -74,9 +74,21 @@ void ownsWTInvFirKernel_32f(const Nux32f* p, Nux32f* out, std::size_t count, con
 void ownsWTInvFirKernelAdd_32f(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* taps, int L,
                                int tablePhase, const Nux32f* table);
 
+// The largest block a wavelet array may take: 2^31 - 1 bytes, the signed
+// 32-bit count every family keeps its sizes within, whatever the target.
+constexpr long long kMaxBytes = 0x7FFFFFFF;
+constexpr long long kMaxFloats = kMaxBytes / static_cast<long long>(sizeof(Nux32f));
+
+// Float counts (in 64 bits) of the kernels' tables, and whether both
+// blocks of an object of L taps stay within kMaxBytes.
+constexpr long long fwdTableFloats(long long L) { return 4 * ((L + 1) / 2); }
+constexpr long long invTableFloats(long long L) { return 8 * ((L + 1) / 2); }
+constexpr bool floatsFit(long long n) { return n <= kMaxFloats; }
+constexpr bool fwdFirFits(long long L) { return floatsFit(L) && floatsFit(fwdTableFloats(L)); }
+constexpr bool invFirFits(long long L) { return floatsFit(L) && floatsFit(invTableFloats(L)); }
+
 // Float arrays of the wavelet records from the library allocator, with the
-// count in 64 bits: NULL when it is below 1 or beyond what the allocator's
-// length can express.
+// count in 64 bits: NULL when it is below 1 or its bytes exceed kMaxBytes.
 Nux32f* allocFloats(long long n);
 
 // A zero-filled record from the library allocator, or NULL.

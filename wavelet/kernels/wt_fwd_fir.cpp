@@ -16,7 +16,6 @@
 // and the last output of a call, whose next sample lies outside the
 // segment, is always a sequential sum.
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "core/simd.h"
@@ -25,12 +24,12 @@
 namespace nuxs::wavelet {
 
 Nux32f* allocFloats(long long n) {
-    if (n < 1 || n > INT_MAX) return nullptr;
+    if (n < 1 || !floatsFit(n)) return nullptr;
     return nuxsMalloc_32f(int(n));
 }
 
 FwdFir* ownsWTFwdFirInit(const Nux32f* taps, int L) {
-    return firInit(taps, L, 4 * ((static_cast<long long>(L) + 1) / 2), ownsWTFwdFirSetTaps);
+    return firInit(taps, L, fwdTableFloats(L), ownsWTFwdFirSetTaps);
 }
 
 void ownsWTFwdFirSetTaps(FwdFir* fir, const Nux32f* taps) {

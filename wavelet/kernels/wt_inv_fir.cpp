@@ -25,7 +25,7 @@
 namespace nuxs::wavelet {
 
 InvFir* ownsWTInvFirInit(const Nux32f* taps, int L) {
-    return firInit(taps, L, 8 * ((static_cast<long long>(L) + 1) / 2), ownsWTInvFirSetTaps);
+    return firInit(taps, L, invTableFloats(L), ownsWTInvFirSetTaps);
 }
 
 void ownsWTInvFirSetTaps(InvFir* fir, const Nux32f* taps) {
