@@ -20,6 +20,12 @@ inline To nuxsBits(const From& v) {
 
 extern "C++" {
 
+namespace nuxs {
+// The largest byte count any record, table, temporary or size query of the
+// library may take: sizes are reported and allocated as a signed 32-bit count.
+constexpr std::int64_t kMaxBytes = 0x7FFFFFFF;
+}  // namespace nuxs
+
 // Byte kernels of the frame (counts are at least 1; callers guarantee it).
 // ownsCopy_8u also copies correctly when the destination lies below an
 // overlapping source.

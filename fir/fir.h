@@ -70,9 +70,6 @@ constexpr std::int64_t roundUp16(std::int64_t x) { return (x + 15) & ~std::int64
 constexpr std::int64_t kHeaderBytes = roundUp16(std::int64_t(sizeof(State)));
 static_assert(sizeof(void*) != 4 || kHeaderBytes == 112, "the 32-bit header is 112 bytes");
 
-// Largest size a state, a size query or an allocation may take.
-constexpr std::int64_t kMaxBytes = 0x7FFFFFFF;
-
 // Block calls run on the calling thread up to this many samples.
 constexpr int kSerialReal = 1600;
 constexpr int kSerialComplex = 800;

@@ -32,8 +32,9 @@ enum : Nux32u {
 };
 
 // ---- sizes ------------------------------------------------------------------------
-// Largest byte count a record, a temporary or a size query may take.
-constexpr std::int64_t kMaxBytes = 0x7FFFFFFF;
+// The library's byte limit, for the files that reach this family's names
+// through a using-directive.
+using nuxs::kMaxBytes;
 
 constexpr std::int64_t roundUp16(std::int64_t x) { return (x + 15) & ~std::int64_t(15); }
 constexpr std::int64_t roundDown16(std::int64_t x) { return x & ~std::int64_t(15); }

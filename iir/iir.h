@@ -136,8 +136,9 @@ struct Layout {
 // an int can hold wraps.
 Layout layoutOf(Kind k, bool biquad, bool same, std::uint64_t n);
 
-// The largest size a record may have: sizes are reported in an int.
-constexpr std::uint64_t kMaxBytes = 0x7fffffff;
+// The library's byte limit, for the files that reach this family's names
+// through a using-directive.
+using nuxs::kMaxBytes;
 
 // ---- the taps setters ------------------------------------------------------------
 

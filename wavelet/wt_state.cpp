@@ -14,13 +14,14 @@ constexpr long long ringFloats(long long n) { return 2 * n; }
 // Whether every array of a band stays within kMaxBytes: the FIR object's
 // taps and table, the filter's ring and tap arrays, and the offset ring.
 // The counts are formed in 64 bits, so no tap count or offset wraps them.
+// (The filters' reversed, even and odd taps are no longer than the FIR
+// object's copy of the taps.)
 bool fwdBandFits(int L, int offset) {
-    return fwdFirFits(L) && floatsFit(ringFloats(L)) && floatsFit(L) && (offset < 1 || floatsFit(ringFloats(offset)));
+    return fwdFirFits(L) && floatsFit(ringFloats(L)) && (offset < 1 || floatsFit(ringFloats(offset)));
 }
 bool invBandFits(int L, int offset) {
-    const long long ne = (L + 1LL) / 2, no = L / 2, q = offset / 2;
-    return invFirFits(L) && floatsFit(ne) && floatsFit(no) && floatsFit(ringFloats(ne)) &&
-           (q < 1 || floatsFit(ringFloats(q)));
+    const long long q = offset / 2;
+    return invFirFits(L) && floatsFit(ringFloats((L + 1LL) / 2)) && (q < 1 || floatsFit(ringFloats(q)));
 }
 
 // A zeroed ring of capacity n.
@@ -237,7 +238,7 @@ NuxStatus initAlloc(State** ppState, Nux32s kind, int convLen, const Nux32f* pTa
     if (offsLow < -1 || offsHigh < -1) return nuxStsWtOffsetErr;
     // A band with an array beyond kMaxBytes is refused before anything is
     // allocated: a huge tap count or offset costs no allocation at all.
-    if (!Dir<Ch>::fits(lenLow, offsLow) || !Dir<Ch>::fits(lenHigh, offsHigh) || !floatsFit(convLen)) {
+    if (!Dir<Ch>::fits(lenLow, offsLow) || !Dir<Ch>::fits(lenHigh, offsHigh)) {
         *ppState = nullptr;
         return nuxStsMemAllocErr;
     }

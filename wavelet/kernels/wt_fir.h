@@ -74,9 +74,7 @@ void ownsWTInvFirKernel_32f(const Nux32f* p, Nux32f* out, std::size_t count, con
 void ownsWTInvFirKernelAdd_32f(const Nux32f* p, Nux32f* out, std::size_t count, const Nux32f* taps, int L,
                                int tablePhase, const Nux32f* table);
 
-// The largest block a wavelet array may take: 2^31 - 1 bytes, the signed
-// 32-bit count every family keeps its sizes within, whatever the target.
-constexpr long long kMaxBytes = 0x7FFFFFFF;
+// The most floats a wavelet array may hold (kMaxBytes, whatever the target).
 constexpr long long kMaxFloats = kMaxBytes / static_cast<long long>(sizeof(Nux32f));
 
 // Float counts (in 64 bits) of the kernels' tables, and whether both
